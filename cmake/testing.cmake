@@ -1,0 +1,128 @@
+# Test helpers shared by every folder.
+#
+#   native_test(NAME n SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ARGS ...] [NO_GTEST_MAIN])
+#     A GoogleTest binary, one ctest entry. Runs under the cross-compiling
+#     emulator when the build targets another architecture.
+#
+#   jvm_test(NAME n SOURCES ... [LIBS ...] [JARS jar-targets ...] [NATIVE_LIBS targets ...]
+#            [JVM_OPTIONS ...] [LABELS ...] [TIMEOUT s] [ARGS ...])
+#     A GoogleTest binary whose main creates one JVM (platform/jvmtest) with
+#     -Xcheck:jni and the given jars on the class path. Labelled "jvm"; the
+#     directories of NATIVE_LIBS are put on java.library.path and their paths
+#     are handed to the test as environment variables LIB_<target>.
+#     Built for every target, registered only where the host JVM can run it.
+#
+#   jvm_program_test(NAME n MAIN class [JARS ...] [NATIVE_LIBS ...] [JVM_OPTIONS ...]
+#                    [ARGS ...] [LABELS ...] [TIMEOUT s])
+#     A Java program started with `java -Xcheck:jni`, labelled "jvm".
+#
+# Every JVM test fails when its output holds "WARNING in native method" or
+# "FATAL ERROR in native method".
+
+set(JVM_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+set(_run_checked ${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
+if(SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+    OUTPUT_VARIABLE SANITIZER_PRELOAD OUTPUT_STRIP_TRAILING_WHITESPACE)
+else()
+  set(SANITIZER_PRELOAD "")
+endif()
+
+function(native_test)
+  cmake_parse_arguments(T "NO_GTEST_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_NO_GTEST_MAIN)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "native;${T_LABELS}")
+endfunction()
+
+function(_jvm_classpath out)
+  set(cp "")
+  foreach(jar ${ARGN})
+    get_target_property(jar_file ${jar} JAR_FILE)
+    list(APPEND cp ${jar_file})
+  endforeach()
+  string(REPLACE ";" ":" cp "${cp}")
+  set(${out} "${cp}" PARENT_SCOPE)
+endfunction()
+
+function(_jvm_test_env out)
+  cmake_parse_arguments(E "" "" "JARS;NATIVE_LIBS" ${ARGN})
+  _jvm_classpath(cp ${E_JARS})
+  set(env "JVMTEST_CLASSPATH=${cp}" "ASAN_OPTIONS=${JVM_ASAN_OPTIONS}")
+  set(libdirs "")
+  foreach(lib ${E_NATIVE_LIBS})
+    list(APPEND env "LIB_${lib}=$<TARGET_FILE:${lib}>")
+    list(APPEND libdirs "$<TARGET_FILE_DIR:${lib}>")
+  endforeach()
+  string(REPLACE ";" ":" libdirs "${libdirs}")
+  list(APPEND env "JVMTEST_LIBRARY_PATH=${libdirs}")
+  set(${out} "${env}" PARENT_SCOPE)
+endfunction()
+
+function(jvm_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;JARS;NATIVE_LIBS;JVM_OPTIONS;LABELS;ARGS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} jvmtest GTest::gtest GTest::gmock Threads::Threads)
+  foreach(dep ${T_JARS} ${T_NATIVE_LIBS})
+    add_dependencies(${T_NAME} ${dep})
+  endforeach()
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  _jvm_test_env(env JARS ${T_JARS} NATIVE_LIBS ${T_NATIVE_LIBS})
+  string(REPLACE ";" " " opts "${T_JVM_OPTIONS}")
+  list(APPEND env "JVMTEST_OPTIONS=${opts}")
+  add_test(NAME ${T_NAME}
+    COMMAND ${CMAKE_COMMAND} -DCMD=$<TARGET_FILE:${T_NAME}> "-DARGS=${T_ARGS}" -P ${_run_checked})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "jvm;${T_LABELS}"
+    ENVIRONMENT "${env}")
+endfunction()
+
+function(jvm_program_test)
+  cmake_parse_arguments(T "" "NAME;MAIN;TIMEOUT" "JARS;NATIVE_LIBS;JVM_OPTIONS;LABELS;ARGS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  _jvm_test_env(env JARS ${T_JARS} NATIVE_LIBS ${T_NATIVE_LIBS})
+  _jvm_classpath(cp ${T_JARS})
+  set(libdirs "")
+  foreach(lib ${T_NATIVE_LIBS})
+    list(APPEND libdirs "$<TARGET_FILE_DIR:${lib}>")
+  endforeach()
+  string(REPLACE ";" ":" libdirs "${libdirs}")
+  if(SANITIZER_PRELOAD)
+    list(APPEND env "LD_PRELOAD=${SANITIZER_PRELOAD}")
+  endif()
+  set(cmd ${Java_JAVA_EXECUTABLE} -Xcheck:jni -cp ${cp} -Djava.library.path=${libdirs}
+    ${T_JVM_OPTIONS} ${T_MAIN} ${T_ARGS})
+  string(REPLACE ";" "\\;" cmd "${cmd}")
+  add_test(NAME ${T_NAME} COMMAND ${CMAKE_COMMAND} "-DCMD=${cmd}" -P ${_run_checked})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "jvm;${T_LABELS}"
+    ENVIRONMENT "${env}")
+endfunction()
+
+# Every <folder>/tests/*_test.cpp of linecheck becomes one test binary
+# <folder>_<name>, linked with linecheck_core and the host test fakes.
+function(linecheck_tests folder)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  foreach(src ${tests})
+    get_filename_component(name ${src} NAME_WE)
+    string(REGEX REPLACE "_test$" "" name ${name})
+    native_test(NAME ${folder}_${name} SOURCES ${src} LIBS linecheck_core lc_host_testing
+      LABELS linecheck)
+  endforeach()
+endfunction()

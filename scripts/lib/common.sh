@@ -1,0 +1,53 @@
+# Shared by the scripts: package set-up and build helpers.
+# shellcheck shell=bash
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+JOBS=${JOBS:-$(nproc)}
+export JDK_HOME=${JDK_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}
+
+# Packages every build needs on the host.
+HOST_PACKAGES=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+  openjdk-17-jdk-headless android-liblog-dev android-libcutils-dev libgoogle-glog-dev
+  libfreetype-dev fonts-wqy-microhei libpng-dev)
+# The armhf cross build and its emulated test run.
+CROSS_PACKAGES=(g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf qemu-user-static)
+ARMHF_PACKAGES=(android-liblog-dev:armhf android-libcutils-dev:armhf libgoogle-glog-dev:armhf
+  libgtest-dev:armhf libgmock-dev:armhf libbenchmark-dev:armhf libpng-dev:armhf)
+# The fuzz smoke run.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+_apt_updated=0
+_sudo() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# ensure_packages PKG...: installs whichever of PKG are not installed yet.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "== installing: ${missing[*]}"
+  if [ $_apt_updated -eq 0 ]; then
+    _sudo apt-get update -q
+    _apt_updated=1
+  fi
+  _sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+ensure_armhf() {
+  if ! dpkg --print-foreign-architectures | grep -qx armhf; then
+    _sudo dpkg --add-architecture armhf
+    _apt_updated=0
+  fi
+  ensure_packages "${CROSS_PACKAGES[@]}" "${ARMHF_PACKAGES[@]}"
+}
+
+# configure DIR [CMAKE ARGS...]
+configure() {
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJDK_HOME="$JDK_HOME" "$@"
+}
