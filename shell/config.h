@@ -59,8 +59,8 @@ int parse_case_entries(const char *line, int *id, int *flag);
 int parse_sensor_entries(const char *line);
 // "key\t<name>\t<code>"
 int parse_key_entries(const char *line);
-// The text after the next run of `sep` in `text`, or NULL when there is no
-// separator or nothing follows it.
+// The text after the next run of `sep` in `text` (possibly empty), or NULL
+// when `text` holds no `sep`.
 const char *parse_string_ptr(const char *text, char sep);
 
 // The configured flag of case `id` (0 for ids of 64 and above).
