@@ -1,0 +1,208 @@
+// Result arrays and result files; see results.h for the layout.
+#include "shell/results.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "platform/host/devpath.h"
+#include "shell/config.h"
+#include "shell/log.h"
+#include "shell/safe_file.h"
+
+uint8_t pcba_phone = MODE_PHONE;
+result_record pcba_results[RESULT_RECORDS];
+result_record phone_results[RESULT_RECORDS];
+
+static int pcba_loaded;
+static int phone_loaded;
+static pthread_mutex_t result_lock = PTHREAD_MUTEX_INITIALIZER;
+
+// Result files are readable by the reporting tools, writable by us only.
+static const mode_t kResultFileMode = 0644;
+
+void results_reset(void) {
+  pthread_mutex_lock(&result_lock);
+  memset(pcba_results, 0, sizeof(pcba_results));
+  memset(phone_results, 0, sizeof(phone_results));
+  pcba_loaded = 0;
+  phone_loaded = 0;
+  pthread_mutex_unlock(&result_lock);
+}
+
+int results_loaded(const result_record *records) {
+  return records == pcba_results ? pcba_loaded : records == phone_results ? phone_loaded : 0;
+}
+
+// ---- creation ----
+
+static void fill_fresh(result_record *records, uint8_t board) {
+  for (unsigned n = 0; n < RESULT_RECORDS; n++) {
+    records[n].board = board;
+    records[n].id = (uint8_t)n;
+    records[n].supported = case_flag(n);
+    records[n].result = RESULT_UNTESTED;
+  }
+}
+
+int test_result_mkdir(void) {
+  int ret = 0;
+  result_record fresh[RESULT_RECORDS];
+
+  fill_fresh(fresh, 1);
+  fresh[0].supported = 0;  // the LCD test is never a board test
+  if (replace_file(PCBA_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1) < 0) {
+    LOGE("%s: mmitest,create %s failed.[%d][%s][%d]\n", __func__, PCBA_RESULT_PATH, errno,
+         strerror(errno), __LINE__);
+    ret = -1;
+  }
+
+  fill_fresh(fresh, 0);
+  if (replace_file(PHONE_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1) < 0) {
+    LOGE("%s: mmitest create %s failed.[%d][%s][%d]\n", __func__, PHONE_RESULT_PATH, errno,
+         strerror(errno), __LINE__);
+    ret = -1;
+  }
+  return ret;
+}
+
+// ---- loading ----
+
+// Reads up to one file's worth of `path` into `out` (a shorter file fills
+// only the start). Returns 0, or -1 (logged) when it cannot be opened or read.
+static int load_file(const char *path, result_record *out) {
+  char real[PATH_MAX];
+  int fd = dev_path(real, sizeof(real), path) == 0
+               ? open(real, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+               : -1;
+  if (fd < 0) {
+    LOGE("%s: mmitest open %s failed.[%d][%s][%d]\n", __func__, path, errno, strerror(errno),
+         __LINE__);
+    return -1;
+  }
+  uint8_t buf[RESULT_FILE_SIZE];
+  size_t got = 0;
+  while (got < sizeof(buf)) {
+    ssize_t n = read(fd, buf + got, sizeof(buf) - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      LOGE("%s: read %s failed,len = %d[%d][%s][%d]\n", __func__, path, (int)n, errno,
+           strerror(errno), __LINE__);
+      close(fd);
+      return -1;
+    }
+    if (n == 0) break;
+    got += (size_t)n;
+  }
+  close(fd);
+  memset(out, 0, RESULT_FILE_SIZE);
+  memcpy(out, buf, got);
+  return 0;
+}
+
+static int load_locked(const char *path, result_record *records, int *loaded) {
+  *loaded = load_file(path, records) == 0;
+  if (!*loaded) memset(records, 0, RESULT_FILE_SIZE);
+  return *loaded ? 0 : -1;
+}
+
+int read_bin(void) {
+  pthread_mutex_lock(&result_lock);
+  int phone = load_locked(PHONE_RESULT_PATH, phone_results, &phone_loaded);
+  int pcba = load_locked(PCBA_RESULT_PATH, pcba_results, &pcba_loaded);
+  pthread_mutex_unlock(&result_lock);
+  return phone == 0 && pcba == 0 ? 0 : -1;
+}
+
+// ---- saving ----
+
+static int verdict_counts(const result_record &r) {
+  if (r.supported != 1) return 0;
+  // RTC, OTG, Tel and EMMC are informative only.
+  return r.id != 24 && r.id != 25 && r.id != 26 && r.id != 45;
+}
+
+uint8_t result_verdict(const result_record *records, uint8_t previous) {
+  int counted = 0;
+  int passed = 0;
+  for (int n = 0; n < VERDICT_RECORD; n++) {
+    if (!verdict_counts(records[n])) continue;
+    counted++;
+    if (records[n].result == RESULT_FAIL) return RESULT_FAIL;
+    if (records[n].result == RESULT_PASS) passed++;
+  }
+  if (counted == 0) return RESULT_UNTESTED;
+  // A counted case still untested keeps what the file said before, so a
+  // failure retested to pass stays visible until the rest is done.
+  return passed == counted ? (uint8_t)RESULT_PASS : previous;
+}
+
+// The file failed to load earlier: load it now, keeping the results that
+// tests stored in memory since then.
+static int reload_locked(const char *path, result_record *records, int *loaded) {
+  result_record disk[RESULT_RECORDS];
+  if (load_file(path, disk) < 0) return -1;
+  for (int n = 0; n < RESULT_RECORDS; n++) {
+    if (n != VERDICT_RECORD && records[n].result != RESULT_UNTESTED) {
+      disk[n].result = records[n].result;
+    }
+  }
+  memcpy(records, disk, sizeof(disk));
+  *loaded = 1;
+  return 0;
+}
+
+int write_bin(const char *path) {
+  result_record *records;
+  int *loaded;
+  if (strcmp(path, PCBA_RESULT_PATH) == 0) {
+    records = pcba_results;
+    loaded = &pcba_loaded;
+  } else if (strcmp(path, PHONE_RESULT_PATH) == 0) {
+    records = phone_results;
+    loaded = &phone_loaded;
+  } else {
+    LOGE("%s: %s is not a result file[%d][%s][%d]\n", __func__, path, EINVAL, strerror(EINVAL),
+         __LINE__);
+    return -1;
+  }
+
+  char real[PATH_MAX];
+  if (dev_path(real, sizeof(real), path) < 0 || access(real, F_OK) < 0) {
+    LOGE("%s: mmitest open %s failed.[%d][%s][%d]\n", __func__, path, errno, strerror(errno),
+         __LINE__);
+    return -1;
+  }
+
+  pthread_mutex_lock(&result_lock);
+  if (!*loaded && reload_locked(path, records, loaded) < 0) {
+    // Writing now would replace the stored results with an empty array.
+    LOGE("%s: %s was never loaded, not saving[%d][%s][%d]\n", __func__, path, errno,
+         strerror(errno), __LINE__);
+    pthread_mutex_unlock(&result_lock);
+    return -1;
+  }
+  result_record *verdict = &records[VERDICT_RECORD];
+  verdict->result = result_verdict(records, verdict->result);
+  if (replace_file(path, records, RESULT_FILE_SIZE, kResultFileMode, 0) < 0) {
+    LOGE("%s: write %s failed,len = %d[%d][%s][%d]\n", __func__, path, -1, errno,
+         strerror(errno), __LINE__);
+    pthread_mutex_unlock(&result_lock);
+    return -1;
+  }
+  pthread_mutex_unlock(&result_lock);
+  LOGD("%s: %s pcba_phone = %d,len = %d\n", __func__, path, pcba_phone, RESULT_FILE_SIZE);
+  return 0;
+}
+
+// ---- recording ----
+
+void set_case_result(unsigned id, int result) {
+  if (id >= RESULT_RECORDS || (result != RESULT_PASS && result != RESULT_FAIL)) return;
+  result_record *records = pcba_phone == MODE_PCBA ? pcba_results : phone_results;
+  records[id].result = (uint8_t)result;
+  if (id == 25 || id == 26) pcba_results[id].result = (uint8_t)result;
+}

@@ -1,0 +1,103 @@
+// Crash-safe whole-file writes; see safe_file.h.
+#include "shell/safe_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <libgen.h>
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/host/devpath.h"
+#include "shell/log.h"
+
+static int write_all(int fd, const void *data, size_t len) {
+  const char *p = (const char *)data;
+  while (len > 0) {
+    ssize_t n = write(fd, p, len);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return -1;
+    }
+    p += n;
+    len -= (size_t)n;
+  }
+  return 0;
+}
+
+// Flushes the directory entry of `path` so that the rename itself is durable.
+static void sync_parent(const char *path) {
+  char dir[PATH_MAX];
+  snprintf(dir, sizeof(dir), "%s", path);
+  int fd = open(dirname(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+int replace_file(const char *path, const void *data, size_t len, mode_t mode, int keep_existing) {
+  char real[PATH_MAX];
+  char tmp[PATH_MAX];
+  if (dev_path(real, sizeof(real), path) < 0 ||
+      snprintf(tmp, sizeof(tmp), "%s.tmp", real) >= (int)sizeof(tmp)) {
+    errno = ENAMETOOLONG;
+    LOGE("%s: %s path too long[%d][%s][%d]\n", __func__, path, errno, strerror(errno), __LINE__);
+    return -1;
+  }
+  struct stat st;
+  if (keep_existing && lstat(real, &st) == 0) return 1;
+
+  int fd = open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0 && errno == EEXIST) {
+    // Left over from an interrupted write; unlink never follows a link.
+    unlink(tmp);
+    fd = open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  }
+  if (fd < 0) {
+    LOGE("%s: create %s failed[%d][%s][%d]\n", __func__, tmp, errno, strerror(errno), __LINE__);
+    return -1;
+  }
+  // The umask may have narrowed the mode; readers rely on the exact one.
+  if (fchmod(fd, mode) < 0) {
+    LOGE("%s: chmod %s failed[%d][%s][%d]\n", __func__, tmp, errno, strerror(errno), __LINE__);
+  }
+  if (write_all(fd, data, len) < 0 || fsync(fd) < 0) {
+    int err = errno;
+    LOGE("%s: write %s failed[%d][%s][%d]\n", __func__, tmp, err, strerror(err), __LINE__);
+    close(fd);
+    unlink(tmp);
+    errno = err;
+    return -1;
+  }
+  if (close(fd) < 0) {
+    int err = errno;
+    LOGE("%s: close %s failed[%d][%s][%d]\n", __func__, tmp, err, strerror(err), __LINE__);
+    unlink(tmp);
+    errno = err;
+    return -1;
+  }
+  if (keep_existing) {
+    // link() refuses an existing target, so a file created meanwhile stays.
+    if (link(tmp, real) < 0) {
+      int err = errno;
+      unlink(tmp);
+      if (err == EEXIST) return 1;
+      LOGE("%s: link %s failed[%d][%s][%d]\n", __func__, real, err, strerror(err), __LINE__);
+      errno = err;
+      return -1;
+    }
+    unlink(tmp);
+  } else if (rename(tmp, real) < 0) {
+    int err = errno;
+    LOGE("%s: rename %s failed[%d][%s][%d]\n", __func__, real, err, strerror(err), __LINE__);
+    unlink(tmp);
+    errno = err;
+    return -1;
+  }
+  sync_parent(real);
+  return 0;
+}

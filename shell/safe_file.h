@@ -1,0 +1,17 @@
+// Whole-file replacement for files that must survive a crash or power loss
+// (result files, the recovery command): the new content goes to a temporary
+// file beside the target, is flushed, and is renamed over the target.
+#ifndef LINECHECK_SHELL_SAFE_FILE_H
+#define LINECHECK_SHELL_SAFE_FILE_H
+
+#include <stddef.h>
+#include <sys/types.h>
+
+// Writes `len` bytes to device path `path` through "<path>.tmp" (created
+// with O_EXCL|O_NOFOLLOW and mode `mode`). With `keep_existing` set the
+// target is left alone when it already exists, and 1 is returned. Returns 0
+// on success, -1 (logged, errno set, target untouched) on any failure,
+// including a short write.
+int replace_file(const char *path, const void *data, size_t len, mode_t mode, int keep_existing);
+
+#endif
