@@ -1,0 +1,40 @@
+// Captures liblog lines (every priority) while it lives.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+struct LogLine {
+  int priority;
+  std::string tag;
+  std::string message;
+};
+
+class LogCapture {
+ public:
+  LogCapture();   // installs itself as liblog's logger
+  ~LogCapture();  // restores the stderr logger
+  LogCapture(const LogCapture &) = delete;
+  LogCapture &operator=(const LogCapture &) = delete;
+
+  std::vector<LogLine> lines() const;
+  // Number of lines whose message contains text (any tag, any priority).
+  int count(const std::string &text) const;
+  bool contains(const std::string &text) const { return count(text) > 0; }
+  // Same, only lines of the given priority (ANDROID_LOG_*).
+  int count(int priority, const std::string &text) const;
+  void clear();
+  // All messages, one per line, for failure output.
+  std::string dump() const;
+
+  void add(int priority, const char *tag, const char *message);
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace hosttest
