@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/tests/fixture_root.h"
+#include "platform/host/testing/fixture.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class ParseConfig : public ::testing::Test {
     root.write(PCBA_CONFIG_PATH, content);
     return parse_config();
   }
-  FixtureRoot root;
+  hosttest::FixtureRoot root;
 };
 
 TEST_F(ParseConfig, MissingFileSupportsNothing) {

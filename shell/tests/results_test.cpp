@@ -10,7 +10,8 @@
 #include <string>
 
 #include "shell/config.h"
-#include "shell/tests/fixture_root.h"
+#include "platform/host/testing/fixture.h"
+#include "shell/tests/file_mode.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class Results : public ::testing::Test {
   void set_flags(const uint8_t *flags) {
     for (int n = 0; n < CASE_COUNT; n++) g_case_config.cases[n].flag = flags[n];
   }
-  FixtureRoot root;
+  hosttest::FixtureRoot root;
 };
 
 TEST_F(Results, FreshFilesAreCreatedFromTheConfiguration) {
@@ -55,9 +56,9 @@ TEST_F(Results, FreshFilesAreCreatedFromTheConfiguration) {
   std::string board = fresh_file(1, flags);
   EXPECT_EQ(board, root.read(PCBA_RESULT_PATH));
   EXPECT_EQ(phone, root.read(PHONE_RESULT_PATH));
-  EXPECT_EQ(0644u, root.mode(PCBA_RESULT_PATH));
-  EXPECT_EQ(0644u, root.mode(PHONE_RESULT_PATH));
-  EXPECT_EQ(0750u, root.mode("/productinfo"));  // the directory's mode is left alone
+  EXPECT_EQ(0644u, file_mode(root, PCBA_RESULT_PATH));
+  EXPECT_EQ(0644u, file_mode(root, PHONE_RESULT_PATH));
+  EXPECT_EQ(0750u, file_mode(root, "/productinfo"));  // the directory's mode is left alone
   EXPECT_FALSE(root.exists(PCBA_RESULT_PATH ".tmp"));
 }
 
@@ -69,7 +70,7 @@ TEST_F(Results, ExistingFilesAreNotTouched) {
 }
 
 TEST_F(Results, MissingDirectoryLeavesArraysEmptyAndSavesNothing) {
-  FixtureRoot bare;
+  hosttest::FixtureRoot bare;
   EXPECT_EQ(-1, test_result_mkdir());
   EXPECT_EQ(-1, read_bin());
   set_case_result(3, RESULT_PASS);
@@ -155,7 +156,7 @@ TEST_F(Results, SaveWritesTheArrayWithItsVerdict) {
   expected[4 * 24 + 3] = 2;
   expected[255] = 1;
   EXPECT_EQ(expected, root.read(PCBA_RESULT_PATH));
-  EXPECT_EQ(0644u, root.mode(PCBA_RESULT_PATH));
+  EXPECT_EQ(0644u, file_mode(root, PCBA_RESULT_PATH));
 }
 
 TEST_F(Results, ShortWriteFailsAndKeepsTheOldFile) {

@@ -1,0 +1,71 @@
+// Reboot, power off and factory reset.
+#include "shell/reboot.h"
+
+#include <cutils/android_reboot.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/host/clock.h"
+#include "platform/host/devpath.h"
+#include "shell/log.h"
+#include "shell/safe_file.h"
+
+int phone_reboot(void) {
+  LOGD("%s: ==== phone_reboot enter ====\n\n", __func__);
+  sync();
+  android_reboot(ANDROID_RB_RESTART2, 0, "normal");
+  return 0;
+}
+
+int show_phone_poweroff(void) {
+  LOGD("%s: ==== show_phone_reboot enter ====\n\n", __func__);
+  sync();
+  android_reboot(ANDROID_RB_POWEROFF, 0, "normal");
+  return 0;
+}
+
+// Recovery commands can wipe or install anything: only root and the cache
+// group may reach them.
+static void make_recovery_dir(void) {
+  char real[PATH_MAX];
+  if (dev_path(real, sizeof(real), RECOVERY_DIR) < 0) return;
+  if (mkdir(real, 0770) < 0) {
+    if (errno != EEXIST) {
+      LOGE("%s: mkdir /cache/recovery/ failed.[%d][%s][%d]\n", __func__, errno, strerror(errno),
+           __LINE__);
+    }
+    return;
+  }
+  int fd = open(real, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    if (fchmod(fd, 0770) < 0) {
+      LOGE("%s: chmod /cache/recovery/ failed.[%d][%s][%d]\n", __func__, errno, strerror(errno),
+           __LINE__);
+    }
+    close(fd);
+  }
+}
+
+int phone_shutdown(void) {
+  time_t start = clock_wall();
+  make_recovery_dir();
+
+  static const char kCommand[] = RECOVERY_WIPE_COMMAND;
+  // Written whole and renamed into place: recovery never sees a torn file or
+  // the tail of an older, longer one.
+  if (replace_file(RECOVERY_COMMAND_PATH, kCommand, sizeof(kCommand) - 1, 0600, 0) < 0) {
+    LOGE("%s: open /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno,
+         strerror(errno), __LINE__);
+    return -1;
+  }
+  sync();
+  LOGD("%s: mmitest select menu = <%s> consume time = %d\n", __func__, "< Factory Reset",
+       (int)(clock_wall() - start));
+  clock_sleep_ms(200);
+  android_reboot(ANDROID_RB_RESTART2, 0, "recovery");
+  return 0;
+}

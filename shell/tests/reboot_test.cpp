@@ -1,0 +1,90 @@
+#include "shell/reboot.h"
+
+#include <cutils/android_reboot.h>
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "platform/host/standins.h"
+#include "platform/host/testing/fake_clock.h"
+#include "platform/host/testing/fixture.h"
+#include "shell/tests/file_mode.h"
+
+namespace {
+
+class Reboot : public ::testing::Test {
+ protected:
+  void SetUp() override { host_reboot_reset(); }
+  void TearDown() override { host_reboot_reset(); }
+  void expect_one_reboot(unsigned cmd, const char *arg) {
+    ASSERT_EQ(1, host_reboot_count());
+    host_reboot_request r;
+    ASSERT_EQ(0, host_reboot_get(0, &r));
+    EXPECT_EQ(cmd, r.cmd);
+    EXPECT_EQ(0, r.flags);
+    EXPECT_STREQ(arg, r.arg);
+  }
+  hosttest::FixtureRoot root;
+  hosttest::FakeClock clock;
+};
+
+TEST_F(Reboot, RebootRestartsNormally) {
+  EXPECT_EQ(0, phone_reboot());
+  expect_one_reboot(ANDROID_RB_RESTART2, "normal");
+}
+
+TEST_F(Reboot, PowerOffPowersOff) {
+  EXPECT_EQ(0, show_phone_poweroff());
+  expect_one_reboot(ANDROID_RB_POWEROFF, "normal");
+}
+
+TEST_F(Reboot, FactoryResetWritesTheWholeCommandAndRestartsIntoRecovery) {
+  const std::string expected = "--wipe_data\n--locale=en_US\n--reason=wipe_data_via_recovery\n";
+  struct Case {
+    const char *what;
+    bool dir_exists;
+    std::string old_command;
+  } cases[] = {
+      {"missing directory", false, ""},
+      {"existing directory", true, ""},
+      {"older, longer command", true, std::string(200, 'x') + "\n--update_package=/x\n"},
+  };
+  for (const Case &c : cases) {
+    hosttest::FixtureRoot fresh;
+    host_reboot_reset();
+    fresh.mkdirs("/cache");
+    if (c.dir_exists) fresh.mkdirs("/cache/recovery");
+    if (!c.old_command.empty()) fresh.write(RECOVERY_COMMAND_PATH, c.old_command);
+
+    EXPECT_EQ(0, phone_shutdown()) << c.what;
+    std::string content = fresh.read(RECOVERY_COMMAND_PATH);
+    EXPECT_EQ(expected, content) << c.what;
+    EXPECT_EQ(std::string::npos, content.find('\0')) << c.what;
+    EXPECT_EQ(0600u, file_mode(fresh, RECOVERY_COMMAND_PATH)) << c.what;
+    if (!c.dir_exists) {
+      EXPECT_EQ(0770u, file_mode(fresh, "/cache/recovery")) << c.what;
+    }
+    expect_one_reboot(ANDROID_RB_RESTART2, "recovery");
+  }
+}
+
+TEST_F(Reboot, FactoryResetThatCannotWriteItsCommandDoesNotRestart) {
+  struct Case {
+    const char *what;
+    void (*setup)(const hosttest::FixtureRoot &);
+  } cases[] = {
+      {"no /cache", [](const hosttest::FixtureRoot &) {}},
+      {"a directory in place of the command file",
+       [](const hosttest::FixtureRoot &r) { r.mkdirs(RECOVERY_COMMAND_PATH); }},
+  };
+  for (const Case &c : cases) {
+    hosttest::FixtureRoot fresh;
+    host_reboot_reset();
+    c.setup(fresh);
+    EXPECT_EQ(-1, phone_shutdown()) << c.what;
+    EXPECT_EQ(0, host_reboot_count()) << c.what;
+  }
+}
+
+}  // namespace
