@@ -1,0 +1,249 @@
+// Fakes of the app's interfaces for foundation_core's tests: they record what
+// they are asked and can be told to fail.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine_foundation/log.h"
+#include "engine_foundation/single_thread_task_runner.h"
+#include "engine_foundation_gen/credentials_provider.h"
+#include "engine_foundation_gen/event_loop.h"
+#include "engine_foundation_gen/http.h"
+#include "engine_foundation_gen/logger_output.h"
+#include "engine_foundation_gen/thread_launcher.h"
+
+namespace fakes {
+
+namespace gen = engine_foundation_gen;
+
+// A one-shot gate: threads wait until it is opened.
+class Latch {
+ public:
+  void open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    cv_.notify_all();
+  }
+  // Waits at most five seconds; returns whether the latch opened.
+  bool wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::seconds(5), [this] { return open_; });
+  }
+  bool is_open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool open_ = false;
+};
+
+// Starts each task on a new std::thread (or keeps it, when told to defer) and
+// joins every thread it started when destroyed.
+class ThreadLauncher final : public gen::ThreadLauncher {
+ public:
+  ~ThreadLauncher() override {
+    for (auto& t : threads_) {
+      t.join();
+    }
+  }
+  void start_thread(const gen::optional<std::string>& name,
+                    const std::shared_ptr<gen::AsyncTask>& task) override {
+    names.push_back(name ? *name : std::string("<none>"));
+    if (defer) {
+      deferred.push_back(task);
+    } else {
+      run_on_thread(task);
+    }
+    if (fail) {
+      throw std::runtime_error("start_thread failed");
+    }
+  }
+  void run_on_thread(std::shared_ptr<gen::AsyncTask> task) {
+    threads_.emplace_back([task = std::move(task)] { task->execute(); });
+  }
+  void run_deferred() {
+    for (auto& task : deferred) {
+      run_on_thread(task);
+    }
+    deferred.clear();
+  }
+
+  bool defer = false;
+  bool fail = false;
+  std::vector<std::string> names;
+  std::vector<std::shared_ptr<gen::AsyncTask>> deferred;
+
+ private:
+  std::vector<std::thread> threads_;
+};
+
+// The app's event loop: keeps the tasks; the test runs them.
+class EventLoop final : public gen::EventLoop {
+ public:
+  void post(const std::shared_ptr<gen::AsyncTask>& task) override { tasks.push_back(task); }
+  std::vector<std::shared_ptr<gen::AsyncTask>> tasks;
+};
+
+// A runner whose closures the test runs, on the test's thread, when it
+// chooses.
+class ManualRunner final : public engine_foundation::SingleThreadTaskRunner {
+ public:
+  void post(const std::function<void()>& closure) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(closure);
+  }
+  // Runs queued closures, including those they post, until none is left;
+  // returns how many ran.
+  int run_all() {
+    int count = 0;
+    for (;;) {
+      std::function<void()> closure;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) {
+          return count;
+        }
+        closure = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      closure();
+      ++count;
+    }
+  }
+  size_t queued() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> queue_;
+};
+
+// The app's Http: records each request and keeps its callback for the test
+// to answer.
+class Http final : public gen::Http {
+ public:
+  struct Sent {
+    std::string method;
+    std::string url;
+    std::string body;
+    std::shared_ptr<gen::HttpCallback> callback;
+  };
+  void get(const std::string& url, const std::shared_ptr<gen::HttpCallback>& callback) override {
+    sent.push_back({"GET", url, "", callback});
+    if (fail) {
+      throw std::runtime_error("http failed for " + url);
+    }
+  }
+  void post(const std::string& url, const std::string& body,
+            const std::shared_ptr<gen::HttpCallback>& callback) override {
+    sent.push_back({"POST", url, body, callback});
+    if (fail) {
+      throw std::runtime_error("http failed for " + url);
+    }
+  }
+  bool fail = false;
+  std::vector<Sent> sent;
+};
+
+// The app's credentials provider: returns `stored` and keeps authentication
+// callbacks for the test to answer.
+class CredentialsProvider final : public gen::CredentialsProvider {
+ public:
+  gen::optional<std::unordered_map<std::string, std::string>> get_credentials_if_exist() override {
+    ++reads;
+    if (fail_read) {
+      throw std::runtime_error("credentials read failed");
+    }
+    return stored;
+  }
+  void authenticate_and_fetch_credentials(const std::shared_ptr<gen::CredentialsCallback>& callback,
+                                          gen::authentication_request_reason reason) override {
+    callbacks.push_back(callback);
+    reasons.push_back(static_cast<int>(reason));
+    if (fail_authenticate) {
+      throw std::runtime_error("authenticate failed");
+    }
+  }
+
+  gen::optional<std::unordered_map<std::string, std::string>> stored;
+  bool fail_read = false;
+  bool fail_authenticate = false;
+  int reads = 0;
+  std::vector<std::shared_ptr<gen::CredentialsCallback>> callbacks;
+  std::vector<int> reasons;
+};
+
+// A log output that records "<op> <tag> <message>" lines; can be told to
+// throw.
+class LogCapture final : public gen::LoggerOutput {
+ public:
+  void d(const std::string& tag, const std::string& m) override { record("d", tag, m); }
+  void e(const std::string& tag, const std::string& m) override { record("e", tag, m); }
+  void i(const std::string& tag, const std::string& m) override { record("i", tag, m); }
+  void v(const std::string& tag, const std::string& m) override { record("v", tag, m); }
+  void w(const std::string& tag, const std::string& m) override { record("w", tag, m); }
+
+  std::vector<std::string> lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+  // The messages only, without level and tag.
+  std::vector<std::string> messages() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messages_;
+  }
+  void clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.clear();
+    messages_.clear();
+  }
+
+  std::atomic<bool> fail{false};
+  std::function<void()> on_line;
+
+ private:
+  void record(const char* op, const std::string& tag, const std::string& message) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(std::string(op) + " " + tag + " " + message);
+      messages_.push_back(message);
+    }
+    if (on_line) {
+      on_line();
+    }
+    if (fail) {
+      throw std::runtime_error("output failed");
+    }
+  }
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+  std::vector<std::string> messages_;
+};
+
+// Registers a fresh LogCapture for one test and removes every output after.
+struct ScopedLogCapture {
+  ScopedLogCapture() : capture(std::make_shared<LogCapture>()) {
+    engine_foundation::remove_all_outputs();
+    engine_foundation::add_output(capture);
+  }
+  ~ScopedLogCapture() { engine_foundation::remove_all_outputs(); }
+  std::shared_ptr<LogCapture> capture;
+};
+
+}  // namespace fakes
