@@ -1,0 +1,175 @@
+// The value classes behind tidejson::Json. A JsonValue never changes after
+// construction; the accessors of the base give the defaults (0, false, the
+// shared empty string, list and map, the shared null) and each class
+// overrides those of its own kind.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "tidejson/json.h"
+
+namespace tidejson {
+
+class JsonValue {
+ public:
+  virtual Json::Type get_type() const = 0;
+  // Same-kind equality and ordering: the caller has made sure that both
+  // values have the same kind.
+  virtual bool equals(const JsonValue* other) const = 0;
+  virtual bool less(const JsonValue* other) const = 0;
+  // Appends the serialised text to out.
+  virtual void write_to(std::string& out) const = 0;
+  virtual double as_number() const;
+  virtual int as_int() const;
+  virtual long long as_int64() const;
+  virtual bool as_bool() const;
+  virtual const std::string& as_string() const;
+  virtual const JsonList& as_array() const;
+  virtual const Json& operator[](std::size_t i) const;
+  virtual const JsonMap& as_object() const;
+  virtual const Json& operator[](const std::string& key) const;
+  virtual ~JsonValue() = default;
+};
+
+// A value of kind `tag` holding one T.
+template <Json::Type tag, typename T>
+class Value : public JsonValue {
+ protected:
+  explicit Value(const T& value) : m_value(value) {}
+  explicit Value(T&& value) : m_value(std::move(value)) {}
+
+  Json::Type get_type() const override { return tag; }
+  bool equals(const JsonValue* other) const override {
+    return m_value == static_cast<const Value*>(other)->m_value;
+  }
+  bool less(const JsonValue* other) const override {
+    return m_value < static_cast<const Value*>(other)->m_value;
+  }
+  void write_to(std::string& out) const override;
+
+  const T m_value;
+};
+
+// Null holds nothing to order by.
+template <>
+inline bool Value<Json::null_type, std::nullptr_t>::less(const JsonValue*) const {
+  return false;
+}
+
+// The text form of each held type (writer.cpp).
+template <> void Value<Json::null_type, std::nullptr_t>::write_to(std::string& out) const;
+template <> void Value<Json::number_type, double>::write_to(std::string& out) const;
+template <> void Value<Json::number_type, int>::write_to(std::string& out) const;
+template <> void Value<Json::number_type, long long>::write_to(std::string& out) const;
+template <> void Value<Json::bool_type, bool>::write_to(std::string& out) const;
+template <> void Value<Json::string_type, std::string>::write_to(std::string& out) const;
+template <> void Value<Json::array_type, JsonList>::write_to(std::string& out) const;
+template <> void Value<Json::object_type, JsonMap>::write_to(std::string& out) const;
+
+class JsonNull final : public Value<Json::null_type, std::nullptr_t> {
+ public:
+  JsonNull() : Value(nullptr) {}
+
+ private:
+  bool equals(const JsonValue*) const override { return true; }
+  bool less(const JsonValue*) const override { return false; }
+};
+
+class JsonDouble final : public Value<Json::number_type, double> {
+ public:
+  explicit JsonDouble(double value) : Value(value) {}
+
+ private:
+  double as_number() const override { return m_value; }
+  int as_int() const override;
+  long long as_int64() const override;
+  bool equals(const JsonValue* other) const override { return m_value == other->as_number(); }
+  bool less(const JsonValue* other) const override { return m_value < other->as_number(); }
+};
+
+class JsonInt final : public Value<Json::number_type, int> {
+ public:
+  explicit JsonInt(int value) : Value(value) {}
+
+ private:
+  double as_number() const override { return m_value; }
+  int as_int() const override { return m_value; }
+  long long as_int64() const override { return m_value; }
+  bool equals(const JsonValue* other) const override { return m_value == other->as_number(); }
+  bool less(const JsonValue* other) const override { return m_value < other->as_number(); }
+};
+
+class JsonInt64 final : public Value<Json::number_type, long long> {
+ public:
+  explicit JsonInt64(long long value) : Value(value) {}
+
+ private:
+  double as_number() const override { return static_cast<double>(m_value); }
+  int as_int() const override;
+  long long as_int64() const override { return m_value; }
+  bool equals(const JsonValue* other) const override {
+    return static_cast<double>(m_value) == other->as_number();
+  }
+  bool less(const JsonValue* other) const override {
+    return static_cast<double>(m_value) < other->as_number();
+  }
+};
+
+class JsonBoolean final : public Value<Json::bool_type, bool> {
+ public:
+  explicit JsonBoolean(bool value) : Value(value) {}
+
+ private:
+  bool as_bool() const override { return m_value; }
+};
+
+class JsonString final : public Value<Json::string_type, std::string> {
+ public:
+  explicit JsonString(const std::string& value) : Value(value) {}
+  explicit JsonString(std::string&& value) : Value(std::move(value)) {}
+
+ private:
+  const std::string& as_string() const override { return m_value; }
+};
+
+class JsonArray final : public Value<Json::array_type, JsonList> {
+ public:
+  explicit JsonArray(const JsonList& value) : Value(value) {}
+  explicit JsonArray(JsonList&& value) : Value(std::move(value)) {}
+
+ private:
+  const JsonList& as_array() const override { return m_value; }
+  const Json& operator[](std::size_t i) const override;
+};
+
+class JsonObject final : public Value<Json::object_type, JsonMap> {
+ public:
+  explicit JsonObject(const JsonMap& value) : Value(value) {}
+  explicit JsonObject(JsonMap&& value) : Value(std::move(value)) {}
+
+ private:
+  const JsonMap& as_object() const override { return m_value; }
+  const Json& operator[](const std::string& key) const override;
+};
+
+// The process-wide shared values, built once on first use (thread-safe) and
+// never destroyed, so that threads still running at exit may read them.
+struct JsonConstants {
+  const std::shared_ptr<JsonValue> null = std::make_shared<JsonNull>();
+  const std::shared_ptr<JsonValue> t = std::make_shared<JsonBoolean>(true);
+  const std::shared_ptr<JsonValue> f = std::make_shared<JsonBoolean>(false);
+  const std::string empty_string;
+  const JsonList empty_vector;
+  const JsonMap empty_map;
+
+  static const JsonConstants& get();
+};
+
+// The null to which failed index and key lookups return a reference; built
+// on first use, never destroyed.
+const Json& shared_null();
+
+}  // namespace tidejson

@@ -1,0 +1,471 @@
+// The recursive-descent JSON reader.
+#include "tidejson/parser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+
+namespace tidejson {
+
+namespace {
+
+// "(10)" for control and non-ASCII bytes, "'x' (120)" for the others.
+std::string describe(unsigned char c) {
+  char buf[16];
+  if (c < 32 || c > 127)
+    std::snprintf(buf, sizeof buf, "(%d)", c);
+  else
+    std::snprintf(buf, sizeof buf, "'%c' (%d)", c, c);
+  return buf;
+}
+
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool is_hex_digit(unsigned char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hex_value(unsigned char c) {
+  if (c <= '9') return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+// Bytes that a string can take over without looking closer: all but the
+// quote, the backslash and the control bytes.
+struct PlainTable {
+  bool plain[256] = {};
+  constexpr PlainTable() {
+    for (int c = 0x20; c < 256; ++c) plain[c] = true;
+    plain[static_cast<unsigned char>('"')] = false;
+    plain[static_cast<unsigned char>('\\')] = false;
+  }
+};
+constexpr PlainTable plain_table;
+
+// Writes a code point as UTF-8; a negative one (none pending) writes nothing.
+// Surrogates are written as their own three-byte pattern.
+void append_utf8(long cp, std::string& out) {
+  if (cp < 0) return;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    char buf[2] = {static_cast<char>((cp >> 6) | 0xC0), static_cast<char>((cp & 0x3F) | 0x80)};
+    out.append(buf, 2);
+  } else if (cp < 0x10000) {
+    char buf[3] = {static_cast<char>((cp >> 12) | 0xE0),
+                   static_cast<char>(((cp >> 6) & 0x3F) | 0x80),
+                   static_cast<char>((cp & 0x3F) | 0x80)};
+    out.append(buf, 3);
+  } else {
+    char buf[4] = {static_cast<char>((cp >> 18) | 0xF0),
+                   static_cast<char>(((cp >> 12) & 0x3F) | 0x80),
+                   static_cast<char>(((cp >> 6) & 0x3F) | 0x80),
+                   static_cast<char>((cp & 0x3F) | 0x80)};
+    out.append(buf, 4);
+  }
+}
+
+// Reads a validated JSON number text as the nearest double. from_chars
+// leaves the value unset when it is out of range; the decimal exponent of
+// the first significant digit then tells overflow (+-infinity) from
+// underflow (+-0).
+double read_double(const char* first, const char* last) {
+  double value = 0;
+  auto result = std::from_chars(first, last, value, std::chars_format::general);
+  if (result.ec != std::errc::result_out_of_range) return value;
+
+  bool negative = *first == '-';
+  const char* p = negative ? first + 1 : first;
+  long long exponent = 0;  // of the first significant digit, plus one
+  bool seen_significant = false;
+  bool in_fraction = false;
+  for (; p < last && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      in_fraction = true;
+    } else if (seen_significant) {
+      if (!in_fraction) ++exponent;
+    } else if (*p != '0') {
+      seen_significant = true;
+      if (!in_fraction) ++exponent;
+    } else if (in_fraction) {
+      --exponent;
+    }
+  }
+  if (p < last) {
+    ++p;
+    bool exp_negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    long long e = 0;
+    for (; p < last && e < 100000000; ++p) e = e * 10 + (*p - '0');
+    exponent += exp_negative ? -e : e;
+  }
+  if (exponent > 0) {
+    double inf = std::numeric_limits<double>::infinity();
+    return negative ? -inf : inf;
+  }
+  return negative ? -0.0 : 0.0;
+}
+
+// The state of one parse.
+class JsonReader {
+ public:
+  JsonReader(const std::string& text, std::string& err, JsonSyntax syntax)
+      : m_text(text.data()), m_size(text.size()), m_err(err), m_syntax(syntax) {}
+
+  bool failed() const { return m_failed; }
+  std::size_t position() const { return m_pos; }
+  bool at_end() const { return m_pos == m_size; }
+
+  Json parse_json(int depth);
+
+  // Skips whitespace and, with comments allowed, comments.
+  void consume_garbage() {
+    consume_whitespace();
+    if (m_syntax == JsonSyntax::with_comments) {
+      bool comment;
+      do {
+        comment = consume_comment();
+        consume_whitespace();
+      } while (comment);
+    }
+  }
+
+  void fail(const char* message) { fail(std::string(message)); }
+  void fail(std::string message) {
+    if (m_failed) return;
+    m_err = std::move(message);
+    m_failed = true;
+  }
+
+  // The byte at the position; 0 at the end of the text.
+  unsigned char current() const {
+    return m_pos < m_size ? static_cast<unsigned char>(m_text[m_pos]) : 0;
+  }
+
+ private:
+  void consume_whitespace() {
+    while (m_pos < m_size) {
+      char c = m_text[m_pos];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+      ++m_pos;
+    }
+  }
+
+  bool consume_comment();
+  unsigned char get_next_token();
+  Json expect(const char* literal, std::size_t length, Json value);
+  Json parse_number();
+  std::string parse_string();
+  Json parse_array(int depth);
+  Json parse_object(int depth);
+
+  const char* const m_text;
+  const std::size_t m_size;
+  std::size_t m_pos = 0;
+  std::string& m_err;
+  bool m_failed = false;
+  const JsonSyntax m_syntax;
+};
+
+// Returns whether a comment was skipped. A line comment runs up to a line
+// feed, which must be there; a block comment must be followed by at least
+// one byte.
+bool JsonReader::consume_comment() {
+  if (current() != '/') return false;
+  ++m_pos;
+  if (at_end()) {
+    fail("unexpected end of input inside comment");
+    return false;
+  }
+  if (m_text[m_pos] == '/') {
+    ++m_pos;
+    if (at_end()) {
+      fail("unexpected end of input inside inline comment");
+      return false;
+    }
+    while (m_text[m_pos] != '\n') {
+      ++m_pos;
+      if (at_end()) {
+        fail("unexpected end of input inside inline comment");
+        return false;
+      }
+    }
+    return true;
+  }
+  if (m_text[m_pos] == '*') {
+    ++m_pos;
+    if (m_size - m_pos < 2) {
+      fail("unexpected end of input inside multi-line comment");
+      return false;
+    }
+    while (!(m_text[m_pos] == '*' && m_text[m_pos + 1] == '/')) {
+      ++m_pos;
+      if (m_size - m_pos < 2) {
+        fail("unexpected end of input inside multi-line comment");
+        return false;
+      }
+    }
+    m_pos += 2;
+    if (at_end()) {
+      fail("unexpected end of input inside multi-line comment");
+      return false;
+    }
+    return true;
+  }
+  fail("malformed comment");
+  return false;
+}
+
+// Skips garbage and takes one byte; 0 (and a failure) at the end of the text.
+unsigned char JsonReader::get_next_token() {
+  consume_garbage();
+  if (at_end()) {
+    fail("unexpected end of input");
+    return 0;
+  }
+  return static_cast<unsigned char>(m_text[m_pos++]);
+}
+
+Json JsonReader::parse_json(int depth) {
+  if (depth > max_nesting_depth) {
+    fail("exceeded maximum nesting depth");
+    return Json();
+  }
+  unsigned char ch = get_next_token();
+  if (m_failed) return Json();
+
+  if (ch == '-' || is_digit(ch)) {
+    --m_pos;
+    return parse_number();
+  }
+  switch (ch) {
+    case 't': return expect("true", 4, Json(true));
+    case 'f': return expect("false", 5, Json(false));
+    case 'n': return expect("null", 4, Json());
+    case '"': return Json(parse_string());
+    case '{': return parse_object(depth);
+    case '[': return parse_array(depth);
+  }
+  fail("expected value, got " + describe(ch));
+  return Json();
+}
+
+// Called after the literal's first letter.
+Json JsonReader::expect(const char* literal, std::size_t length, Json value) {
+  --m_pos;
+  std::size_t available = std::min(length, m_size - m_pos);
+  if (available == length && std::memcmp(m_text + m_pos, literal, length) == 0) {
+    m_pos += length;
+    return value;
+  }
+  fail("parse error: expected " + std::string(literal, length) + ", got " +
+       std::string(m_text + m_pos, available));
+  return Json();
+}
+
+// Called at the minus sign or first digit.
+Json JsonReader::parse_number() {
+  const std::size_t start = m_pos;
+  if (current() == '-') ++m_pos;
+
+  if (current() == '0') {
+    ++m_pos;
+    if (is_digit(current())) {
+      fail("leading 0s not permitted in numbers");
+      return Json();
+    }
+  } else if (current() >= '1' && current() <= '9') {
+    ++m_pos;
+    while (is_digit(current())) ++m_pos;
+  } else {
+    fail("invalid " + describe(current()) + " in number");
+    return Json();
+  }
+
+  unsigned char c = current();
+  if (c != '.' && c != 'e' && c != 'E' && m_pos - start <= 18) {
+    // Up to 18 bytes always fit in 64 bits.
+    const char* p = m_text + start;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    long long value = 0;
+    for (const char* end = m_text + m_pos; p < end; ++p) value = value * 10 + (*p - '0');
+    if (negative) value = -value;
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+      return Json(static_cast<int>(value));
+    return Json(value);
+  }
+
+  if (c == '.') {
+    ++m_pos;
+    if (!is_digit(current())) {
+      fail("at least one digit required in fractional part");
+      return Json();
+    }
+    while (is_digit(current())) ++m_pos;
+  }
+  c = current();
+  if (c == 'e' || c == 'E') {
+    ++m_pos;
+    if (current() == '+' || current() == '-') ++m_pos;
+    if (!is_digit(current())) {
+      fail("at least one digit required in exponent");
+      return Json();
+    }
+    while (is_digit(current())) ++m_pos;
+  }
+  return Json(read_double(m_text + start, m_text + m_pos));
+}
+
+// Called after the opening quote. Runs of plain bytes are appended in one go.
+std::string JsonReader::parse_string() {
+  std::string out;
+  long pending = -1;  // a \u code point not yet written, kept to pair surrogates
+  for (;;) {
+    std::size_t run = m_pos;
+    while (m_pos < m_size && plain_table.plain[static_cast<unsigned char>(m_text[m_pos])]) ++m_pos;
+    if (m_pos > run) {
+      append_utf8(pending, out);
+      pending = -1;
+      out.append(m_text + run, m_pos - run);
+    }
+    if (at_end()) {
+      fail("unexpected end of input in string");
+      return out;
+    }
+    unsigned char ch = static_cast<unsigned char>(m_text[m_pos++]);
+    if (ch == '"') {
+      append_utf8(pending, out);
+      return out;
+    }
+    if (ch < 0x20) {
+      fail("unescaped " + describe(ch) + " in string");
+      return out;
+    }
+    // A backslash.
+    if (at_end()) {
+      fail("unexpected end of input in string");
+      return out;
+    }
+    ch = static_cast<unsigned char>(m_text[m_pos++]);
+    if (ch == 'u') {
+      std::size_t available = std::min<std::size_t>(4, m_size - m_pos);
+      const char* esc = m_text + m_pos;
+      bool good = available == 4;
+      for (std::size_t k = 0; good && k < 4; ++k) good = is_hex_digit(esc[k]);
+      if (!good) {
+        fail("bad \\u escape: " + std::string(esc, available));
+        return out;
+      }
+      long cp = 0;
+      for (std::size_t k = 0; k < 4; ++k) cp = (cp << 4) | hex_value(esc[k]);
+      if (pending >= 0xD800 && pending <= 0xDBFF && cp >= 0xDC00 && cp <= 0xDFFF) {
+        append_utf8((((pending - 0xD800) << 10) | (cp - 0xDC00)) + 0x10000, out);
+        pending = -1;
+      } else {
+        append_utf8(pending, out);
+        pending = cp;
+      }
+      m_pos += 4;
+      continue;
+    }
+    append_utf8(pending, out);
+    pending = -1;
+    switch (ch) {
+      case 'b': out.push_back('\b'); break;
+      case 'f': out.push_back('\f'); break;
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      case 't': out.push_back('\t'); break;
+      case '"':
+      case '\\':
+      case '/': out.push_back(static_cast<char>(ch)); break;
+      default:
+        fail("invalid escape character " + describe(ch));
+        return out;
+    }
+  }
+}
+
+// Called after the opening bracket.
+Json JsonReader::parse_array(int depth) {
+  JsonList items;
+  unsigned char ch = get_next_token();
+  if (ch == ']') return Json(std::move(items));
+  for (;;) {
+    --m_pos;
+    items.push_back(parse_json(depth + 1));
+    if (m_failed) return Json();
+    ch = get_next_token();
+    if (ch == ']') break;
+    if (ch != ',') {
+      fail("expected ',' in list, got " + describe(ch));
+      return Json();
+    }
+    get_next_token();
+  }
+  return Json(std::move(items));
+}
+
+// Called after the opening brace.
+Json JsonReader::parse_object(int depth) {
+  JsonMap members;
+  unsigned char ch = get_next_token();
+  if (ch == '}') return Json(std::move(members));
+  for (;;) {
+    if (ch != '"') {
+      fail("expected '\"' in object, got " + describe(ch));
+      return Json();
+    }
+    std::string key = parse_string();
+    if (m_failed) return Json();
+    ch = get_next_token();
+    if (ch != ':') {
+      fail("expected ':' in object, got " + describe(ch));
+      return Json();
+    }
+    // A repeated key keeps the last value.
+    members.insert_or_assign(std::move(key), parse_json(depth + 1));
+    if (m_failed) return Json();
+    ch = get_next_token();
+    if (ch == '}') break;
+    if (ch != ',') {
+      fail("expected ',' in object, got " + describe(ch));
+      return Json();
+    }
+    ch = get_next_token();
+  }
+  return Json(std::move(members));
+}
+
+}  // namespace
+
+Json from_text(const std::string& text, std::string& err, JsonSyntax syntax) {
+  JsonReader reader(text, err, syntax);
+  Json result = reader.parse_json(0);
+  reader.consume_garbage();
+  if (reader.failed()) return Json();
+  if (!reader.at_end()) {
+    reader.fail("unexpected trailing " + describe(reader.current()));
+    return Json();
+  }
+  return result;
+}
+
+JsonList from_text_many(const std::string& text, std::size_t& stop, std::string& err,
+                        JsonSyntax syntax) {
+  JsonReader reader(text, err, syntax);
+  JsonList values;
+  stop = 0;
+  while (!reader.at_end() && !reader.failed()) {
+    values.push_back(reader.parse_json(0));
+    reader.consume_garbage();
+    if (!reader.failed()) stop = reader.position();
+  }
+  return values;
+}
+
+}  // namespace tidejson

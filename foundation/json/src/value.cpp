@@ -1,0 +1,119 @@
+// Construction, reading and comparison of JSON values.
+#include <cmath>
+#include <limits>
+
+#include "tidejson/json.h"
+#include "tidejson/value.h"
+
+namespace tidejson {
+
+// ---- shared values
+
+const JsonConstants& JsonConstants::get() {
+  static const JsonConstants* constants = new JsonConstants();
+  return *constants;
+}
+
+const Json& shared_null() {
+  static const Json* null = new Json();
+  return *null;
+}
+
+// ---- accessor defaults
+
+double JsonValue::as_number() const { return 0; }
+int JsonValue::as_int() const { return 0; }
+long long JsonValue::as_int64() const { return 0; }
+bool JsonValue::as_bool() const { return false; }
+const std::string& JsonValue::as_string() const { return JsonConstants::get().empty_string; }
+const JsonList& JsonValue::as_array() const { return JsonConstants::get().empty_vector; }
+const Json& JsonValue::operator[](std::size_t) const { return shared_null(); }
+const JsonMap& JsonValue::as_object() const { return JsonConstants::get().empty_map; }
+const Json& JsonValue::operator[](const std::string&) const { return shared_null(); }
+
+// ---- number conversions
+
+// Truncates toward zero and saturates at the ends of Int's range; NaN gives 0.
+// The bounds are powers of two, exact as doubles.
+template <typename Int>
+static Int saturating_truncate(double value) {
+  constexpr double upper = -static_cast<double>(std::numeric_limits<Int>::min());
+  if (std::isnan(value)) return 0;
+  if (value >= upper) return std::numeric_limits<Int>::max();
+  if (value < -upper) return std::numeric_limits<Int>::min();
+  return static_cast<Int>(value);
+}
+
+int JsonDouble::as_int() const { return saturating_truncate<int>(m_value); }
+long long JsonDouble::as_int64() const { return saturating_truncate<long long>(m_value); }
+
+int JsonInt64::as_int() const {
+  return static_cast<int>(static_cast<unsigned int>(static_cast<unsigned long long>(m_value)));
+}
+
+// ---- container lookups
+
+const Json& JsonArray::operator[](std::size_t i) const {
+  return i < m_value.size() ? m_value[i] : shared_null();
+}
+
+const Json& JsonObject::operator[](const std::string& key) const {
+  auto it = m_value.find(key);
+  return it == m_value.end() ? shared_null() : it->second;
+}
+
+// ---- Json
+
+Json::Json() noexcept : m_ptr(JsonConstants::get().null) {}
+Json::Json(std::nullptr_t) noexcept : m_ptr(JsonConstants::get().null) {}
+Json::Json(double value) : m_ptr(std::make_shared<JsonDouble>(value)) {}
+Json::Json(int value) : m_ptr(std::make_shared<JsonInt>(value)) {}
+Json::Json(long value) : m_ptr(std::make_shared<JsonInt64>(value)) {}
+Json::Json(long long value) : m_ptr(std::make_shared<JsonInt64>(value)) {}
+Json::Json(bool value) : m_ptr(value ? JsonConstants::get().t : JsonConstants::get().f) {}
+Json::Json(const std::string& value) : m_ptr(std::make_shared<JsonString>(value)) {}
+Json::Json(std::string&& value) : m_ptr(std::make_shared<JsonString>(std::move(value))) {}
+Json::Json(const char* value) : m_ptr(std::make_shared<JsonString>(std::string(value))) {}
+Json::Json(const JsonList& values) : m_ptr(std::make_shared<JsonArray>(values)) {}
+Json::Json(JsonList&& values) : m_ptr(std::make_shared<JsonArray>(std::move(values))) {}
+Json::Json(const JsonMap& values) : m_ptr(std::make_shared<JsonObject>(values)) {}
+Json::Json(JsonMap&& values) : m_ptr(std::make_shared<JsonObject>(std::move(values))) {}
+
+Json::Type Json::get_type() const { return m_ptr->get_type(); }
+double Json::as_number() const { return m_ptr->as_number(); }
+int Json::as_int() const { return m_ptr->as_int(); }
+long long Json::as_int64() const { return m_ptr->as_int64(); }
+bool Json::as_bool() const { return m_ptr->as_bool(); }
+const std::string& Json::as_string() const { return m_ptr->as_string(); }
+const JsonList& Json::as_array() const { return m_ptr->as_array(); }
+const JsonMap& Json::as_object() const { return m_ptr->as_object(); }
+const Json& Json::operator[](std::size_t i) const { return (*m_ptr)[i]; }
+const Json& Json::operator[](const std::string& key) const { return (*m_ptr)[key]; }
+
+bool Json::operator==(const Json& other) const {
+  if (m_ptr->get_type() != other.m_ptr->get_type()) return false;
+  return m_ptr->equals(other.m_ptr.get());
+}
+
+bool Json::operator<(const Json& other) const {
+  Type mine = m_ptr->get_type();
+  Type theirs = other.m_ptr->get_type();
+  if (mine != theirs) return mine < theirs;
+  return m_ptr->less(other.m_ptr.get());
+}
+
+bool Json::matches_shape(const shape& types, std::string& err) const {
+  if (get_type() != object_type) {
+    err = "expected JSON object, got " + to_text();
+    return false;
+  }
+  for (const auto& [key, type] : types) {
+    if ((*this)[key].get_type() != type) {
+      err = "bad type for " + key + " in " + to_text();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tidejson

@@ -1,0 +1,100 @@
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tidejson/json.h"
+
+namespace tidejson {
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+TEST(JsonWriter, WritesEachKindInItsOwnForm) {
+  struct Case {
+    Json value;
+    std::string text;
+  };
+  const Case cases[] = {
+      {Json(), "null"},
+      {Json(true), "true"},
+      {Json(false), "false"},
+      {Json(0), "0"},
+      {Json(2147483647), "2147483647"},
+      {Json(-2147483647 - 1), "-2147483648"},
+      {Json(1LL << 31), "2147483648"},
+      {Json((1LL << 53) + 1), "9007199254740993"},
+      {Json(std::numeric_limits<long long>::min()), "-9223372036854775808"},
+      {Json(0.1), "0.10000000000000001"},
+      {Json(3.0), "3"},
+      {Json(2.5), "2.5"},
+      {Json(-0.0), "-0"},
+      {Json(1e21), "1e+21"},
+      {Json(1e300), "1.0000000000000001e+300"},
+      {Json(1e-7), "9.9999999999999995e-08"},
+      {Json(std::numeric_limits<double>::max()), "1.7976931348623157e+308"},
+      {Json(std::numeric_limits<double>::denorm_min()), "4.9406564584124654e-324"},
+      {Json(std::nan("")), "null"},
+      {Json(inf), "null"},
+      {Json(-inf), "null"},
+      {Json(JsonList{}), "[]"},
+      {Json(JsonMap{}), "{}"},
+      {Json(JsonList{Json(JsonList{}), Json(JsonMap{}), 1}), "[[], {}, 1]"},
+      {Json(JsonMap{{"b", nullptr}, {"a", JsonList{1, 2.5, "x"}}}),
+       "{\"a\": [1, 2.5, \"x\"], \"b\": null}"},
+      {Json(JsonMap{{"b", 1}, {"B", 2}, {"a", 3}}), "{\"B\": 2, \"a\": 3, \"b\": 1}"},
+      {Json(JsonMap{{"\xc3\xa9", 1}, {"z", 2}}), "{\"z\": 2, \"\xc3\xa9\": 1}"},
+      {Json(JsonMap{{"q\"\n", 1}}), "{\"q\\\"\\n\": 1}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.to_text(), c.text);
+}
+
+TEST(JsonWriter, EscapesStrings) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"", "\"\""},
+      {"plain /slash/", "\"plain /slash/\""},
+      {"\x01\x7f", "\"\\u0001\x7f\""},
+      {std::string("\0", 1), "\"\\u0000\""},
+      {"\x1f\x0b", "\"\\u001f\\u000b\""},
+      {"\\\"\b\f\n\r\t", "\"\\\\\\\"\\b\\f\\n\\r\\t\""},
+      {"\xe2\x80\xa8", "\"\\u2028\""},
+      {"a\xe2\x80\xa9z", "\"a\\u2029z\""},
+      {"\xe2\x80\xaa\xe2\x82\xac", "\"\xe2\x80\xaa\xe2\x82\xac\""},
+      {"\xe2\x80", "\"\xe2\x80\""},
+      {"\xe2", "\"\xe2\""},
+      {"\xe2\xe2\x80\xa8", "\"\xe2\\u2028\""},
+      {"caf\xc3\xa9 \xf0\x9f\x98\x80 \xff", "\"caf\xc3\xa9 \xf0\x9f\x98\x80 \xff\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Json(c.bytes).to_text(), c.text);
+}
+
+TEST(JsonWriter, DoublesMatchPrintfInTheCLocale) {
+  std::mt19937_64 random(42);
+  char expected[64];
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    std::snprintf(expected, sizeof expected, "%.17g", value);
+    ASSERT_EQ(Json(value).to_text(), expected) << "bits " << bits;
+  }
+}
+
+TEST(JsonWriter, WriteToAppends) {
+  std::string out = "x=";
+  Json(JsonList{1, "a"}).write_to(out);
+  EXPECT_EQ(out, "x=[1, \"a\"]");
+}
+
+}  // namespace
+}  // namespace tidejson
