@@ -1,0 +1,615 @@
+// Text menu UI: the paged menu, the title bar, text rows of test screens,
+// the on-screen buttons and the verdict waits.
+#include "display/menu.h"
+
+#include <errno.h>
+#include <pthread.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "display/graphics.h"
+#include "display/input.h"
+#include "platform/host/clock.h"
+#include "shell/log.h"
+
+int text_tp_rows = 0;
+int text_rows = 0;
+int text_cols = 0;
+int page_num = 1;
+int cwidth = GR_WIDE_WIDTH;
+int char_height = GR_CELL_HEIGHT;
+int ewidth = GR_ASCII_WIDTH;
+
+std::atomic<unsigned char> pass_locked{0};
+std::atomic<unsigned char> buttons_disabled{0};
+std::atomic<int> virtual_pass_blocked{0};
+
+namespace {
+
+// The UI lock guards everything in this block and the menu drawing.
+pthread_mutex_t ui_lock = PTHREAD_MUTEX_INITIALIZER;
+
+char menu_title[UI_TEXT_BYTES];
+char menu[UI_MAX_ROWS][UI_TEXT_BYTES];  // row 0 stays empty
+int menu_items = 0;
+int menu_sel = 0;  // item index; its row on the page is menu_sel % page_num
+int show_menu = 0;
+int page_shown = 0;
+int menu_change = 0;
+int menu_change_prev = 0;
+int text_visible = 0;
+const gr_surface *background_image = nullptr;  // never set by this program
+
+struct ui_guard {
+  ui_guard() { pthread_mutex_lock(&ui_lock); }
+  ~ui_guard() { pthread_mutex_unlock(&ui_lock); }
+};
+
+// Copies text into a menu buffer: at most text_cols - 1 bytes (and never
+// more than the buffer holds), cut at a character boundary.
+void copy_menu_text(char *dest, const char *text) {
+  int limit = text_cols - 1;
+  if (limit < 0) limit = 0;
+  if (limit > UI_TEXT_BYTES - 1) limit = UI_TEXT_BYTES - 1;
+  size_t n = utf8_cut_bytes(text ? text : "", (size_t)limit);
+  memcpy(dest, text, n);
+  dest[n] = '\0';
+}
+
+// Item list copy: from item 0 for hints 0 and 1, else from the shown page.
+void load_items_locked(const char *const *items) {
+  int start = (menu_change == 0 || menu_change == 1) ? 0 : page_shown * page_num;
+  for (int r = 0; r < UI_MAX_ROWS; r++) menu[r][0] = '\0';
+  int count = 0;
+  if (items != nullptr) {
+    // Walk to the start entry without running past the list's end.
+    int i = 0;
+    while (i < start && items[i] != nullptr) i++;
+    if (i == start) {
+      while (count < UI_MAX_ITEMS && items[i + count] != nullptr) {
+        copy_menu_text(menu[count + 1], items[i + count]);
+        count++;
+      }
+    }
+  }
+  menu_items = count;
+}
+
+int row_style(const char *text) {
+  const char *colon = strchr(text, ':');
+  if (colon != nullptr) {
+    if (strstr(colon + 1, "PASS") != nullptr) return 4;
+    if (strstr(colon + 1, "FAIL") != nullptr) return 2;
+  }
+  return 0;
+}
+
+// Redraws the whole screen from the menu state; the caller holds the UI lock
+// and flips.
+void draw_screen_locked(void) {
+  ui_draw_background();
+  if (!text_visible) return;
+  const int w = gr_width();
+  const int h = gr_height();
+  ui_set_style_colour(6);
+  gr_fill(0, 0, w, h);
+  if (!show_menu) return;
+  ui_set_title(menu_title);
+  const int row = menu_sel % page_num;
+  ui_set_style_colour(10);
+  gr_fill(0, UI_ROW_HEIGHT * (row + 1), w, UI_ROW_HEIGHT * (row + 1) + UI_ROW_HEIGHT + 1);
+  const int last = menu_items < page_num ? menu_items : page_num;
+  for (int j = 1; j <= last; j++) {
+    ui_set_style_colour(j - 1 == row ? 11 : row_style(menu[j]));
+    gr_text(0, UI_ROW_HEIGHT * j + 17 + char_height, menu[j]);
+  }
+  ui_set_style_colour(7);
+  gr_fill(0, UI_ROW_HEIGHT * (last + 1), w, UI_ROW_HEIGHT * (last + 1) + 1);
+  ui_draw_buttons(nullptr, "Next", "Back");
+}
+
+const char *action_name(int action) {
+  switch (action) {
+    case HIGHLIGHT_DOWN: return "HIGHLIGHT_DOWN";
+    case SELECT_ITEM: return "SELECT_ITEM";
+    case GO_BACK: return "GO_BACK";
+    case GO_HOME: return "GO_HOME";
+    case KEY_VIR_NEXT_PAGE: return "KEY_VIR_NEXT_PAGE";
+    case NO_ACTION: return "NO_ACTION";
+    default: return "TOUCH SELECT_ITEM";
+  }
+}
+
+// Hint for a page of a multi-page menu: 3 on a page with fewer than P items
+// from its first one on, else 2.
+int page_hint(int page, int count) { return count - page * page_num < page_num ? 3 : 2; }
+
+// Waits for the next key; one-second time-outs wait again.
+int wait_key(struct timespec *deadline) {
+  for (;;) {
+    int key = ui_wait_key(deadline);
+    if (key != ETIMEDOUT) return key;
+  }
+}
+
+// A key that ui_handle_button ignores for a flag or label reason.
+bool key_blocked(int key, const char *left, const char *middle, const char *right) {
+  if (pass_locked && (key == KEY_VIRTUAL_PASS || key == KEY_VOLUMEDOWN)) return true;
+  if (buttons_disabled == 1 &&
+      (key == KEY_VIRTUAL_PASS || key == KEY_VIRTUAL_FAIL || key == KEY_VIRTUAL_NEXT)) {
+    return true;
+  }
+  if (left == nullptr && key == KEY_VIRTUAL_PASS) return true;
+  if (middle == nullptr && (key == KEY_VIRTUAL_NEXT || key == KEY_VOLUMEUP)) return true;
+  if (right == nullptr && key == KEY_VIRTUAL_FAIL) return true;
+  if (virtual_pass_blocked == 1 && key == KEY_VIRTUAL_PASS) return true;
+  return false;
+}
+
+// Verdict of a key, with its log line; -1 for keys without one.
+int key_result(int key) {
+  switch (key) {
+    case KEY_VIRTUAL_PASS: LOGD("%s: mmitest vir pass solved\n", "ui_handle_button"); return UI_RESULT_PASS;
+    case KEY_VIRTUAL_FAIL: LOGD("%s: mmitest key vir fail solved\n", "ui_handle_button"); return UI_RESULT_FAIL;
+    case KEY_VIRTUAL_NEXT: LOGD("%s: mmitest key vir next page solved\n", "ui_handle_button"); return UI_RESULT_NEXT;
+    case KEY_VOLUMEDOWN: LOGD("%s: mmitest keyVD solved\n", "ui_handle_button"); return UI_RESULT_PASS;
+    case KEY_VOLUMEUP: LOGD("%s: mmitest keyVU solved\n", "ui_handle_button"); return UI_RESULT_VOLUME_UP;
+    case KEY_POWER: LOGD("%s: mmitest keyP solved\n", "ui_handle_button"); return UI_RESULT_FAIL;
+    case KEY_BACK: LOGD("%s: mmitest keybk solved\n", "ui_handle_button"); return UI_RESULT_BACK;
+    default: return -1;
+  }
+}
+
+// Steps 1 and 2 shared by both verdict waits: buttons, flip, empty queue.
+void begin_button_wait(const char *fn, const char *left, const char *middle, const char *right,
+                       struct timespec *deadline) {
+  if (left != nullptr || middle != nullptr || right != nullptr) {
+    ui_draw_buttons(left, middle, right);
+    gr_flip();
+  }
+  ui_clear_key_queue();
+  LOGD("%s: mmitest waite key\n", fn);
+  clock_now(deadline);
+}
+
+}  // namespace
+
+// ---- geometry and start-up ----
+
+void ui_layout(void) {
+  const int w = gr_width();
+  const int h = gr_height();
+  int tp = (h - h / 8) / UI_ROW_HEIGHT - 2;
+  text_tp_rows = tp < 0 ? 0 : (tp > UI_MAX_ROWS ? UI_MAX_ROWS : tp);
+  int rows = h / UI_ROW_HEIGHT - 1;
+  text_rows = rows < 0 ? 0 : (rows > UI_MAX_ROWS ? UI_MAX_ROWS : rows);
+  int cols = w / GR_ASCII_WIDTH;
+  text_cols = cols > 63 ? 63 : cols;
+  LOGD("%s: mmitest gr_width=%d, text_cols=%d\n", "ui_init", w, cols);
+  int ascii_height = 0;
+  gr_font_size(&cwidth, &char_height, &ewidth, &ascii_height);
+  // The menu buffers hold 47 items; a page needs at least one row.
+  int pages = (h - h / 8) / UI_ROW_HEIGHT - 2;
+  page_num = pages < 1 ? 1 : (pages > UI_MAX_ITEMS ? UI_MAX_ITEMS : pages);
+  LOGD("%s: mmitest gr_height=%d, text_rows=%d, text_tp_rows=%d, page_num=%d\n", "ui_init", h,
+       text_rows, text_tp_rows, page_num);
+}
+
+int ui_init(void) {
+  LOGD("%s: mmitest ui_init!!\n", __func__);
+  int ret = gr_init();
+  input_open_all();
+  ui_layout();
+  input_set_screen(gr_width(), gr_height(), text_tp_rows);
+  pthread_t thread;
+  int err = pthread_create(&thread, nullptr, input_thread, nullptr);
+  if (err != 0) {
+    LOGE("%s: mmitest input thread start failed.[%d][%s][%d]\n", __func__, err, strerror(err), 1);
+  }
+  return ret;
+}
+
+void ui_show_blank(int) {
+  ui_guard guard;
+  background_image = nullptr;
+  draw_screen_locked();
+}
+
+void ui_show_text(int visible) {
+  ui_guard guard;
+  text_visible = visible;
+}
+
+int ui_text_visible(void) {
+  int visible;
+  {
+    ui_guard guard;
+    visible = text_visible;
+  }
+  LOGD("%s: ui_text_visible %d\n", __func__, visible);
+  return visible;
+}
+
+void ui_set_menu_change(int hint) {
+  ui_guard guard;
+  menu_change = hint;
+}
+
+int ui_get_menu_change(void) {
+  ui_guard guard;
+  return menu_change;
+}
+
+int ui_get_page_shown(void) {
+  ui_guard guard;
+  return page_shown;
+}
+
+// ---- menus ----
+
+namespace {
+const char *const *menu_list = nullptr;  // items of the menu being shown
+}
+
+int ui_start_menu(const char *title, const char *const *items, int selection) {
+  ui_guard guard;
+  copy_menu_text(menu_title, title);
+  menu_list = items;
+  load_items_locked(items);
+  menu_sel = selection;
+  show_menu = 1;
+  draw_screen_locked();
+  gr_flip();
+  return menu_sel;
+}
+
+int ui_update_menu(int selection, int itemnum) {
+  ui_guard guard;
+  if (show_menu && itemnum > 0) {
+    if (selection < 0) selection = 0;
+    if (selection >= itemnum) selection = itemnum - 1;
+    menu_sel = selection;
+    draw_screen_locked();
+    gr_flip();
+  }
+  return menu_sel;
+}
+
+void ui_end_menu(void) {
+  ui_guard guard;
+  show_menu = 0;
+  draw_screen_locked();
+  gr_flip();
+}
+
+int device_handle_key(int key) {
+  int action = NO_ACTION;
+  if (ui_text_visible()) {
+    if (key >= 1 && key <= text_tp_rows) {
+      action = key;
+    } else if (key == KEY_VIRTUAL_FAIL) {
+      action = GO_HOME;
+    } else if (key == KEY_VIRTUAL_NEXT) {
+      action = KEY_VIR_NEXT_PAGE;
+    } else if (key == KEY_VOLUMEDOWN) {
+      action = HIGHLIGHT_DOWN;
+    } else if (key == KEY_VOLUMEUP) {
+      action = SELECT_ITEM;
+    } else if (key == KEY_POWER) {
+      action = GO_BACK;
+    }
+  }
+  LOGD("%s: mmitest device_handle_key %d\n", __func__, action);
+  LOGD("%s: mmitest %s\n", __func__, action_name(action));
+  return action;
+}
+
+int ui_show_menu(const char *title, const char *const *items, int root, int initial, int itemnum) {
+  ui_clear_key_queue();
+  int saved_page;
+  {
+    ui_guard guard;
+    saved_page = page_shown;
+    menu_change_prev = menu_change;
+  }
+  struct timespec deadline;
+  clock_now(&deadline);
+  const int n = itemnum < 0 ? 0 : (itemnum > UI_MAX_ITEMS ? UI_MAX_ITEMS : itemnum);
+  const int p = page_num;
+
+restart: {
+  int hint, page;
+  {
+    ui_guard guard;
+    if (initial < text_tp_rows) page_shown = 0;
+    hint = menu_change;
+    page = page_shown;
+  }
+  LOGD("%s: mmitest uishow menu_change=%d,page_shown=%d\n", __func__, hint, page);
+}
+  int sel = ui_start_menu(title, items, initial < 0 ? 0 : initial);
+
+  for (;;) {
+    int key = wait_key(&deadline);
+    LOGD("%s: mmitest ui_wait_key is %d\n", __func__, key);
+    int action = device_handle_key(key);
+    if (action >= 1) {
+      int page = ui_get_page_shown();
+      if (action <= n - page * p && action <= p) {
+        int chosen = page * p + action - 1;
+        ui_update_menu(chosen, n);
+        LOGD("%s: mmitest uishow chosen_item = %d\n", __func__, chosen);
+        ui_end_menu();
+        return chosen;
+      }
+      continue;
+    }
+    switch (action) {
+      case SELECT_ITEM:
+        if (n == 0) break;  // nothing to choose
+        ui_end_menu();
+        return sel;
+      case HIGHLIGHT_DOWN: {
+        if (n == 0) break;
+        bool reload;
+        {
+          ui_guard guard;
+          if (n < p) {
+            sel = (sel + 1) % n;
+            page_shown = 0;
+            menu_change = 0;
+          } else if (sel + 1 >= n) {
+            sel = 0;
+            page_shown = 0;
+            menu_change = 1;
+          } else {
+            sel = sel + 1;
+            page_shown = sel / p;
+            menu_change = page_hint(page_shown, n);
+          }
+          reload = menu_change != menu_change_prev || sel % p == 0;
+          menu_change_prev = menu_change;
+          if (reload) load_items_locked(menu_list);
+        }
+        ui_update_menu(sel, n);
+        LOGD("%s: mmitest uishow select=%d\n", __func__, sel);
+        break;
+      }
+      case KEY_VIR_NEXT_PAGE: {
+        if (p >= n) {
+          LOGD("%s: mmitest uishow one has one page\n", __func__);
+          break;
+        }
+        int page, hint;
+        {
+          ui_guard guard;
+          int next = page_shown + 1;
+          if (next * p >= n) {
+            page_shown = 0;
+            sel = 0;
+            menu_change = 1;
+          } else {
+            page_shown = next;
+            sel = next * p;
+            menu_change = page_hint(next, n);
+          }
+          menu_change_prev = menu_change;
+          load_items_locked(menu_list);
+          page = page_shown;
+          hint = menu_change;
+        }
+        ui_update_menu(sel, n);
+        LOGD("%s: mmitest itemnum=%d,page_shown=%d,menu_change = %d\n", __func__, n, page, hint);
+        break;
+      }
+      case GO_HOME:
+        ui_set_menu_change(0);
+        if (root) {
+          if (ui_get_page_shown() == 0) break;
+          LOGD("%s: mmitest sel=%d\n", __func__, sel);
+          {
+            // Hint 0 lists the menu from item 0, so that is the page shown.
+            ui_guard guard;
+            page_shown = 0;
+          }
+          goto restart;
+        }
+        [[fallthrough]];
+      case GO_BACK:
+        if (root) break;
+        {
+          ui_guard guard;
+          menu_change = 0;
+          page_shown = saved_page;
+        }
+        ui_end_menu();
+        return -1;
+      default:
+        break;
+    }
+  }
+}
+
+// ---- verdict waits ----
+
+int ui_handle_button(const char *left, const char *middle, const char *right) {
+  struct timespec deadline;
+  begin_button_wait(__func__, left, middle, right, &deadline);
+  int result;
+  for (;;) {
+    int key = wait_key(&deadline);
+    LOGD("%s: mmitest key=%d\n", __func__, key);
+    if (key_blocked(key, left, middle, right)) continue;
+    result = key_result(key);
+    if (result >= 0) break;
+  }
+  pass_locked = 0;
+  return result;
+}
+
+int ui_wait_button(const char *left, const char *middle, const char *right) {
+  struct timespec deadline;
+  begin_button_wait(__func__, left, middle, right, &deadline);
+  int key = wait_key(&deadline);
+  LOGD("%s: mmitest key=%d\n", __func__, key);
+  int result = key_blocked(key, left, middle, right) ? -1 : key;
+  pass_locked = 0;
+  return result;
+}
+
+// ---- screen widgets ----
+
+void ui_set_style_colour(int style) {
+  static const unsigned char styles[12][3] = {
+      {255, 255, 255}, {0, 0, 0},       {255, 0, 0},     {0, 0, 255},
+      {0, 255, 0},     {255, 255, 0},   {33, 16, 28},    {255, 255, 255},
+      {62, 30, 51},    {235, 214, 228}, {201, 143, 182}, {17, 9, 14},
+  };
+  if (style < 0 || style >= 12) {
+    gr_color(0, 0, 0, 255);
+    return;
+  }
+  gr_color(styles[style][0], styles[style][1], styles[style][2], 255);
+}
+
+void ui_draw_background(void) {
+  ui_set_style_colour(6);
+  gr_fill(0, 0, gr_width(), gr_height());
+  if (background_image != nullptr) {
+    int iw = (int)gr_surface_width(background_image);
+    int ih = (int)gr_surface_height(background_image);
+    gr_blit(background_image, 0, 0, iw, ih, (gr_width() - iw) / 2, (gr_height() - ih) / 2);
+  }
+}
+
+void ui_clear_screen(void) {
+  ui_set_style_colour(6);
+  gr_fill(0, 0, gr_width(), gr_height());
+}
+
+void ui_set_title(const char *text) {
+  ui_set_style_colour(8);
+  gr_fill(0, 0, gr_width(), UI_ROW_HEIGHT);
+  ui_set_style_colour(9);
+  gr_text(0, char_height / 2 + char_height, text);
+}
+
+void ui_draw_buttons(const char *left, const char *middle, const char *right) {
+  const int w = gr_width();
+  const int h = gr_height();
+  const int label_y = h - h / 16 + char_height / 2;
+  if (left != nullptr) {
+    if (pass_locked) {
+      ui_set_style_colour(6);
+      gr_fill(0, h - h / 8, h / 8, h);
+    } else {
+      gr_color(0, 255, 0, 255);
+      gr_fill(0, h - h / 8, h / 8, h);
+      gr_color(255, 255, 255, 255);
+      gr_text(h / 16 - cwidth, label_y, left);
+    }
+  }
+  if (middle != nullptr) {
+    gr_color(0, 0, 255, 255);
+    gr_fill(w / 2 - h / 16, h - h / 8, w / 2 + h / 16, h);
+    size_t len = strlen(middle);
+    int x = len == 15 ? w / 2 - cwidth * 5 / 2 : len == 9 ? w / 2 - cwidth * 3 / 2 : w / 2 - cwidth;
+    gr_color(255, 255, 255, 255);
+    gr_text(x, label_y, middle);
+  }
+  if (right != nullptr) {
+    gr_color(255, 0, 0, 255);
+    gr_fill(w - h / 8, h - h / 8, w, h);
+    gr_color(255, 255, 255, 255);
+    gr_text(w + h / 16 - h / 8 - cwidth, label_y, right);
+  }
+}
+
+int ui_draw_text_line(int row, int column, const char *text) {
+  if (text == nullptr) return row;
+  const int w = gr_width();
+  size_t bytes = strlen(text);
+  int chars = 0;
+  for (size_t i = 0; i < bytes; i++) {
+    if (((unsigned char)text[i] & 0xC0) != 0x80) chars++;
+  }
+  const int line = (w - 9) / GR_ASCII_WIDTH;
+  int piece_chars = (size_t)chars == bytes ? line : line - 10;
+  if (piece_chars < 1) piece_chars = 1;
+  const char *p = text;
+  do {
+    // A piece is copied into a 256-byte buffer: bound it there too.
+    size_t n = (size_t)utf8_prefix_bytes(p, piece_chars);
+    char piece[256];
+    n = utf8_cut_bytes(p, n < sizeof(piece) - 1 ? n : sizeof(piece) - 1);
+    if (n == 0 && *p != '\0') n = 1;  // a lone over-long sequence still advances
+    memcpy(piece, p, n);
+    piece[n] = '\0';
+    gr_text(column * GR_ASCII_WIDTH, char_height * (row - 1) + 69, piece);
+    row++;
+    p += n;
+  } while (*p != '\0');
+  return row;
+}
+
+void ui_clear_rows(int row, int count) {
+  ui_set_style_colour(6);
+  gr_fill(0, char_height * row, gr_width(), char_height * (row + count));
+}
+
+void ui_draw_line(int x1, int y1, int x2, int y2) {
+  const int dx = x2 - x1;
+  const int dy = y2 - y1;
+  const bool x_major = abs(dx) >= abs(dy);
+  const int d = x_major ? abs(dx) : abs(dy);
+  if (d == 0) return;
+  const int major_diff = x_major ? dx : dy;
+  if (major_diff > 0) {
+    for (int i = 1; i <= d; i++) {
+      if (x_major) gr_point(x1 + i, y1 + i * dy / d);
+      else gr_point(x1 + i * dx / d, y1 + i);
+    }
+  } else {
+    // Towards smaller coordinates: walk from the end point back, leaving
+    // both end points out.
+    for (int i = 1; i < d; i++) {
+      if (x_major) gr_point(x2 + i, y2 + i * (y1 - y2) / d);
+      else gr_point(x2 + i * (x1 - x2) / d, y2 + i);
+    }
+  }
+}
+
+void lcd_fill_colour(int red, int green, int blue) {
+  gr_color(red, green, blue, 255);
+  gr_fill(0, 0, gr_width(), gr_height());
+}
+
+// ---- text helpers ----
+
+int utf8_prefix_bytes(const char *text, int n) {
+  int i = 0;
+  for (int c = 0; c < n && text[i] != '\0'; c++) {
+    i++;
+    while (((unsigned char)text[i] & 0xC0) == 0x80) i++;
+  }
+  return i;
+}
+
+size_t utf8_cut_bytes(const char *text, size_t max_bytes) {
+  size_t len = strnlen(text, max_bytes + 1);
+  if (len <= max_bytes) return len;
+  size_t i = max_bytes;
+  while (i > 0 && ((unsigned char)text[i] & 0xC0) == 0x80) i--;
+  return i;
+}
+
+int ui_text_after(const char *text, char ch, char *dest, size_t size) {
+  if (size == 0) return -1;
+  dest[0] = '\0';
+  const char *found = text ? strchr(text, ch) : nullptr;
+  if (found == nullptr) return -1;
+  size_t n = utf8_cut_bytes(found + 1, size - 1);
+  memcpy(dest, found + 1, n);
+  dest[n] = '\0';
+  return 0;
+}

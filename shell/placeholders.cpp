@@ -1,0 +1,19 @@
+// Entries that start-up and the root menu call, for features that are not
+// built yet: each draws nothing, records nothing and returns at once.
+#include <stddef.h>
+
+#include "shell/root_menu.h"
+#include "shell/startup.h"
+
+int PCBA_auto_all_test(void) { return 0; }
+int auto_all_test(void) { return 0; }
+int show_pcba_test_menu(void) { return 0; }
+int show_phone_test_menu(void) { return 0; }
+int show_suggestion_test_menu(void) { return 0; }
+int show_phone_info_menu(void) { return 0; }
+int show_pcba_test_result(void) { return 0; }
+int show_phone_test_result(void) { return 0; }
+int show_suggestion_test_result(void) { return 0; }
+
+int test_tel_init(void) { return 0; }
+void *modem_init_func(void *) { return NULL; }

@@ -1,0 +1,40 @@
+// The root menu of linecheck: the twelve entries the operator starts from,
+// and the loop that shows it for the life of the program.
+#ifndef LINECHECK_SHELL_ROOT_MENU_H
+#define LINECHECK_SHELL_ROOT_MENU_H
+
+#include "display/menu.h"
+
+#define ROOT_MENU_TITLE "* Velmora Factory Test "
+#define ROOT_MENU_ROWS 12
+
+extern const case_row root_menu[ROOT_MENU_ROWS];
+
+// Root menu handlers (each takes nothing and returns 0; the result is not
+// used by the root loop).
+int PCBA_auto_all_test(void);
+int auto_all_test(void);
+int show_pcba_test_menu(void);
+int show_phone_test_menu(void);
+int show_suggestion_test_menu(void);
+int show_phone_info_menu(void);
+int show_pcba_test_result(void);
+int show_phone_test_result(void);
+int show_suggestion_test_result(void);
+
+// State the root loop keeps between iterations.
+struct root_menu_state {
+  int chosen_item;  // last item chosen; -1 before the first
+  int total_time;   // seconds spent in handlers since start-up
+};
+
+// One iteration of the root loop over `rows` (count entries): show the menu,
+// run the chosen row's handler with its timing logs, set the page hint for
+// the next iteration. Returns the chosen item (or the menu's negative
+// result).
+int root_menu_iteration(const case_row *rows, int count, root_menu_state *state);
+
+// Runs the root menu for ever.
+void show_root_menu(void) __attribute__((noreturn));
+
+#endif

@@ -1,0 +1,49 @@
+// Start-up sequence.
+#include "shell/startup.h"
+
+#include <pthread.h>
+#include <string.h>
+
+#include "display/menu.h"
+#include "shell/cmdline.h"
+#include "shell/config.h"
+#include "shell/control_socket.h"
+#include "shell/log.h"
+#include "shell/log_capture.h"
+#include "shell/results.h"
+
+void linecheck_startup(void) {
+  LOGD("%s: ==== factory test start ====\n", "main");
+
+  pthread_t thread;
+  int err = pthread_create(&thread, nullptr, test_printlog_thread, nullptr);
+  if (err != 0) {
+    LOGE("%s: mmitest test_printlog_thread start failed.[%d][%s][%d]\n", "main", err,
+         strerror(err), 1);
+  }
+
+  if (factrory_parse_cmdline()) detect_modem_control();
+
+  err = pthread_create(&thread, nullptr, modem_init_func, nullptr);
+  if (err != 0) {
+    LOGE("%s: mmitest create modem_init_func thread failed.[%d][%s][%d]\n", "main", err,
+         strerror(err), 2);
+  } else {
+    pthread_detach(thread);
+  }
+
+  // The input thread builds each touch screen's virtual keys from the
+  // configuration on the first event, so the configuration comes first.
+  parse_config();
+
+  LOGD("%s: mmitest start ui_init!!\n", "main");
+  ui_init();
+  ui_show_blank(0);
+
+  test_tel_init();
+
+  test_result_mkdir();
+  read_bin();
+
+  ui_show_text(1);
+}
