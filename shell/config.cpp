@@ -13,7 +13,7 @@
 #include "shell/log.h"
 
 case_config g_case_config;
-key_entry key_info[KEY_MAX];
+key_entry key_info[KEY_TABLE_MAX];
 int key_cnt;
 
 // Number fields of a case line hold at most this many digits.
@@ -135,7 +135,7 @@ int parse_key_entries(const char *line) {
   if (name == NULL) return -1;
   const char *code = parse_string_ptr(name, '\t');
   if (code == NULL) return -1;
-  if (key_cnt >= KEY_MAX) return 0;
+  if (key_cnt >= KEY_TABLE_MAX) return 0;
 
   key_entry *k = &key_info[key_cnt];
   memset(k, 0, sizeof(*k));

@@ -13,7 +13,7 @@
 #define CASE_COUNT 64      // case ids 0 to 63, one slot each
 #define DEV_NAME_LEN 64    // device names: at most 63 characters and a NUL
 #define KEY_NAME_LEN 64
-#define KEY_MAX 8          // key lines after the 8th are ignored
+#define KEY_TABLE_MAX 8    // key lines after the 8th are ignored
 #define CONFIG_LINE_MAX 255
 
 // One case slot. Slot n belongs to case id n, whatever id its line wrote.
@@ -41,7 +41,7 @@ struct key_entry {
 };
 
 extern case_config g_case_config;
-extern key_entry key_info[KEY_MAX];
+extern key_entry key_info[KEY_TABLE_MAX];
 extern int key_cnt;
 
 // Reads PCBA_CONFIG_PATH (through the device-path root) into the tables

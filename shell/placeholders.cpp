@@ -7,10 +7,6 @@
 
 int PCBA_auto_all_test(void) { return 0; }
 int auto_all_test(void) { return 0; }
-int show_pcba_test_menu(void) { return 0; }
-int show_phone_test_menu(void) { return 0; }
-int show_suggestion_test_menu(void) { return 0; }
-int show_phone_info_menu(void) { return 0; }
 int show_pcba_test_result(void) { return 0; }
 int show_phone_test_result(void) { return 0; }
 int show_suggestion_test_result(void) { return 0; }

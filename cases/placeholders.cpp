@@ -1,0 +1,54 @@
+// Handlers of cases that are not built yet. Each returns at once: it draws
+// nothing and records no result, so the menus and the result files treat the
+// case as untested. A handler's entry goes away when its case is built.
+#include "cases/case_handlers.h"
+
+int test_tp(void) { return 0; }
+int test_multi_tp(void) { return 0; }
+
+int test_fcamera_start(void) { return 0; }
+int test_bcamera_start(void) { return 0; }
+int test_facamera_start(void) { return 0; }
+int test_acamera_start(void) { return 0; }
+
+int test_main_loopback_start(void) { return 0; }
+int test_assis_loopback_start(void) { return 0; }
+int test_receiver_start(void) { return 0; }
+int test_headset_start(void) { return 0; }
+int test_fm_start(void) { return 0; }
+int test_soundtrigger_start(void) { return 0; }
+
+int test_sdcard_start(void) { return 0; }
+int test_emmc_start(void) { return 0; }
+int test_charge_start(void) { return 0; }
+int test_rtc_start(void) { return 0; }
+int test_otg_start(void) { return 0; }
+
+int test_sim_card(void) { return 0; }
+int test_tel_start(void) { return 0; }
+
+int test_bt_start(void) { return 0; }
+int test_wifi_start(void) { return 0; }
+int test_gps_start(void) { return 0; }
+
+int test_asensor_start(void) { return 0; }
+int test_msensor_start(void) { return 0; }
+int test_gsensor_start(void) { return 0; }
+int test_lsensor_start(void) { return 0; }
+int test_psensor_start(void) { return 0; }
+int test_fingersor_start(void) { return 0; }
+int cali_asensor_start(void) { return 0; }
+int cali_gsensor_start(void) { return 0; }
+int cali_msensor_start(void) { return 0; }
+int cali_manual_prosensor_start(void) { return 0; }
+int cali_auto_prosensor_start(void) { return 0; }
+
+int sdcard_pretest(void) { return 0; }
+int test_sim_pretest(void) { return 0; }
+int wifi_pretest(void) { return 0; }
+int bt_pretest(void) { return 0; }
+int gps_pretest(void) { return 0; }
+
+int test_cali_info(void) { return 0; }
+int test_version_show(void) { return 0; }
+int test_phone_info_show(void) { return 0; }

@@ -1,0 +1,36 @@
+// Case tables: which cases each test menu, auto test and summary offers, in
+// which order, under which title and with which handler.
+//
+// A row is offered only when its case is supported by the configuration.
+// The tables are fixed; only the low byte of a row's id names its case.
+#ifndef LINECHECK_SHELL_CASE_TABLES_H
+#define LINECHECK_SHELL_CASE_TABLES_H
+
+#include <stddef.h>
+
+#include "display/menu.h"
+
+#define AUTO_TEST_ROWS 33
+#define SINGLE_TEST_ROWS 33
+#define PROPOSED_ROWS 7
+#define PHONE_INFO_ROWS 3
+#define PRETEST_ROWS 5
+
+extern const case_row auto_test_table[AUTO_TEST_ROWS];
+extern const case_row single_test_table[SINGLE_TEST_ROWS];
+extern const case_row proposed_table[PROPOSED_ROWS];
+extern const case_row phone_info_table[PHONE_INFO_ROWS];
+extern const case_row pretest_table[PRETEST_ROWS];
+
+// The case id a row names.
+unsigned case_row_case(const case_row *row);
+
+// Collects the supported rows table[first..last] in table order into `out`
+// (room for `max`). Returns the number collected.
+int collect_supported_rows(const case_row *table, int first, int last, const case_row **out,
+                           int max);
+
+// Handler of case 20 ("test mtv"): nothing to test; returns 0.
+int test_mtv_start(void);
+
+#endif

@@ -1,0 +1,12 @@
+// The four test menus of the root menu: board single tests, phone single
+// tests, proposed items and phone information. Each runs its chosen case on
+// the calling (main) thread and returns 0 once the operator leaves it.
+#ifndef LINECHECK_SHELL_TEST_MENUS_H
+#define LINECHECK_SHELL_TEST_MENUS_H
+
+int show_pcba_test_menu(void);
+int show_phone_test_menu(void);
+int show_suggestion_test_menu(void);
+int show_phone_info_menu(void);
+
+#endif
