@@ -77,7 +77,8 @@ int input_open_all(void);
 // hang-up, or whose read fails, is dropped.
 int input_poll(struct input_event *ev, int dont_wait);
 
-// Body of the input thread (pthread start routine); never returns.
+// Body of the input thread (pthread start routine, started detached by
+// ui_init); never returns.
 void *input_thread(void *arg);
 
 // One step of the input thread on an event that was read from fd: virtual

@@ -1,0 +1,527 @@
+// ADF display backend: finds a primary interface with an overlay engine that
+// can scan out 32-bit RGBX, allocates one or two simple buffers on it and
+// posts the drawn one on every flip. Below it, the ADF device operations.
+#include "display/adf.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+
+#include "platform/host/devpath.h"
+#include "platform/host/kernel.h"
+#include "shell/log.h"
+
+// ---------------------------------------------------------------------------
+// Formats
+
+uint32_t adf_fourcc(const char code[4]) {
+  return (uint32_t)(uint8_t)code[0] | (uint32_t)(uint8_t)code[1] << 8 |
+         (uint32_t)(uint8_t)code[2] << 16 | (uint32_t)(uint8_t)code[3] << 24;
+}
+
+int adf_format_bpp(uint32_t format) { return format == adf_fourcc("RG16") ? 2 : 4; }
+
+// Every format code the search knows when it is given no list.
+static const char k_all_formats[][5] = {
+    "C8  ", "RGB8", "BGR8", "XR15", "XB15", "RX15", "BX15", "AR15", "AB15", "RA15", "BA15",
+    "RG16", "BG16", "RG24", "BG24", "XR24", "XB24", "RX24", "BX24", "XR30", "XB30", "RX30",
+    "BX30", "AR30", "AB30", "RA30", "BA30", "AR24", "AB24", "RA24", "BA24",
+};
+
+// ---------------------------------------------------------------------------
+// Node listing
+
+// Reads a decimal number at *s (digits only, no sign or blanks) and moves
+// *s past it.
+static bool parse_number(const char **s, uint32_t *value) {
+  const char *p = *s;
+  uint64_t v = 0;
+  if (*p < '0' || *p > '9') return false;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    v = v * 10 + (uint64_t)(*p - '0');
+    if (v > UINT32_MAX) return false;
+  }
+  *s = p;
+  *value = (uint32_t)v;
+  return true;
+}
+
+// Matches "<prefix><n>" or, with a device number, "<prefix><device>.<n>".
+static bool match_node(const char *name, const char *prefix, const uint32_t *device, uint32_t *n) {
+  size_t len = strlen(prefix);
+  if (strncmp(name, prefix, len) != 0) return false;
+  const char *p = name + len;
+  if (device != NULL) {
+    uint32_t d;
+    if (!parse_number(&p, &d) || d != *device || *p++ != '.') return false;
+  }
+  return parse_number(&p, n) && *p == '\0';
+}
+
+// Collects the numbers of the /dev entries that match (see match_node),
+// sorted. Returns the count or a negative errno.
+static ssize_t list_nodes(const char *prefix, const uint32_t *device, uint32_t **out) {
+  *out = NULL;
+  char dev[PATH_MAX];
+  if (dev_path(dev, sizeof(dev), "/dev") < 0) return -ENAMETOOLONG;
+  DIR *dir = opendir(dev);
+  if (dir == NULL) return -errno;
+  uint32_t *ids = NULL;
+  size_t n = 0, cap = 0;
+  ssize_t result = 0;
+  for (;;) {
+    errno = 0;
+    struct dirent *de = readdir(dir);
+    if (de == NULL) {
+      if (errno != 0) result = -errno;
+      break;
+    }
+    uint32_t id;
+    if (!match_node(de->d_name, prefix, device, &id)) continue;
+    if (n == cap) {
+      size_t ncap = cap ? cap * 2 : 8;
+      uint32_t *grown = (uint32_t *)realloc(ids, ncap * sizeof(*ids));
+      if (grown == NULL) {
+        result = -ENOMEM;
+        break;
+      }
+      ids = grown;
+      cap = ncap;
+    }
+    ids[n++] = id;
+  }
+  closedir(dir);
+  if (result < 0) {
+    free(ids);
+    return result;
+  }
+  std::sort(ids, ids + n);
+  *out = ids;
+  return (ssize_t)n;
+}
+
+ssize_t adf_list_devices(uint32_t **ids) { return list_nodes("adf", NULL, ids); }
+
+// ---------------------------------------------------------------------------
+// Devices
+
+int adf_open_device(uint32_t id, int flags, struct adf_device *dev) {
+  char path[64];
+  snprintf(path, sizeof(path), "/dev/adf%u", id);
+  dev->id = id;
+  dev->fd = kdev_open(path, flags);
+  return dev->fd < 0 ? -errno : 0;
+}
+
+void adf_close_device(struct adf_device *dev) {
+  if (dev->fd >= 0) kdev_close(dev->fd);
+  dev->fd = -1;
+}
+
+int adf_read_device_data(struct adf_device *dev, struct adf_device_data *data) {
+  memset(data, 0, sizeof(*data));
+  if (kdev_ioctl(dev->fd, ADF_GET_DEVICE_DATA, data) < 0) return -errno;
+  size_t n_att = data->n_attachments, n_allowed = data->n_allowed_attachments,
+         n_custom = data->custom_data_size;
+  if (n_att > ADF_MAX_ATTACHMENTS || n_allowed > ADF_MAX_ATTACHMENTS ||
+      n_custom > ADF_MAX_CUSTOM_DATA_SIZE) {
+    return -EINVAL;
+  }
+  data->attachments = (struct adf_attachment_config *)calloc(n_att + 1, sizeof(*data->attachments));
+  data->allowed_attachments =
+      (struct adf_attachment_config *)calloc(n_allowed + 1, sizeof(*data->allowed_attachments));
+  data->custom_data = malloc(n_custom + 1);
+  if (!data->attachments || !data->allowed_attachments || !data->custom_data) {
+    adf_free_device_data(data);
+    return -ENOMEM;
+  }
+  if (kdev_ioctl(dev->fd, ADF_GET_DEVICE_DATA, data) < 0) {
+    int err = -errno;
+    adf_free_device_data(data);
+    return err;
+  }
+  // A driver must not report more than the arrays hold.
+  data->n_attachments = std::min(data->n_attachments, n_att);
+  data->n_allowed_attachments = std::min(data->n_allowed_attachments, n_allowed);
+  data->custom_data_size = std::min(data->custom_data_size, n_custom);
+  return 0;
+}
+
+void adf_free_device_data(struct adf_device_data *data) {
+  free(data->attachments);
+  free(data->allowed_attachments);
+  free(data->custom_data);
+  memset(data, 0, sizeof(*data));
+}
+
+int adf_attach(struct adf_device *dev, uint32_t overlay_engine_id, uint32_t interface_id) {
+  struct adf_attachment_config config = {overlay_engine_id, interface_id};
+  return kdev_ioctl(dev->fd, ADF_ATTACH, &config) < 0 ? -errno : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Interfaces and overlay engines
+
+int adf_open_interface(struct adf_device *dev, uint32_t interface_id, int flags) {
+  char path[64];
+  snprintf(path, sizeof(path), "/dev/adf-interface%u.%u", dev->id, interface_id);
+  int fd = kdev_open(path, flags);
+  return fd < 0 ? -errno : fd;
+}
+
+int adf_read_interface_data(int fd, struct adf_interface_data *data) {
+  memset(data, 0, sizeof(*data));
+  if (kdev_ioctl(fd, ADF_GET_INTERFACE_DATA, data) < 0) return -errno;
+  size_t n_modes = data->n_available_modes, n_custom = data->custom_data_size;
+  if (n_modes > ADF_MAX_MODES || n_custom > ADF_MAX_CUSTOM_DATA_SIZE) return -EINVAL;
+  data->available_modes =
+      (struct adf_drm_mode_modeinfo *)calloc(n_modes + 1, sizeof(*data->available_modes));
+  data->custom_data = malloc(n_custom + 1);
+  if (!data->available_modes || !data->custom_data) {
+    adf_free_interface_data(data);
+    return -ENOMEM;
+  }
+  if (kdev_ioctl(fd, ADF_GET_INTERFACE_DATA, data) < 0) {
+    int err = -errno;
+    adf_free_interface_data(data);
+    return err;
+  }
+  data->n_available_modes = std::min(data->n_available_modes, n_modes);
+  data->custom_data_size = std::min(data->custom_data_size, n_custom);
+  return 0;
+}
+
+void adf_free_interface_data(struct adf_interface_data *data) {
+  free(data->available_modes);
+  free(data->custom_data);
+  memset(data, 0, sizeof(*data));
+}
+
+int adf_open_overlay_engine(struct adf_device *dev, uint32_t overlay_engine_id, int flags) {
+  char path[64];
+  snprintf(path, sizeof(path), "/dev/adf-overlay-engine%u.%u", dev->id, overlay_engine_id);
+  int fd = kdev_open(path, flags);
+  return fd < 0 ? -errno : fd;
+}
+
+int adf_read_overlay_engine_data(int fd, struct adf_overlay_engine_data *data) {
+  memset(data, 0, sizeof(*data));
+  if (kdev_ioctl(fd, ADF_GET_OVERLAY_ENGINE_DATA, data) < 0) return -errno;
+  size_t n_formats = data->n_supported_formats, n_custom = data->custom_data_size;
+  if (n_formats > ADF_MAX_SUPPORTED_FORMATS || n_custom > ADF_MAX_CUSTOM_DATA_SIZE) return -EINVAL;
+  data->supported_formats = (__u32 *)calloc(n_formats + 1, sizeof(*data->supported_formats));
+  data->custom_data = malloc(n_custom + 1);
+  if (!data->supported_formats || !data->custom_data) {
+    adf_free_overlay_engine_data(data);
+    return -ENOMEM;
+  }
+  if (kdev_ioctl(fd, ADF_GET_OVERLAY_ENGINE_DATA, data) < 0) {
+    int err = -errno;
+    adf_free_overlay_engine_data(data);
+    return err;
+  }
+  data->n_supported_formats = std::min(data->n_supported_formats, n_formats);
+  data->custom_data_size = std::min(data->custom_data_size, n_custom);
+  return 0;
+}
+
+void adf_free_overlay_engine_data(struct adf_overlay_engine_data *data) {
+  free(data->supported_formats);
+  free(data->custom_data);
+  memset(data, 0, sizeof(*data));
+}
+
+static bool interface_is_primary(struct adf_device *dev, uint32_t interface_id) {
+  int fd = adf_open_interface(dev, interface_id, O_RDONLY);
+  if (fd < 0) return false;
+  struct adf_interface_data data;
+  bool primary = false;
+  if (adf_read_interface_data(fd, &data) == 0) {
+    primary = (data.flags & ADF_INTF_FLAG_PRIMARY) != 0;
+    adf_free_interface_data(&data);
+  }
+  kdev_close(fd);
+  return primary;
+}
+
+static bool engine_supports(struct adf_device *dev, uint32_t engine_id, const uint32_t *formats,
+                            size_t n_formats) {
+  int fd = adf_open_overlay_engine(dev, engine_id, O_RDONLY);
+  if (fd < 0) return false;
+  struct adf_overlay_engine_data data;
+  bool found = false;
+  if (adf_read_overlay_engine_data(fd, &data) == 0) {
+    for (size_t i = 0; i < data.n_supported_formats && !found; i++) {
+      for (size_t j = 0; j < n_formats && !found; j++) found = data.supported_formats[i] == formats[j];
+    }
+    adf_free_overlay_engine_data(&data);
+  }
+  kdev_close(fd);
+  return found;
+}
+
+int adf_find_post_config(struct adf_device *dev, const uint32_t *formats, size_t n_formats,
+                         uint32_t *interface_id, uint32_t *overlay_engine_id) {
+  uint32_t all[sizeof(k_all_formats) / sizeof(k_all_formats[0])];
+  if (formats == NULL || n_formats == 0) {
+    n_formats = sizeof(all) / sizeof(all[0]);
+    for (size_t i = 0; i < n_formats; i++) all[i] = adf_fourcc(k_all_formats[i]);
+    formats = all;
+  }
+  struct adf_device_data dev_data;
+  int err = adf_read_device_data(dev, &dev_data);
+  if (err < 0) return err;
+  uint32_t *intfs = NULL;
+  ssize_t n_intfs = list_nodes("adf-interface", &dev->id, &intfs);
+  err = -ENODEV;
+  if (n_intfs < 0) err = (int)n_intfs;
+  for (ssize_t i = 0; i < n_intfs && err == -ENODEV; i++) {
+    if (!interface_is_primary(dev, intfs[i])) continue;
+    for (size_t j = 0; j < dev_data.n_allowed_attachments; j++) {
+      const struct adf_attachment_config *a = &dev_data.allowed_attachments[j];
+      if (a->interface != intfs[i]) continue;
+      if (engine_supports(dev, a->overlay_engine, formats, n_formats)) {
+        *interface_id = intfs[i];
+        *overlay_engine_id = a->overlay_engine;
+        err = 0;
+        break;
+      }
+    }
+  }
+  free(intfs);
+  adf_free_device_data(&dev_data);
+  return err;
+}
+
+// ---------------------------------------------------------------------------
+// Buffers, posting and blanking
+
+int adf_alloc_buffer(int interface_fd, uint32_t w, uint32_t h, uint32_t format, uint32_t *offset,
+                     uint32_t *pitch) {
+  struct adf_simple_buffer_alloc data;
+  memset(&data, 0, sizeof(data));
+  data.w = (__u16)w;
+  data.h = (__u16)h;
+  data.format = format;
+  if (kdev_ioctl(interface_fd, ADF_SIMPLE_BUFFER_ALLOC, &data) < 0) return -errno;
+  *offset = data.offset;
+  *pitch = data.pitch;
+  return data.fd;
+}
+
+int adf_post_buffer(int interface_fd, uint32_t overlay_engine_id, uint32_t w, uint32_t h,
+                    uint32_t format, int buf_fd, uint32_t offset, uint32_t pitch,
+                    int acquire_fence) {
+  struct adf_simple_post_config data;
+  memset(&data, 0, sizeof(data));
+  data.buf.overlay_engine = overlay_engine_id;
+  data.buf.w = w;
+  data.buf.h = h;
+  data.buf.format = format;
+  data.buf.fd[0] = buf_fd;
+  data.buf.offset[0] = offset;
+  data.buf.pitch[0] = pitch;
+  data.buf.n_planes = 1;
+  data.buf.acquire_fence = acquire_fence;
+  data.complete_fence = -1;
+  if (kdev_ioctl(interface_fd, ADF_SIMPLE_POST_CONFIG, &data) < 0) return -errno;
+  return data.complete_fence;
+}
+
+int adf_blank(int interface_fd, uint8_t mode) {
+  return kdev_ioctl(interface_fd, ADF_BLANK, (void *)(uintptr_t)mode) < 0 ? -errno : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The backend
+
+struct adf_surface_pdata {
+  gr_surface base;
+  int fd;  // buffer descriptor, -1 when none
+  uint32_t offset;
+  uint32_t pitch;
+};
+
+struct adf_pdata {
+  gr_backend base;  // first, so the backend pointer is the object's
+  int intf_fd;      // -1 when none
+  uint32_t eng_id;
+  uint32_t format;
+  unsigned current_surface;
+  unsigned n_surfaces;
+  adf_surface_pdata surfaces[2];
+};
+
+static gr_surface *adf_init(gr_backend *backend);
+static gr_surface *adf_flip(gr_backend *backend);
+static void adf_blank(gr_backend *backend, bool blank);
+static void adf_exit(gr_backend *backend);
+
+static void surface_clear(adf_surface_pdata *surf) {
+  memset(surf, 0, sizeof(*surf));
+  surf->fd = -1;
+}
+
+gr_backend *adf_surface_new(void) {
+  adf_pdata *pdata = (adf_pdata *)calloc(1, sizeof(adf_pdata));
+  if (pdata == NULL) {
+    perror("allocating adf backend failed");
+    return NULL;
+  }
+  pdata->base.init = adf_init;
+  pdata->base.flip = adf_flip;
+  pdata->base.blank = adf_blank;
+  pdata->base.exit = adf_exit;
+  pdata->intf_fd = -1;
+  surface_clear(&pdata->surfaces[0]);
+  surface_clear(&pdata->surfaces[1]);
+  return &pdata->base;
+}
+
+static void adf_surface_release(adf_surface_pdata *surf) {
+  if (surf->base.data != NULL) kdev_munmap(surf->base.data, (size_t)surf->pitch * surf->base.height);
+  if (surf->fd >= 0) kdev_close(surf->fd);
+  surface_clear(surf);
+}
+
+static int adf_surface_init(adf_pdata *pdata, const struct adf_drm_mode_modeinfo *mode,
+                            adf_surface_pdata *surf) {
+  LOGD("%s: adf_ui_init pdata->intf_fd = %d, mode->hdisplay = %d, mode->vdisplay = %d~\n",
+       __func__, pdata->intf_fd, mode->hdisplay, mode->vdisplay);
+  surface_clear(surf);
+  uint32_t offset = 0, pitch = 0;
+  int fd = adf_alloc_buffer(pdata->intf_fd, mode->hdisplay, mode->vdisplay, pdata->format, &offset,
+                            &pitch);
+  LOGD("%s: adf_ui_init surf->fd = %d, surf->offset = %d, surf->pitch = %d!\n", __func__, fd,
+       (int)offset, (int)pitch);
+  if (fd < 0) return fd;
+  surf->fd = fd;
+  surf->offset = offset;
+  surf->pitch = pitch;
+  surf->base.width = mode->hdisplay;
+  surf->base.height = mode->vdisplay;
+  surf->base.row_bytes = (int)pitch;
+  surf->base.pixel_bytes = adf_format_bpp(pdata->format);
+  // Drawing writes pixel_bytes per pixel over the whole width of each row.
+  if ((uint64_t)pitch < (uint64_t)mode->hdisplay * surf->base.pixel_bytes) {
+    LOGE("%s: buffer pitch %u is less than a row of %u pixels\n", __func__, pitch, mode->hdisplay);
+    adf_surface_release(surf);
+    return -EINVAL;
+  }
+  void *data = kdev_mmap(NULL, (size_t)mode->vdisplay * pitch, PROT_READ | PROT_WRITE, MAP_SHARED, fd, offset);
+  if (data == MAP_FAILED) {
+    int err = -errno;
+    adf_surface_release(surf);
+    return err;
+  }
+  surf->base.data = (uint8_t *)data;
+  return 0;
+}
+
+static int adf_interface_init(adf_pdata *pdata, struct adf_device *dev) {
+  uint32_t intf_id = 0;
+  int err = adf_find_post_config(dev, &pdata->format, 1, &intf_id, &pdata->eng_id);
+  if (err < 0) return err;
+  err = adf_attach(dev, pdata->eng_id, intf_id);
+  if (err < 0 && err != -EALREADY) return err;
+
+  int fd = adf_open_interface(dev, intf_id, O_RDWR);
+  if (fd < 0) return fd;
+  pdata->intf_fd = fd;
+  struct adf_interface_data intf_data;
+  err = adf_read_interface_data(fd, &intf_data);
+  if (err < 0) {
+    kdev_close(fd);
+    pdata->intf_fd = -1;
+    return err;
+  }
+
+  err = adf_surface_init(pdata, &intf_data.current_mode, &pdata->surfaces[0]);
+  if (err < 0) {
+    fprintf(stderr, "allocating surface 0 failed: %s\n", strerror(-err));
+    LOGE("%s: allocating surface 0 failed: %s\n\n", __func__, strerror(-err));
+    adf_free_interface_data(&intf_data);
+    kdev_close(fd);
+    pdata->intf_fd = -1;
+    return err;
+  }
+  err = adf_surface_init(pdata, &intf_data.current_mode, &pdata->surfaces[1]);
+  if (err < 0) {
+    fprintf(stderr, "allocating surface 1 failed: %s\n", strerror(-err));
+    LOGE("%s: allocating surface 1 failed: %s\n\n", __func__, strerror(-err));
+    surface_clear(&pdata->surfaces[1]);
+    pdata->n_surfaces = 1;
+  } else {
+    pdata->n_surfaces = 2;
+  }
+  adf_free_interface_data(&intf_data);
+  return 0;
+}
+
+static gr_surface *adf_init(gr_backend *backend) {
+  adf_pdata *pdata = (adf_pdata *)backend;
+  pdata->format = adf_fourcc("RX24");
+  uint32_t *ids = NULL;
+  ssize_t n_dev_ids = adf_list_devices(&ids);
+  LOGD("%s: adf_ui_init n_dev_ids = %d\n", "adf_init", (int)n_dev_ids);
+  if (n_dev_ids == 0) return NULL;
+  if (n_dev_ids < 0) {
+    fprintf(stderr, "enumerating adf devices failed: %s\n", strerror((int)-n_dev_ids));
+    LOGE("%s: adf_ui_init enumerating adf devices failed: %s\n\n", "adf_init",
+         strerror((int)-n_dev_ids));
+    return NULL;
+  }
+  pdata->intf_fd = -1;
+  for (ssize_t i = 0; i < n_dev_ids && pdata->intf_fd < 0; i++) {
+    struct adf_device dev;
+    int err = adf_open_device(ids[i], O_RDWR, &dev);
+    if (err < 0) {
+      fprintf(stderr, "opening adf device %u failed: %s\n", ids[i], strerror(-err));
+      LOGE("%s: adf_ui_init opening adf device %u failed: %s\n\n", "adf_init", ids[i],
+           strerror(-err));
+      continue;
+    }
+    err = adf_interface_init(pdata, &dev);
+    if (err < 0) {
+      fprintf(stderr, "initializing adf device %u failed: %s\n", ids[i], strerror(-err));
+      LOGE("%s: adf_ui_init initializing adf device %u failed: %s\n\n", "adf_init", ids[i],
+           strerror(-err));
+    }
+    adf_close_device(&dev);
+  }
+  free(ids);
+  if (pdata->intf_fd < 0) return NULL;
+  adf_blank(backend, true);
+  adf_blank(backend, false);
+  pdata->current_surface = 0;
+  return &pdata->surfaces[0].base;
+}
+
+static gr_surface *adf_flip(gr_backend *backend) {
+  adf_pdata *pdata = (adf_pdata *)backend;
+  adf_surface_pdata *surf = &pdata->surfaces[pdata->current_surface];
+  int fence = adf_post_buffer(pdata->intf_fd, pdata->eng_id, surf->base.width, surf->base.height,
+                              pdata->format, surf->fd, surf->offset, surf->pitch, -1);
+  if (fence >= 0) kdev_close(fence);
+  if (!gr_flip_nocopy()) pdata->current_surface = (pdata->current_surface + 1) % pdata->n_surfaces;
+  return &pdata->surfaces[pdata->current_surface].base;
+}
+
+static void adf_blank(gr_backend *backend, bool blank) {
+  adf_pdata *pdata = (adf_pdata *)backend;
+  adf_blank(pdata->intf_fd, blank ? ADF_DPMS_OFF : ADF_DPMS_ON);
+}
+
+static void adf_exit(gr_backend *backend) {
+  adf_pdata *pdata = (adf_pdata *)backend;
+  for (unsigned i = 0; i < 2; i++) adf_surface_release(&pdata->surfaces[i]);
+  if (pdata->intf_fd >= 0) kdev_close(pdata->intf_fd);
+  free(pdata);
+}
