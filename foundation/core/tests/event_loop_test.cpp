@@ -175,13 +175,15 @@ TEST(EventLoopCpp, ReleasedByItsOwnClosureEndsWithoutWaitingForItself) {
 
 TEST(EventLoopCpp, ClosureResettingTheLastOwnerDoesNotHang) {
   auto launcher = std::make_shared<fakes::ThreadLauncher>();
-  Latch released;
+  Latch posted, released;
   auto holder = std::make_shared<std::shared_ptr<EventLoopCpp>>(
       std::make_shared<EventLoopCpp>(launcher, "self_reset"));
-  (*holder)->post([holder, &released] {
+  (*holder)->post([holder, &posted, &released] {
+    posted.wait();  // post() has returned before the loop goes
     holder->reset();
     released.open();
   });
+  posted.open();
   ASSERT_TRUE(released.wait());
   launcher.reset();
 }
