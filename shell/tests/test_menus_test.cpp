@@ -1,0 +1,160 @@
+#include "shell/test_menus.h"
+
+#include <android/log.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/case_tables.h"
+#include "shell/config.h"
+#include "shell/results.h"
+#include "platform/host/testing/fixture.h"
+#include "platform/host/testing/log_capture.h"
+#include "shell/tests/ui_script.h"
+
+namespace {
+
+// Touch on menu row k (1-based) of the page shown.
+int touch_row(int k) { return k; }
+
+class TestMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config_reset();
+    results_reset();
+    pcba_phone = MODE_PHONE;
+    for (unsigned id : {0u, 3u, 20u, 26u, 44u}) g_case_config.cases[id].flag = 1;
+    root.mkdirs("/productinfo");
+    ASSERT_EQ(0, test_result_mkdir());
+    ASSERT_EQ(0, read_bin());
+  }
+
+  // The menu items a menu logged, in order.
+  std::vector<std::string> items_of(const char *menu) {
+    std::vector<std::string> items;
+    std::string prefix = std::string(menu) + ": mmitest items[";
+    for (const auto &line : log.lines()) {
+      if (line.message.compare(0, prefix.size(), prefix) != 0) continue;
+      size_t eq = line.message.find("]=");
+      size_t comma = line.message.find(",pmenu[");
+      items.push_back(line.message.substr(eq + 2, comma - eq - 2));
+    }
+    return items;
+  }
+  // Result files in the order they were saved.
+  std::vector<std::string> saves() {
+    std::vector<std::string> files;
+    for (const auto &line : log.lines()) {
+      if (line.message.compare(0, 11, "write_bin: ") == 0) {
+        files.push_back(line.message.substr(11, line.message.find(' ', 11) - 11));
+      }
+    }
+    return files;
+  }
+
+  hosttest::FixtureRoot root;
+  hosttest::LogCapture log;
+  MemoryScreen screen;
+  OperatorScript op;
+};
+
+TEST_F(TestMenus, ListOnlySupportedCasesInTableOrder) {
+  struct Case {
+    int (*menu)(void);
+    const char *name;
+    std::vector<std::string> items;
+  } cases[] = {
+      {show_pcba_test_menu, "show_pcba_test_menu",
+       {"> Test LED", "> Test Key", "> test mtv", "> Test Tel"}},
+      {show_phone_test_menu, "show_phone_test_menu",
+       {"> Test Lcd", "> Test LED", "> Test Key", "> test mtv", "> Test Tel"}},
+      {show_suggestion_test_menu, "show_suggestion_test_menu", {"> Test Tel"}},
+  };
+  for (const Case &c : cases) {
+    op.press(KEY_POWER);
+    EXPECT_EQ(0, c.menu());
+    EXPECT_EQ(c.items, items_of(c.name)) << c.name;
+  }
+  EXPECT_TRUE(saves().empty());  // leaving without a run saves nothing
+}
+
+TEST_F(TestMenus, UnsupportedLedLeavesTheMenus) {
+  g_case_config.cases[44].flag = 0;
+  op.press(KEY_POWER);
+  show_phone_test_menu();
+  EXPECT_EQ((std::vector<std::string>{"> Test Lcd", "> Test Key", "> test mtv", "> Test Tel"}),
+            items_of("show_phone_test_menu"));
+}
+
+TEST_F(TestMenus, EachMenuSavesTheFileOfItsMode) {
+  // "> Test Key" with no configured keys passes at once.
+  struct Case {
+    int (*menu)(void);
+    int row;  // 1-based row of the case to run
+    uint8_t mode;
+    std::vector<std::string> saved;
+    uint8_t board_key, phone_key;  // key test result bytes afterwards
+  } cases[] = {
+      {show_pcba_test_menu, 2, MODE_PCBA, {PCBA_RESULT_PATH}, 1, 0},
+      {show_phone_test_menu, 3, MODE_PHONE, {PHONE_RESULT_PATH}, 0, 1},
+      {show_suggestion_test_menu, 1, MODE_PROPOSED, {PHONE_RESULT_PATH, PCBA_RESULT_PATH}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    unlink(root.path(PCBA_RESULT_PATH).c_str());
+    unlink(root.path(PHONE_RESULT_PATH).c_str());
+    ASSERT_EQ(0, test_result_mkdir());
+    ASSERT_EQ(0, read_bin());
+    log.clear();
+    op.press(touch_row(c.row));
+    op.press(KEY_POWER);
+    EXPECT_EQ(0, c.menu());
+    EXPECT_EQ(c.mode, pcba_phone);
+    EXPECT_EQ(c.saved, saves()) << (int)c.mode;
+    EXPECT_EQ(c.board_key, pcba_results[3].result) << (int)c.mode;
+    EXPECT_EQ(c.phone_key, phone_results[3].result) << (int)c.mode;
+    EXPECT_EQ((char)c.phone_key, root.read(PHONE_RESULT_PATH)[4 * 3 + 3]) << (int)c.mode;
+  }
+}
+
+TEST_F(TestMenus, MenuReopensAfterARunUntilLeft) {
+  op.press(touch_row(3));  // > test mtv
+  op.press(touch_row(2));  // > Test Key
+  op.press(KEY_POWER);
+  EXPECT_EQ(0, show_pcba_test_menu());
+  EXPECT_EQ(2, log.count("show_pcba_test_menu: mmitest result="));
+  EXPECT_TRUE(log.contains("mmitest select menu = <> test mtv>"));
+  EXPECT_EQ(0, pcba_results[20].result);  // "test mtv" records nothing
+  EXPECT_EQ(1, pcba_results[3].result);
+}
+
+TEST_F(TestMenus, PhoneInformationSavesNothingAndKeepsTheMode) {
+  pcba_phone = MODE_PCBA;
+  op.press(touch_row(2));  // > Version
+  op.press(touch_row(9));  // below the last item: ignored
+  op.press(KEY_POWER);
+  EXPECT_EQ(0, show_phone_info_menu());
+  EXPECT_EQ(MODE_PCBA, pcba_phone);
+  EXPECT_TRUE(log.contains("show_phone_info_menu: mmitest select menu = <> Version>"));
+  EXPECT_EQ(1, log.count("show_phone_info_menu: mmitest result="));
+  EXPECT_TRUE(saves().empty());
+}
+
+TEST_F(TestMenus, EmptyMenuRunsNothing) {
+  config_reset();
+  op.press(touch_row(1));
+  op.press(KEY_VOLUMEUP);  // select on an empty list
+  op.press(KEY_POWER);
+  EXPECT_EQ(0, show_pcba_test_menu());
+  EXPECT_EQ(0, log.count("mmitest result="));
+}
+
+TEST(CaseTables, BoardRowsNeverOfferTheLcdTest) {
+  for (int i = 1; i < SINGLE_TEST_ROWS; i++) EXPECT_NE(0u, case_row_case(&single_test_table[i]));
+  for (int i = 1; i < AUTO_TEST_ROWS; i++) EXPECT_NE(0u, case_row_case(&auto_test_table[i]));
+  EXPECT_EQ(0u, case_row_case(&single_test_table[0]));
+  EXPECT_EQ(0u, case_row_case(&auto_test_table[0]));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Test harness for screens that wait for keys: a memory display behind the
+// graphics core, and an operator script that answers each key wait.
+//
+// Keys are handed over inside the key queue's own wait: when the code under
+// test blocks for a key, the next scripted key (once its condition holds) is
+// queued and the wait returns. Nothing depends on thread timing, and keys
+// queued before a screen empties the queue are not lost. Time is a fake
+// clock: sleeps and waits that run out take no real time.
+#ifndef LINECHECK_SHELL_TESTS_UI_SCRIPT_H
+#define LINECHECK_SHELL_TESTS_UI_SCRIPT_H
+
+#include <pthread.h>
+#include <string.h>
+#include <time.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "display/graphics.h"
+#include "display/input.h"
+#include "display/input_internal.h"
+#include "display/menu.h"
+#include "display/surface.h"
+#include "platform/host/clock.h"
+#include "platform/host/testing/fake_clock.h"
+
+// A display in memory. Every flip keeps the colour of the centre pixel.
+class MemoryScreen {
+ public:
+  static const int kWidth = 720;
+  static const int kHeight = 1280;
+
+  MemoryScreen() : pixels_(kWidth * kHeight * 4) {
+    self() = this;
+    surface_ = {kWidth, kHeight, kWidth * 4, 4, pixels_.data()};
+    backend_ = {init, flip, blank, exit};
+    gr_init_backend(&backend_);
+    ui_layout();
+    ui_show_text(1);
+  }
+  ~MemoryScreen() { self() = nullptr; }
+
+  int flips() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return (int)centres_.size();
+  }
+  // Centre colours of the flipped frames, as 0xRRGGBB.
+  std::vector<uint32_t> centres() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return centres_;
+  }
+  uint32_t pixel(int x, int y) const {
+    const uint8_t *p = &pixels_[(size_t)y * kWidth * 4 + (size_t)x * 4];
+    return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+  }
+
+ private:
+  static MemoryScreen *&self() {
+    static MemoryScreen *screen;
+    return screen;
+  }
+  static gr_surface *init(gr_backend *) { return &self()->surface_; }
+  static gr_surface *flip(gr_backend *) {
+    MemoryScreen *s = self();
+    std::lock_guard<std::mutex> lock(s->mutex_);
+    s->centres_.push_back(s->pixel(kWidth / 2, kHeight / 2));
+    return &s->surface_;
+  }
+  static void blank(gr_backend *, bool) {}
+  static void exit(gr_backend *) {}
+
+  std::vector<uint8_t> pixels_;
+  gr_surface surface_;
+  gr_backend backend_;
+  mutable std::mutex mutex_;
+  std::vector<uint32_t> centres_;
+};
+
+// The operator: answers key waits from a script, on a fake clock.
+class OperatorScript {
+ public:
+  OperatorScript() {
+    self() = this;
+    ops_ = {now, wall, sleep, timedwait};
+    clock_set_ops(&ops_);
+  }
+  ~OperatorScript() {
+    clock_set_ops(nullptr);
+    self() = nullptr;
+  }
+
+  // Queues `key` at the next key wait.
+  void press(int key) { add(key, nullptr); }
+  // Queues `key` at the first key wait at which `ready` holds (checked for
+  // up to two real seconds, then the key is queued anyway).
+  void press_when(int key, std::function<bool()> ready) { add(key, std::move(ready)); }
+
+  // Key waits that found the script empty and ran out.
+  int idle_waits() const { return idle_waits_; }
+  hosttest::FakeClock &clock() { return clock_; }
+
+ private:
+  struct step {
+    int key;
+    std::function<bool()> ready;
+  };
+  // A screen that keeps waiting once the script is over gets Power (back in
+  // a menu, fail in a verdict wait), so a broken test ends instead of hanging.
+  static const int kIdleWaitsBeforePower = 200;
+
+  void add(int key, std::function<bool()> ready) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    steps_.push_back({key, std::move(ready)});
+  }
+  static OperatorScript *&self() {
+    static OperatorScript *script;
+    return script;
+  }
+  static int now(struct timespec *ts) { return self()->clock_.do_now(ts); }
+  static time_t wall(void) { return self()->clock_.do_wall(); }
+  static int sleep(const struct timespec *d) { return self()->clock_.do_sleep(d); }
+  static int timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex, const struct timespec *dl) {
+    OperatorScript *s = self();
+    step next{-1, nullptr};
+    {
+      std::lock_guard<std::mutex> lock(s->mutex_);
+      if (!s->steps_.empty()) {
+        next = std::move(s->steps_.front());
+        s->steps_.pop_front();
+      }
+    }
+    if (next.key < 0 && ++s->idle_waits_ > kIdleWaitsBeforePower) {
+      next.key = KEY_POWER;
+      s->idle_waits_ = 0;
+    }
+    if (next.key < 0) return s->clock_.do_timedwait(cond, mutex, dl);
+    s->idle_waits_ = 0;
+    // The caller holds the queue mutex, as in a real wait: give it up while
+    // the key is queued.
+    pthread_mutex_unlock(mutex);
+    for (int i = 0; next.ready && i < 2000 && !next.ready(); i++) {
+      struct timespec ms = {0, 1000000};
+      nanosleep(&ms, nullptr);
+    }
+    key_queue_push(next.key);
+    pthread_mutex_lock(mutex);
+    return 0;
+  }
+
+  hosttest::FakeClock clock_;
+  clock_ops ops_;
+  std::mutex mutex_;
+  std::deque<step> steps_;
+  std::atomic<int> idle_waits_{0};
+};
+
+#endif
