@@ -1,0 +1,124 @@
+// BasicEffectServiceHost: the face tracker data provider through the Java peer.
+#include "basic_effect_service_host.h"
+
+#include <new>
+
+#include "face_tracker_data_provider_android.h"
+#include "face_tracker_provider.h"
+#include "hybrid.h"
+
+namespace nuvex {
+namespace services {
+namespace android {
+
+using dataprovider::android::FaceTrackerDataProviderAndroid;
+
+namespace {
+
+constexpr const char kHostClass[] =
+    "com/halvard/optiframe/mediapipeline/arengineservices/basiceffectservicehost/BasicEffectServiceHost";
+
+jclass hostClass() {
+  static const jclass cls = qzjni::findClassStatic(kHostClass);
+  return cls;
+}
+
+jmethodID hostMethod(const char* name, const char* signature) {
+  jmethodID id = qzjni::Environment::current()->GetMethodID(hostClass(), name, signature);
+  qzjni::throwCppExceptionIf(id == nullptr);
+  return id;
+}
+
+jmethodID createMethod() {
+  static const jmethodID id = hostMethod(
+      "createFaceTrackerDataProvider",
+      "()Lcom/halvard/optiframe/mediapipeline/dataproviders/facetracker/interfaces/FaceTrackerDataProvider;");
+  return id;
+}
+
+jmethodID destroyMethod() {
+  static const jmethodID id = hostMethod("destroyFaceTrackerDataProvider", "()V");
+  return id;
+}
+
+}  // namespace
+
+BasicEffectServiceHost::BasicEffectServiceHost(jobject peer) : javaPeer(nullptr) {
+  javaPeer = qzjni::Environment::current()->NewGlobalRef(peer);
+  if (!javaPeer) throw std::bad_alloc();
+}
+
+BasicEffectServiceHost::~BasicEffectServiceHost() {
+  if (!javaPeer) return;
+  try {
+    qzjni::Environment::current()->DeleteGlobalRef(javaPeer);
+  } catch (...) {
+    // Not on a VM thread: the reference cannot be released here.
+  }
+}
+
+std::shared_ptr<dataprovider::FaceTrackerDataProvider> BasicEffectServiceHost::getFaceTrackerDataProvider() {
+  std::lock_guard<std::mutex> lock(providerMutex);
+  FaceTrackerDataProviderAndroid* provider = faceTrackerDataProvider;
+  if (!provider) return {};
+  return provider->getFaceTrackerProvider();
+}
+
+FaceTrackerDataProviderAndroid* BasicEffectServiceHost::getFaceTrackingProviderAndroid() {
+  return faceTrackerDataProvider;
+}
+
+void BasicEffectServiceHost::createFaceTrackerDataProvider() {
+  {
+    std::lock_guard<std::mutex> lock(providerMutex);
+    if (faceTrackerDataProvider) return;
+  }
+  JNIEnv* env = qzjni::Environment::current();
+  const jmethodID create = createMethod();
+  jni::LocalRef provider(env, env->CallObjectMethod(javaPeer, create));
+  qzjni::throwPendingJniExceptionAsCppException();
+  if (!provider.get()) jni::throwNullPointer();
+  FaceTrackerDataProviderAndroid* native = jni::findNative<FaceTrackerDataProviderAndroid>(provider.get());
+  std::lock_guard<std::mutex> lock(providerMutex);
+  faceTrackerDataProvider = native;
+}
+
+void BasicEffectServiceHost::destroyFaceTrackerDataProvider() {
+  {
+    std::lock_guard<std::mutex> lock(providerMutex);
+    if (!faceTrackerDataProvider) return;
+    faceTrackerDataProvider = nullptr;
+  }
+  // No frame native can reach the provider any more; Java may now free it.
+  JNIEnv* env = qzjni::Environment::current();
+  env->CallVoidMethod(javaPeer, destroyMethod());
+  qzjni::throwPendingJniExceptionAsCppException();
+}
+
+// --- natives of BasicEffectServiceHost --------------------------------------
+
+namespace {
+
+jobject JNICALL nativeInitHybrid(JNIEnv* env, jobject self) {
+  return jni::nativeEntry(env, [&] { return jni::attachNative(std::make_unique<BasicEffectServiceHost>(self)); });
+}
+
+void JNICALL nativeStopEffect(JNIEnv* env, jobject self) {
+  jni::nativeEntry(env, [&] { jni::findNative<EffectServiceHostAndroid>(self)->stopEffect(); });
+}
+
+}  // namespace
+
+void BasicEffectServiceHost::registerNatives() {
+  static const JNINativeMethod methods[] = {
+      {const_cast<char*>("initHybrid"), const_cast<char*>("()Lcom/halvard/jni/HybridData;"),
+       reinterpret_cast<void*>(&nativeInitHybrid)},
+      {const_cast<char*>("stopEffect"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeStopEffect)},
+  };
+  JNIEnv* env = qzjni::Environment::current();
+  qzjni::throwCppExceptionIf(env->RegisterNatives(hostClass(), methods, 2) != JNI_OK);
+}
+
+}  // namespace android
+}  // namespace services
+}  // namespace nuvex

@@ -1,0 +1,45 @@
+// BasicEffectServiceHost, the effect service host of the camera app: it
+// offers the face tracker data provider only. The provider object is made and
+// destroyed by the host's Java peer; the host keeps a non-owning pointer to
+// its native half.
+//
+// Thread rules: the create and destroy operations call Java and must run on a
+// thread attached to the VM; the pointer swaps take the base's provider lock.
+#pragma once
+
+#include <jni.h>
+
+#include <atomic>
+#include <memory>
+
+#include "effect_service_host_android.h"
+
+namespace nuvex {
+namespace services {
+namespace android {
+
+class BasicEffectServiceHost : public EffectServiceHostAndroid {
+ public:
+  // Takes a global reference to `javaPeer`, the Java object that creates the host.
+  explicit BasicEffectServiceHost(jobject javaPeer);
+  ~BasicEffectServiceHost() override;
+
+  std::shared_ptr<dataprovider::FaceTrackerDataProvider> getFaceTrackerDataProvider() override;
+  dataprovider::android::FaceTrackerDataProviderAndroid* getFaceTrackingProviderAndroid() override;
+  // Asks the Java peer for a provider unless one is present. A Java exception
+  // is rethrown; a null or peerless provider raises a NullPointerException.
+  void createFaceTrackerDataProvider() override;
+  // Forgets the provider, then asks the Java peer to destroy it.
+  void destroyFaceTrackerDataProvider() override;
+
+  // Registers the natives of the Java BasicEffectServiceHost.
+  static void registerNatives();
+
+ private:
+  jobject javaPeer;
+  std::atomic<dataprovider::android::FaceTrackerDataProviderAndroid*> faceTrackerDataProvider{nullptr};
+};
+
+}  // namespace android
+}  // namespace services
+}  // namespace nuvex

@@ -1,0 +1,111 @@
+// EffectServiceHostAndroid, the base of every effect service host on
+// Android: it decides from an effect's manifest which services to create and
+// which to destroy, tears them down when the effect stops, and carries the
+// Java natives that push the camera format and frames into the face tracking
+// and optical-flow providers.
+//
+// Thread rules: prepareServices() runs on the engine's thread, stopEffect()
+// and the natives on Java threads. The frame natives and a derived host's
+// provider swaps are ordered by providerMutex; nothing else is locked.
+#pragma once
+
+#include <jni.h>
+
+#include <memory>
+#include <mutex>
+
+#include "nuvex/manifest/manifest.h"
+#include "nuvex/services/effect_service_host_base.h"
+#include "qzjni/qzjni.h"
+
+namespace nuvex {
+namespace dataprovider {
+namespace android {
+
+class FaceTrackerDataProviderAndroid;
+
+// The Android optical-flow provider. No host of these libraries creates one.
+class OpticalFlowDataProviderAndroid {
+ public:
+  virtual ~OpticalFlowDataProviderAndroid() = default;
+  virtual void setupImageSourceFacet(int width, int height, int stride, int degrees, bool orientationFlag) = 0;
+  virtual void updateFrame(jbyteArray frame) = 0;
+  virtual void updateFrame(jobject buffer) = 0;
+};
+
+}  // namespace android
+}  // namespace dataprovider
+
+namespace services {
+namespace android {
+
+class TouchServiceAndroid;
+class VideoServiceAndroid;
+
+class EffectServiceHostAndroid : public EffectServiceHostBase, public qzjni::HybridBase {
+ public:
+  // The Java class that holds the hybrid data of every host object.
+  static constexpr const char* kJavaHybridClass =
+      "com/halvard/optiframe/mediapipeline/arengineservices/interfaces/EffectServiceHost";
+
+  EffectServiceHostAndroid();
+  ~EffectServiceHostAndroid() override;
+
+  virtual dataprovider::android::FaceTrackerDataProviderAndroid* getFaceTrackingProviderAndroid();
+  virtual dataprovider::android::OpticalFlowDataProviderAndroid* getOpticalFlowDataProviderAndroid();
+  virtual TouchServiceAndroid* getTouchServiceAndroid();
+  virtual std::shared_ptr<VideoServiceAndroid> getVideoServiceAndroid();
+
+  virtual void createFaceTrackerDataProvider();
+  virtual void destroyFaceTrackerDataProvider();
+  virtual void createTouchService();
+  virtual void destroyTouchService();
+  virtual void createMotionDataProvider();
+  virtual void destroyMotionDataProvider();
+  virtual void createOpticalFlowProvider();
+  virtual void destroyOpticalFlowProvider();
+  virtual void createIdentityService();
+  virtual void destroyIdentityService();
+  virtual void createCaptureEventService();
+  virtual void createCameraShareService();
+  virtual void createLocaleService();
+  virtual void createLocationService();
+  virtual void destroyLocationService();
+  virtual void destroyHTTPClientService();
+  virtual void destroyAssetService();
+  virtual void createAudioService();
+  virtual void destroyAudioService();
+  virtual void createAudioBufferDataProvider();
+  virtual void destroyAudioBufferDataProvider();
+  virtual void createVideoService();
+  virtual void destroyVideoService();
+  virtual void createLiveStreamingService();
+  virtual void destroyLiveStreamingService();
+  virtual void createInstructionService();
+  virtual void destroyInstructionService();
+
+  // Stores `manifest` and creates the services it asks for, destroying the
+  // others. An empty pointer changes nothing. Each create may be called when
+  // its service already exists.
+  void prepareServices(std::shared_ptr<const nuvex::manifest::Manifest> manifest);
+  // Destroys every service that an effect may have asked for; keeps the manifest.
+  void stopEffect();
+
+  // Registers the natives of the Java EffectServiceHost. Throws when the
+  // class is missing or the registration is rejected.
+  static void registerNatives();
+
+ protected:
+  // Held by the frame natives while they use the providers, and by a derived
+  // host while it replaces its provider pointer, so that a provider is never
+  // released under a running frame.
+  std::mutex providerMutex;
+
+ private:
+  friend struct EffectServiceHostNatives;
+  std::shared_ptr<const nuvex::manifest::Manifest> manifest;
+};
+
+}  // namespace android
+}  // namespace services
+}  // namespace nuvex

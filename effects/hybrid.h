@@ -1,0 +1,137 @@
+// Binding of native objects to their Java hybrid objects, and the frame
+// around every native entry.
+//
+// A Java hybrid object owns its native peer through a com.halvard.jni
+// HybridData: the peer's address (of its qzjni::HybridBase part) sits in the
+// HybridData's destructor object, and qzjni deletes the peer when Java
+// resets or collects the HybridData. A native class T names the Java class
+// that declares its "mHybridData" field in T::kJavaHybridClass.
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "qzjni/qzjni.h"
+
+namespace nuvex {
+namespace jni {
+
+// Deletes a local reference on every path.
+class LocalRef {
+ public:
+  LocalRef(JNIEnv* env, jobject ref) : env_(env), ref_(ref) {}
+  ~LocalRef() {
+    if (ref_) env_->DeleteLocalRef(ref_);
+  }
+  LocalRef(const LocalRef&) = delete;
+  LocalRef& operator=(const LocalRef&) = delete;
+  jobject get() const { return ref_; }
+  jobject release() { return std::exchange(ref_, nullptr); }
+
+ private:
+  JNIEnv* env_;
+  jobject ref_;
+};
+
+[[noreturn]] inline void throwNullPointer() {
+  qzjni::throwNewJavaException("java/lang/NullPointerException", "java.lang.NullPointerException");
+}
+
+// Stores `object` as the native peer of `hybridData`. A HybridData holds one
+// peer for its whole life: a second one ends the process.
+inline void setNativePeer(jobject hybridData, std::unique_ptr<qzjni::HybridBase> object) {
+  JNIEnv* env = qzjni::Environment::current();
+  LocalRef destructor(env, env->GetObjectField(hybridData, qzjni::HybridData::destructorField()));
+  qzjni::throwPendingJniExceptionAsCppException();
+  if (!destructor.get()) throwNullPointer();
+  const jfieldID pointerField = qzjni::HybridData::nativePointerField();
+  const jlong old = env->GetLongField(destructor.get(), pointerField);
+  if (old != 0 && object) {
+    qzjni::assertInternal("Attempt to set C++ native pointer twice");
+  }
+  qzjni::HybridBase* peer = object.release();
+  env->SetLongField(destructor.get(), pointerField,
+                    static_cast<jlong>(reinterpret_cast<intptr_t>(peer)));
+  if (old != 0) delete reinterpret_cast<qzjni::HybridBase*>(static_cast<intptr_t>(old));
+}
+
+// A new HybridData (local reference) owning `object`. The object is deleted
+// when anything fails before Java owns it.
+template <class T>
+jobject attachNative(std::unique_ptr<T> object) {
+  jobject hybridData = qzjni::HybridData::create();
+  LocalRef guard(qzjni::Environment::current(), hybridData);
+  setNativePeer(hybridData, std::unique_ptr<qzjni::HybridBase>(std::move(object)));
+  return guard.release();
+}
+
+// The destructor object of `javaObject`'s hybrid data; throws a Java
+// NullPointerException when it has none.
+template <class T>
+jobject findDestructor(JNIEnv* env, jobject javaObject) {
+  if (!javaObject) throwNullPointer();
+  // Whether T's Java objects carry their destructor themselves is decided by
+  // the first object looked up.
+  static const bool isHybridClass = [env, javaObject] {
+    static const jclass base = qzjni::findClassStatic("com/halvard/jni/HybridClassBase");
+    LocalRef cls(env, env->GetObjectClass(javaObject));
+    return env->IsAssignableFrom(static_cast<jclass>(cls.get()), base) == JNI_TRUE;
+  }();
+  if (isHybridClass) {
+    jobject destructor = env->GetObjectField(javaObject, qzjni::HybridData::destructorField());
+    qzjni::throwPendingJniExceptionAsCppException();
+    return destructor;
+  }
+  static const jfieldID hybridDataField = [env] {
+    static const jclass cls = qzjni::findClassStatic(T::kJavaHybridClass);
+    jfieldID f = env->GetFieldID(cls, "mHybridData", "Lcom/halvard/jni/HybridData;");
+    qzjni::throwCppExceptionIf(f == nullptr);
+    return f;
+  }();
+  LocalRef hybridData(env, env->GetObjectField(javaObject, hybridDataField));
+  qzjni::throwPendingJniExceptionAsCppException();
+  if (!hybridData.get()) throwNullPointer();
+  jobject destructor = env->GetObjectField(hybridData.get(), qzjni::HybridData::destructorField());
+  qzjni::throwPendingJniExceptionAsCppException();
+  return destructor;
+}
+
+// The native peer of `javaObject`. Throws a Java NullPointerException when
+// the object has no peer; a peer of another type ends the process.
+template <class T>
+T* findNative(jobject javaObject) {
+  JNIEnv* env = qzjni::Environment::current();
+  LocalRef destructor(env, findDestructor<T>(env, javaObject));
+  if (!destructor.get()) throwNullPointer();
+  const jlong pointer = env->GetLongField(destructor.get(), qzjni::HybridData::nativePointerField());
+  if (pointer == 0) throwNullPointer();
+  auto* base = reinterpret_cast<qzjni::HybridBase*>(static_cast<intptr_t>(pointer));
+  T* native = dynamic_cast<T*>(base);
+  if (!native) qzjni::assertInternal("Incorrect C++ type in hybrid field");
+  return native;
+}
+
+// Runs `body` as a native entry: in a thread scope of `env`, with any
+// exception turned into a pending Java exception and the zero value returned.
+template <class F>
+auto nativeEntry(JNIEnv* env, F&& body) -> decltype(body()) {
+  using R = decltype(body());
+  qzjni::ThreadScope scope(env);
+  try {
+    return body();
+  } catch (...) {
+    qzjni::translatePendingCppExceptionToJavaException();
+    if constexpr (std::is_void_v<R>) {
+      return;
+    } else {
+      return R();
+    }
+  }
+}
+
+}  // namespace jni
+}  // namespace nuvex

@@ -1,0 +1,15 @@
+// The library entry of libglimmerhost: registers every native of the library.
+#include <jni.h>
+
+#include "basic_effect_service_host.h"
+#include "effect_service_host_android.h"
+#include "face_tracker_data_provider_android.h"
+#include "qzjni/qzjni.h"
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+  return qzjni::initialize(vm, [] {
+    nuvex::services::android::BasicEffectServiceHost::registerNatives();
+    nuvex::services::android::EffectServiceHostAndroid::registerNatives();
+    nuvex::dataprovider::android::FaceTrackerDataProviderAndroid::registerNatives();
+  });
+}

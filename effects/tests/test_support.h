@@ -1,0 +1,63 @@
+// Helpers shared by the effect tests: soft error capture and model files.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "qzjni/qzjni.h"
+
+namespace effects_test {
+
+// Records every soft error reported while it lives.
+class SoftErrors {
+ public:
+  SoftErrors() {
+    previous_ = qzjni::setSoftErrorHook([this](const qzjni::SoftErrorReport& r) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reports_.push_back(r);
+    });
+  }
+  ~SoftErrors() { qzjni::setSoftErrorHook(previous_); }
+
+  std::vector<qzjni::SoftErrorReport> reports() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reports_;
+  }
+  size_t count() { return reports().size(); }
+
+ private:
+  std::mutex mutex_;
+  std::vector<qzjni::SoftErrorReport> reports_;
+  qzjni::SoftErrorHook previous_;
+};
+
+// Three readable model files in a temporary directory.
+class ModelFiles {
+ public:
+  ModelFiles() {
+    char pattern[] = "/tmp/effects-models-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    for (const char* name : {"/detector", "/landmarks", "/mesh"}) {
+      paths_.push_back(dir_ + name);
+      std::ofstream(paths_.back()) << "model";
+    }
+  }
+  ~ModelFiles() {
+    for (const std::string& p : paths_) std::remove(p.c_str());
+    rmdir(dir_.c_str());
+  }
+  const std::string& operator[](size_t i) const { return paths_[i]; }
+  std::string missing() const { return dir_ + "/missing"; }
+
+ private:
+  std::string dir_;
+  std::vector<std::string> paths_;
+};
+
+}  // namespace effects_test

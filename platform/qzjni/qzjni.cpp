@@ -1,0 +1,289 @@
+// qzjni: environment, exceptions, class lookup, hybrid data and soft errors.
+#include "qzjni/qzjni.h"
+
+#include <android/log.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+namespace qzjni {
+namespace {
+
+constexpr const char* kTag = "qzjni";
+
+JavaVM* g_vm = nullptr;
+thread_local JNIEnv* t_env = nullptr;
+
+std::mutex g_hookMutex;
+SoftErrorHook g_hook;
+
+// Local reference that is deleted when it goes out of scope.
+struct LocalRef {
+  JNIEnv* env;
+  jobject ref;
+  ~LocalRef() {
+    if (ref) env->DeleteLocalRef(ref);
+  }
+};
+
+std::string describe(JNIEnv* env, jthrowable throwable) {
+  jclass object = env->FindClass("java/lang/Object");
+  if (!object) {
+    env->ExceptionClear();
+    return "Java exception";
+  }
+  jmethodID toString = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
+  env->DeleteLocalRef(object);
+  auto text = static_cast<jstring>(env->CallObjectMethod(throwable, toString));
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return "Java exception";
+  }
+  std::string out = "Java exception";
+  if (text) {
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (chars) {
+      out = chars;
+      env->ReleaseStringUTFChars(text, chars);
+    }
+    env->DeleteLocalRef(text);
+  }
+  return out;
+}
+
+void throwJava(JNIEnv* env, const char* className, const char* message) {
+  jclass cls = env->FindClass(className);
+  if (!cls) return;  // FindClass left NoClassDefFoundError pending
+  env->ThrowNew(cls, message);
+  env->DeleteLocalRef(cls);
+}
+
+// HybridData$Destructor.deleteNative(long): deletes a native peer.
+void JNICALL deleteNative(JNIEnv*, jclass, jlong pointer) {
+  delete reinterpret_cast<HybridBase*>(static_cast<intptr_t>(pointer));
+}
+
+void registerJavaHalf(JNIEnv* env) {
+  static std::once_flag once;
+  std::call_once(once, [env] {
+    jclass destructor = env->FindClass("com/halvard/jni/HybridData$Destructor");
+    throwCppExceptionIf(destructor == nullptr);
+    static const JNINativeMethod methods[] = {
+        {const_cast<char*>("deleteNative"), const_cast<char*>("(J)V"),
+         reinterpret_cast<void*>(&deleteNative)},
+    };
+    jint rc = env->RegisterNatives(destructor, methods, 1);
+    env->DeleteLocalRef(destructor);
+    throwCppExceptionIf(rc != JNI_OK);
+  });
+}
+
+}  // namespace
+
+jint initialize(JavaVM* vm, const std::function<void()>& init) {
+  g_vm = vm;
+  JNIEnv* env = nullptr;
+  if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+  ThreadScope scope(env);
+  try {
+    registerJavaHalf(env);
+    init();
+    return JNI_VERSION_1_6;
+  } catch (const std::exception& e) {
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "initialisation failed: %s", e.what());
+  } catch (...) {
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "initialisation failed");
+  }
+  env->ExceptionClear();
+  return JNI_ERR;
+}
+
+JavaVM* javaVM() { return g_vm; }
+
+JNIEnv* Environment::current() {
+  if (t_env) return t_env;
+  JNIEnv* env = nullptr;
+  if (!g_vm || g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
+    throw std::runtime_error("current thread is not attached to the Java VM");
+  }
+  return env;
+}
+
+ThreadScope::ThreadScope(JNIEnv* env) : previous_(t_env) { t_env = env; }
+ThreadScope::~ThreadScope() { t_env = previous_; }
+
+JniException::JniException(jthrowable throwable) : throwable_(nullptr) {
+  JNIEnv* env = Environment::current();
+  throwable_ = static_cast<jthrowable>(env->NewGlobalRef(throwable));
+  message_ = describe(env, throwable);
+}
+
+JniException::JniException(const JniException& other)
+    : std::exception(other), throwable_(nullptr), message_(other.message_) {
+  if (other.throwable_) {
+    throwable_ = static_cast<jthrowable>(Environment::current()->NewGlobalRef(other.throwable_));
+  }
+}
+
+JniException::~JniException() {
+  if (!throwable_) return;
+  try {
+    Environment::current()->DeleteGlobalRef(throwable_);
+  } catch (...) {
+    // Detached thread: the reference cannot be released here.
+  }
+}
+
+const char* JniException::what() const noexcept { return message_.c_str(); }
+
+jclass findClassStatic(const char* name) {
+  JNIEnv* env = Environment::current();
+  jclass local = env->FindClass(name);
+  throwCppExceptionIf(local == nullptr);
+  auto global = static_cast<jclass>(env->NewGlobalRef(local));
+  env->DeleteLocalRef(local);
+  if (!global) throw std::bad_alloc();
+  return global;
+}
+
+void throwPendingJniExceptionAsCppException() {
+  JNIEnv* env = Environment::current();
+  if (!env->ExceptionCheck()) return;
+  jthrowable throwable = env->ExceptionOccurred();
+  env->ExceptionClear();
+  LocalRef ref{env, throwable};
+  throw JniException(throwable);
+}
+
+void throwCppExceptionIf(bool failed) {
+  if (!failed) return;
+  throwPendingJniExceptionAsCppException();
+  throw std::runtime_error("JNI call failed");
+}
+
+void throwNewJavaException(const char* className, const char* message) {
+  JNIEnv* env = Environment::current();
+  throwJava(env, className, message);
+  throwPendingJniExceptionAsCppException();
+  throw std::runtime_error(message);
+}
+
+void translatePendingCppExceptionToJavaException() noexcept {
+  JNIEnv* env = nullptr;
+  try {
+    env = Environment::current();
+  } catch (...) {
+    return;
+  }
+  try {
+    throw;
+  } catch (const JniException& e) {
+    if (!env->ExceptionCheck()) env->Throw(e.throwable());
+  } catch (const std::bad_alloc&) {
+    if (!env->ExceptionCheck()) throwJava(env, "java/lang/OutOfMemoryError", "native allocation failed");
+  } catch (const std::exception& e) {
+    if (!env->ExceptionCheck()) throwJava(env, "java/lang/RuntimeException", e.what());
+  } catch (...) {
+    if (!env->ExceptionCheck()) throwJava(env, "java/lang/RuntimeException", "unknown native exception");
+  }
+}
+
+void assertInternal(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  __android_log_print(ANDROID_LOG_FATAL, kTag, "%s", buffer);
+  std::fprintf(stderr, "qzjni fatal: %s\n", buffer);
+  std::abort();
+}
+
+HybridBase::~HybridBase() = default;
+
+jclass HybridData::javaClass() {
+  static jclass cls = findClassStatic("com/halvard/jni/HybridData");
+  return cls;
+}
+
+jfieldID HybridData::destructorField() {
+  static jfieldID id = [] {
+    JNIEnv* env = Environment::current();
+    jfieldID f = env->GetFieldID(javaClass(), "mDestructor", "Lcom/halvard/jni/HybridData$Destructor;");
+    throwCppExceptionIf(f == nullptr);
+    return f;
+  }();
+  return id;
+}
+
+jfieldID HybridData::nativePointerField() {
+  static jfieldID id = [] {
+    static jclass destructor = findClassStatic("com/halvard/jni/HybridData$Destructor");
+    JNIEnv* env = Environment::current();
+    jfieldID f = env->GetFieldID(destructor, "mNativePointer", "J");
+    throwCppExceptionIf(f == nullptr);
+    return f;
+  }();
+  return id;
+}
+
+jobject HybridData::create() {
+  static jmethodID constructor = [] {
+    jmethodID m = Environment::current()->GetMethodID(javaClass(), "<init>", "()V");
+    throwCppExceptionIf(m == nullptr);
+    return m;
+  }();
+  JNIEnv* env = Environment::current();
+  jobject object = env->NewObject(javaClass(), constructor);
+  throwPendingJniExceptionAsCppException();
+  throwCppExceptionIf(object == nullptr);
+  return object;
+}
+
+std::string JString::toStdString(jstring str) {
+  JNIEnv* env = Environment::current();
+  if (!str) throwNewJavaException("java/lang/NullPointerException", "java.lang.NullPointerException");
+  const char* chars = env->GetStringUTFChars(str, nullptr);
+  throwPendingJniExceptionAsCppException();
+  if (!chars) throw std::bad_alloc();
+  std::string out(chars);
+  env->ReleaseStringUTFChars(str, chars);
+  return out;
+}
+
+uint8_t* JByteBuffer::getDirectBytes(jobject buffer) {
+  JNIEnv* env = Environment::current();
+  void* address = buffer ? env->GetDirectBufferAddress(buffer) : nullptr;
+  if (!address) {
+    throwNewJavaException("java/lang/IllegalArgumentException", "buffer is not a direct byte buffer");
+  }
+  return static_cast<uint8_t*>(address);
+}
+
+jlong JByteBuffer::getDirectCapacity(jobject buffer) {
+  if (!buffer) return -1;
+  return Environment::current()->GetDirectBufferCapacity(buffer);
+}
+
+void reportSoftError(int severity, const char* category, const char* message,
+                     std::exception_ptr exception, unsigned value) {
+  __android_log_print(ANDROID_LOG_WARN, kTag, "soft error [%s] severity %d: %s", category, severity,
+                      message);
+  SoftErrorHook hook;
+  {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    hook = g_hook;
+  }
+  if (hook) hook(SoftErrorReport{severity, category, message, exception != nullptr, value});
+}
+
+SoftErrorHook setSoftErrorHook(SoftErrorHook hook) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  std::swap(hook, g_hook);
+  return hook;
+}
+
+}  // namespace qzjni
