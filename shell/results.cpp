@@ -71,16 +71,30 @@ int test_result_mkdir(void) {
 
 // ---- loading ----
 
+// Log lines of a load: open failure and read failure.
+struct load_logs {
+  const char *open_fmt;
+  const char *read_fmt;
+};
+static const load_logs kPhoneLoadLogs = {"%s: mmitest open %s failed[%d][%s][%d]\n",
+                                         "%s: read %s failed,len = %d[%d][%s][%d]\n"};
+static const load_logs kPcbaLoadLogs = {"%s: mmitest open %s failed.[%d][%s][%d]\n",
+                                        "%s: read %s failed, len = %d[%d][%s][%d]\n"};
+
+static const load_logs &logs_of(const char *path) {
+  return strcmp(path, PCBA_RESULT_PATH) == 0 ? kPcbaLoadLogs : kPhoneLoadLogs;
+}
+
 // Reads up to one file's worth of `path` into `out` (a shorter file fills
 // only the start). Returns 0, or -1 (logged) when it cannot be opened or read.
 static int load_file(const char *path, result_record *out) {
+  const load_logs &logs = logs_of(path);
   char real[PATH_MAX];
   int fd = dev_path(real, sizeof(real), path) == 0
                ? open(real, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
                : -1;
   if (fd < 0) {
-    LOGE("%s: mmitest open %s failed.[%d][%s][%d]\n", __func__, path, errno, strerror(errno),
-         __LINE__);
+    LOGE(logs.open_fmt, __func__, path, errno, strerror(errno), __LINE__);
     return -1;
   }
   uint8_t buf[RESULT_FILE_SIZE];
@@ -89,8 +103,7 @@ static int load_file(const char *path, result_record *out) {
     ssize_t n = read(fd, buf + got, sizeof(buf) - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      LOGE("%s: read %s failed,len = %d[%d][%s][%d]\n", __func__, path, (int)n, errno,
-           strerror(errno), __LINE__);
+      LOGE(logs.read_fmt, __func__, path, (int)n, errno, strerror(errno), __LINE__);
       close(fd);
       return -1;
     }
