@@ -1,0 +1,7 @@
+package com.corvel.engine.foundation;
+
+/** A network reachability event. */
+public enum ReachabilityEvent {
+    REACHABLE,
+    UNREACHABLE,
+}
