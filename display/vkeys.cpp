@@ -44,13 +44,14 @@ void touch_reset(void) {
 }
 
 void touch_forget(int fd) {
+  if (fd < 0) return;
   for (int i = 0; i < TOUCH_MAX_DEVICES; i++) {
     if (g_touch_ready && g_touch[i].fd == fd) touch_clear(&g_touch[i]);
   }
 }
 
 const struct touch_device *input_touch_device(int fd) {
-  if (!g_touch_ready) return NULL;
+  if (!g_touch_ready || fd < 0) return NULL;
   for (int i = 0; i < TOUCH_MAX_DEVICES; i++) {
     if (g_touch[i].fd == fd) return &g_touch[i];
   }
@@ -146,6 +147,7 @@ static void build_virtual_keys(struct touch_device *td) {
 // Touch tracking
 
 static struct touch_device *touch_for(int fd) {
+  if (fd < 0) return NULL;
   if (!g_touch_ready) touch_reset();
   struct touch_device *free_record = NULL;
   for (int i = 0; i < TOUCH_MAX_DEVICES; i++) {

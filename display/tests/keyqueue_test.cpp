@@ -1,0 +1,100 @@
+// The key queue: order, bound, time-outs and wake-ups.
+#include <errno.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include "display/input.h"
+#include "display/tests/device_fixture.h"
+
+namespace {
+
+using KeyQueueTest = DeviceTest;
+
+TEST_F(KeyQueueTest, ResultKeysComeOutInOrderAndUnknownKindsQueueNothing) {
+  for (int kind : {(int)RESULT_KEY_FAIL, 7, (int)RESULT_KEY_BACK, -1, (int)RESULT_KEY_PASS, 3}) {
+    ui_push_result_key(kind);
+  }
+  EXPECT_EQ(drain_keys(), std::vector<int>({KEY_POWER, KEY_BACK, KEY_VOLUMEDOWN}));
+}
+
+TEST_F(KeyQueueTest, DropsTheKeyWhenFull) {
+  // The input thread and test threads share the one bound.
+  for (int i = 0; i < KEY_QUEUE_MAX - 1; i++) ui_push_result_key(RESULT_KEY_PASS);
+  struct input_event ev = {};
+  ev.type = EV_KEY;
+  ev.code = KEY_UP;
+  ev.value = 1;
+  input_handle_event(-1, &ev);  // the 256th
+  ui_push_result_key(RESULT_KEY_FAIL);  // the 257th is dropped
+  ev.code = KEY_DOWN;
+  input_handle_event(-1, &ev);  // and so is a key from a device
+  std::vector<int> keys = drain_keys();
+  ASSERT_EQ(keys.size(), (size_t)KEY_QUEUE_MAX);
+  EXPECT_EQ(keys.front(), KEY_VOLUMEDOWN);
+  EXPECT_EQ(keys.back(), KEY_UP);
+}
+
+TEST_F(KeyQueueTest, ClearDropsEveryQueuedKey) {
+  ui_push_result_key(RESULT_KEY_PASS);
+  ui_push_result_key(RESULT_KEY_FAIL);
+  ui_clear_key_queue();
+  ui_push_result_key(RESULT_KEY_BACK);
+  EXPECT_EQ(drain_keys(), std::vector<int>({KEY_BACK}));
+}
+
+TEST_F(KeyQueueTest, AnEmptyWaitTimesOutAfterOneSecondEveryTime) {
+  struct timespec start = clock.now();
+  struct timespec deadline = start;
+  EXPECT_EQ(ui_wait_key(&deadline), ETIMEDOUT);
+  EXPECT_EQ(timespec_diff_ms(&deadline, &start), 1000);
+  struct timespec now = clock.now();
+  EXPECT_EQ(timespec_diff_ms(&now, &start), 1000);
+
+  // Waiting again with the same deadline waits one more second.
+  EXPECT_EQ(ui_wait_key(&deadline), ETIMEDOUT);
+  now = clock.now();
+  EXPECT_EQ(timespec_diff_ms(&now, &start), 2000);
+}
+
+TEST_F(KeyQueueTest, AStaleDeadlineStillWaitsAFullSecond) {
+  struct timespec deadline = clock.now();
+  clock.advance_ms(10000);  // the caller noted its deadline long ago
+  struct timespec before = clock.now();
+  EXPECT_EQ(ui_wait_key(&deadline), ETIMEDOUT);
+  struct timespec after = clock.now();
+  EXPECT_EQ(timespec_diff_ms(&after, &before), 1000);
+}
+
+TEST_F(KeyQueueTest, AQueuedKeyIsReturnedWithoutWaiting) {
+  ui_push_result_key(RESULT_KEY_BACK);
+  struct timespec start = clock.now();
+  struct timespec deadline = start;
+  EXPECT_EQ(ui_wait_key(&deadline), KEY_BACK);
+  EXPECT_EQ(timespec_diff_ms(&deadline, &start), 0) << "no step was taken";
+}
+
+TEST(KeyQueueRealClock, APushFromAnotherThreadWakesTheWaiter) {
+  input_reset();
+  pthread_t pusher;
+  ASSERT_EQ(pthread_create(&pusher, nullptr,
+                           [](void *) -> void * {
+                             usleep(50 * 1000);
+                             ui_push_result_key(RESULT_KEY_PASS);
+                             return nullptr;
+                           },
+                           nullptr),
+            0);
+  struct timespec start, deadline;
+  clock_now(&start);
+  deadline = start;
+  int key;
+  while ((key = ui_wait_key(&deadline)) == ETIMEDOUT) {
+  }
+  struct timespec end;
+  clock_now(&end);
+  pthread_join(pusher, nullptr);
+  EXPECT_EQ(key, KEY_VOLUMEDOWN);
+  EXPECT_LT(timespec_diff_ms(&end, &start), 900) << "woken by the push, not by the time-out";
+}
+
+}  // namespace

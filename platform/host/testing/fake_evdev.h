@@ -1,0 +1,53 @@
+// A fake evdev device fed by a pipe: the test writes input events, the code
+// under test opens the node and reads them. Answers EVIOCGNAME and EVIOCGABS;
+// can hang up (POLLHUP) or fail its reads.
+#pragma once
+
+#include <linux/input.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/host/testing/fake_kernel.h"
+
+namespace hosttest {
+
+class FakeEvdev : public FakeNode {
+ public:
+  FakeEvdev();
+  ~FakeEvdev() override;
+
+  // Registers the node at device_path ("/dev/input/event0").
+  static std::shared_ptr<FakeEvdev> install(FakeKernel &kernel, const std::string &device_path);
+
+  // The name EVIOCGNAME answers with; without one EVIOCGNAME fails.
+  void set_name(const std::string &name);
+  // Range EVIOCGABS answers with for an axis (ABS_MT_POSITION_X, ...).
+  void set_abs(int axis, int minimum, int maximum);
+  // A multi-touch screen: both position axes 0..max.
+  void set_touch_range(int max_x, int max_y);
+
+  void send(int type, int code, int value);
+  // Writes raw bytes (for short events).
+  void send_bytes(const void *bytes, size_t n);
+  // Closes the writing end: readers see end of input and POLLHUP.
+  void hang_up();
+  // Reads fail with err from now on (0: normal reads).
+  void fail_reads(int err);
+
+  int open(const std::string &host_path, int flags) override;
+  int ioctl(int fd, unsigned long request, void *arg) override;
+  ssize_t read(int fd, void *buf, size_t count) override;
+
+ private:
+  mutable std::mutex mutex_;
+  int read_fd_ = -1;
+  int write_fd_ = -1;
+  bool has_name_ = false;
+  std::string name_;
+  std::map<int, input_absinfo> abs_;
+  int read_error_ = 0;
+};
+
+}  // namespace hosttest

@@ -1,0 +1,174 @@
+#include "platform/host/testing/fake_kernel.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "platform/host/devpath.h"
+#include "platform/host/kernel.h"
+
+namespace hosttest {
+
+static std::atomic<FakeKernel *> g_kernel{nullptr};
+
+static int table_open(const char *p, int f, mode_t m) { return g_kernel.load()->do_open(p, f, m); }
+static int table_openat(int d, const char *n, int f, mode_t m) {
+  return g_kernel.load()->do_openat(d, n, f, m);
+}
+static int table_close(int fd) { return g_kernel.load()->do_close(fd); }
+static ssize_t table_read(int fd, void *b, size_t n) { return g_kernel.load()->do_read(fd, b, n); }
+static int table_ioctl(int fd, unsigned long r, void *a) { return g_kernel.load()->do_ioctl(fd, r, a); }
+
+static struct kernel_ops make_table() {
+  struct kernel_ops ops = *kernel_libc_ops();
+  ops.open = table_open;
+  ops.openat = table_openat;
+  ops.close = table_close;
+  ops.read = table_read;
+  ops.ioctl = table_ioctl;
+  return ops;
+}
+static const struct kernel_ops g_fake_ops = make_table();
+
+int FakeNode::open(const std::string &host_path, int flags) {
+  return ::open(host_path.c_str(), flags | O_CLOEXEC);
+}
+
+int FakeNode::ioctl(int fd, unsigned long request, void *arg) {
+  (void)fd;
+  (void)request;
+  (void)arg;
+  errno = ENOTTY;
+  return -1;
+}
+
+ssize_t FakeNode::read(int fd, void *buf, size_t count) { return ::read(fd, buf, count); }
+
+FakeKernel::FakeKernel()
+    : previous_(g_kernel.load()), previous_ops_(kernel_ops()), root_(dev_root()) {
+  g_kernel.store(this);
+  kernel_set_ops(&g_fake_ops);
+}
+
+FakeKernel::~FakeKernel() {
+  g_kernel.store(previous_);
+  kernel_set_ops(previous_ops_);
+}
+
+static void make_node_file(const std::string &host_path) {
+  for (size_t i = 1; i < host_path.size(); i++) {
+    if (host_path[i] == '/') mkdir(host_path.substr(0, i).c_str(), 0755);
+  }
+  int fd = ::open(host_path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd >= 0) ::close(fd);
+}
+
+static std::string resolve(const std::string &device_path) {
+  char out[PATH_MAX];
+  return dev_path(out, sizeof(out), device_path.c_str()) == 0 ? out : device_path;
+}
+
+void FakeKernel::add(const std::string &device_path, std::shared_ptr<FakeNode> node) {
+  std::string host = resolve(device_path);
+  make_node_file(host);
+  std::lock_guard<std::mutex> lock(mutex_);
+  nodes_[host] = std::move(node);
+}
+
+void FakeKernel::fail_open(const std::string &device_path, int err) {
+  std::string host = resolve(device_path);
+  std::lock_guard<std::mutex> lock(mutex_);
+  open_errors_[host] = err;
+}
+
+std::vector<std::string> FakeKernel::opened() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return opened_;
+}
+
+std::vector<int> FakeKernel::closed() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return closed_;
+}
+
+int FakeKernel::open_node_count() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return (int)fds_.size();
+}
+
+std::string FakeKernel::device_path_of(const std::string &host_path) const {
+  if (!root_.empty() && host_path.compare(0, root_.size(), root_) == 0) {
+    return host_path.substr(root_.size());
+  }
+  return host_path;
+}
+
+int FakeKernel::do_open(const char *path, int flags, mode_t mode) {
+  std::string host = path;
+  std::shared_ptr<FakeNode> node;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    opened_.push_back(device_path_of(host));
+    auto err = open_errors_.find(host);
+    if (err != open_errors_.end()) {
+      errno = err->second;
+      return -1;
+    }
+    auto it = nodes_.find(host);
+    if (it != nodes_.end()) node = it->second;
+  }
+  if (!node) return ::open(path, flags | O_CLOEXEC, mode);
+  int fd = node->open(host, flags);
+  if (fd >= 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fds_[fd] = node;
+  }
+  return fd;
+}
+
+int FakeKernel::do_openat(int dirfd, const char *name, int flags, mode_t mode) {
+  if (name[0] == '/') return do_open(name, flags, mode);
+  char link[64], dir[PATH_MAX];
+  snprintf(link, sizeof(link), "/proc/self/fd/%d", dirfd);
+  ssize_t n = readlink(link, dir, sizeof(dir) - 1);
+  if (n < 0) return -1;
+  dir[n] = '\0';
+  return do_open((std::string(dir) + "/" + name).c_str(), flags, mode);
+}
+
+std::shared_ptr<FakeNode> FakeKernel::node_of(int fd) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = fds_.find(fd);
+  return it == fds_.end() ? nullptr : it->second;
+}
+
+int FakeKernel::do_close(int fd) {
+  std::shared_ptr<FakeNode> node = node_of(fd);
+  if (node) node->closed(fd);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fds_.erase(fd);
+    closed_.push_back(fd);
+  }
+  // Code under test must never close the standard streams; the record shows
+  // it, and the test process keeps them.
+  if (fd >= 0 && fd <= 2) return 0;
+  return ::close(fd);
+}
+
+ssize_t FakeKernel::do_read(int fd, void *buf, size_t count) {
+  std::shared_ptr<FakeNode> node = node_of(fd);
+  return node ? node->read(fd, buf, count) : ::read(fd, buf, count);
+}
+
+int FakeKernel::do_ioctl(int fd, unsigned long request, void *arg) {
+  std::shared_ptr<FakeNode> node = node_of(fd);
+  return node ? node->ioctl(fd, request, arg) : ::ioctl(fd, request, arg);
+}
+
+}  // namespace hosttest

@@ -1,0 +1,141 @@
+// The device-path, command and clock seams.
+#include <errno.h>
+#include <limits.h>
+#include <string.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/clock.h"
+#include "platform/host/command.h"
+#include "platform/host/devpath.h"
+#include "platform/host/testing/fake_clock.h"
+#include "platform/host/testing/fake_commands.h"
+
+namespace {
+
+class DevPathTest : public ::testing::Test {
+ protected:
+  ~DevPathTest() override { dev_set_root(saved_.c_str()); }
+  std::string saved_ = dev_root();
+};
+
+TEST_F(DevPathTest, PrefixesAbsolutePathsWithTheRoot) {
+  struct Case {
+    const char *root, *path, *want;
+  } cases[] = {
+      {"", "/dev/input", "/dev/input"},
+      {"/tmp/phone", "/dev/input", "/tmp/phone/dev/input"},
+      {"/tmp/phone/", "/proc/cmdline", "/tmp/phone/proc/cmdline"},
+      {"/tmp/phone", "relative/file", "relative/file"},
+      {nullptr, "/data", "/data"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    dev_set_root(c.root);
+    char out[PATH_MAX];
+    ASSERT_EQ(dev_path(out, sizeof(out), c.path), 0);
+    EXPECT_STREQ(out, c.want);
+  }
+  char out[PATH_MAX];
+  dev_set_root("/r");
+  ASSERT_EQ(dev_pathf(out, sizeof(out), "/dev/adf-interface%u.%u", 2u, 1u), 0);
+  EXPECT_STREQ(out, "/r/dev/adf-interface2.1");
+}
+
+TEST_F(DevPathTest, APathThatDoesNotFitIsAnError) {
+  dev_set_root("/root-dir");
+  char out[16];
+  errno = 0;
+  EXPECT_EQ(dev_path(out, sizeof(out), "/sys/class/power_supply"), -1);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(dev_path(out, sizeof(out), "/dev/f"), 0) << "15 characters and the NUL fit";
+  EXPECT_STREQ(out, "/root-dir/dev/f");
+}
+
+TEST(CommandRunner, TheDefaultRunnerRunsProgramsWithoutAShell) {
+  const char *ok[] = {"/bin/true", nullptr};
+  EXPECT_TRUE(cmd_succeeded(cmd_spawn(ok, CMD_WAIT)));
+  const char *fails[] = {"/bin/sh", "-c", "exit 3", nullptr};
+  int status = cmd_spawn(fails, CMD_WAIT);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_FALSE(cmd_succeeded(status));
+  const char *missing[] = {"/nonexistent/program", nullptr};
+  EXPECT_EQ(cmd_spawn(missing, CMD_WAIT), -1);
+  EXPECT_FALSE(cmd_succeeded(-1));
+  EXPECT_FALSE(cmd_succeeded(cmd_system("kill -9 $$")));
+}
+
+TEST(CommandRunner, TheFakeRecordsAndScriptsCommands) {
+  hosttest::FakeCommands fake;
+  fake.set_status("sync", 1 << 8);
+  fake.set_status("/system/bin/logcat", -1);
+  fake.set_output("getprop", "ro.x\n");
+  const char *logcat[] = {"/system/bin/logcat", "-v", "threadtime", nullptr};
+  EXPECT_EQ(cmd_spawn(logcat, CMD_BACKGROUND), -1);
+  EXPECT_FALSE(cmd_succeeded(cmd_system("sync")));
+  EXPECT_TRUE(cmd_succeeded(cmd_system("echo")));
+  FILE *f = cmd_popen("getprop ro.x", "r");
+  ASSERT_NE(f, nullptr);
+  char line[32] = {};
+  ASSERT_NE(fgets(line, sizeof(line), f), nullptr);
+  EXPECT_STREQ(line, "ro.x\n");
+  EXPECT_EQ(cmd_pclose(f), 0);
+  EXPECT_EQ(fake.commands(), std::vector<std::string>({"/system/bin/logcat -v threadtime &",
+                                                       "sync", "echo", "getprop ro.x"}));
+}
+
+TEST(Clock, TimespecArithmeticStaysNormalised) {
+  struct Case {
+    time_t sec;
+    long nsec;
+    int64_t add_ms;
+    time_t want_sec;
+    long want_nsec;
+  } cases[] = {
+      {10, 0, 1000, 11, 0},
+      {10, 999000000, 2, 11, 1000000},
+      {10, 500000000, -600, 9, 900000000},
+      {10, 0, -10000, 0, 0},
+  };
+  for (const Case &c : cases) {
+    struct timespec ts = {c.sec, c.nsec};
+    timespec_add_ms(&ts, c.add_ms);
+    EXPECT_EQ(ts.tv_sec, c.want_sec);
+    EXPECT_EQ(ts.tv_nsec, c.want_nsec);
+    struct timespec from = {c.sec, c.nsec};
+    EXPECT_EQ(timespec_diff_ms(&ts, &from), c.add_ms);
+  }
+}
+
+TEST(Clock, TheFakeClockMovesOnlyWhenCodeSleepsOrTimesOut) {
+  hosttest::FakeClock fake;
+  struct timespec start;
+  clock_now(&start);
+  time_t wall = clock_wall();
+  EXPECT_EQ(clock_sleep_ms(30000), 0);
+  EXPECT_EQ(clock_sleep_us(250000), 0);
+  struct timespec now;
+  clock_now(&now);
+  EXPECT_EQ(timespec_diff_ms(&now, &start), 30250);
+  EXPECT_EQ(clock_wall(), wall + 30);
+  EXPECT_EQ(fake.sleeps(), 2);
+
+  pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t c;
+  ASSERT_EQ(clock_cond_init(&c), 0);
+  struct timespec deadline = now;
+  timespec_add_ms(&deadline, 5000);
+  pthread_mutex_lock(&m);
+  EXPECT_EQ(clock_cond_timedwait(&c, &m, &deadline), ETIMEDOUT);
+  pthread_mutex_unlock(&m);
+  clock_now(&now);
+  EXPECT_EQ(timespec_diff_ms(&now, &deadline), 0);
+  pthread_cond_destroy(&c);
+}
+
+}  // namespace
