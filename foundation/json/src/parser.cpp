@@ -1,12 +1,18 @@
 // The recursive-descent JSON reader.
 #include "tidejson/parser.h"
 
+#include "tidejson/value.h"
+#include "byte_scan.h"
+#include "value_arena.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cstdio>
 #include <limits>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace tidejson {
 
@@ -109,6 +115,49 @@ double read_double(const char* first, const char* last) {
   return negative ? -0.0 : 0.0;
 }
 
+}  // namespace
+
+// Builds the members of a parsed object straight into the map's sorted
+// array. Entries come in document order; a repeated key keeps its last value.
+struct JsonMapBuilder {
+  using Entries = std::vector<JsonMap::value_type>;
+
+  static JsonMap build(Entries::iterator first, Entries::iterator last) {
+    auto key_less = [](const JsonMap::value_type& a, const JsonMap::value_type& b) {
+      return a.first < b.first;
+    };
+    auto not_increasing = [&](const JsonMap::value_type& a, const JsonMap::value_type& b) {
+      return !key_less(a, b);
+    };
+    if (std::adjacent_find(first, last, not_increasing) != last) {
+      // Stable, so that equal keys stay in document order.
+      if (last - first <= 32)
+        insertion_sort(first, last, key_less);
+      else
+        std::stable_sort(first, last, key_less);
+    }
+    JsonMap map;
+    map.m_entries.reserve(static_cast<std::size_t>(last - first));
+    for (auto it = first; it != last; ++it) {
+      auto next = it + 1;
+      if (next != last && !key_less(*it, *next)) continue;  // a later value follows
+      map.m_entries.push_back(std::move(*it));
+    }
+    return map;
+  }
+
+ private:
+  template <typename Less>
+  static void insertion_sort(Entries::iterator first, Entries::iterator last, Less less) {
+    for (auto it = first + 1; it < last; ++it) {
+      JsonMap::value_type entry = std::move(*it);
+      auto hole = it;
+      for (; hole != first && less(entry, *(hole - 1)); --hole) *hole = std::move(*(hole - 1));
+      *hole = std::move(entry);
+    }
+  }
+};
+
 // The state of one parse.
 class JsonReader {
  public:
@@ -162,8 +211,19 @@ class JsonReader {
   Json parse_array(int depth);
   Json parse_object(int depth);
 
+  template <typename V, typename... Args>
+  Json make(Args&&... args) {
+    return Json(m_arena.make<V>(std::forward<Args>(args)...));
+  }
+
+  ValueArena m_arena;
   const char* const m_text;
   const std::size_t m_size;
+  // Items and members of the containers being read, innermost last; each
+  // container takes its own off the top when it is complete, so every list
+  // and map is allocated once at its final size.
+  std::vector<Json> m_items;
+  JsonMapBuilder::Entries m_members;
   std::size_t m_pos = 0;
   std::string& m_err;
   bool m_failed = false;
@@ -245,7 +305,7 @@ Json JsonReader::parse_json(int depth) {
     case 't': return expect("true", 4, Json(true));
     case 'f': return expect("false", 5, Json(false));
     case 'n': return expect("null", 4, Json());
-    case '"': return Json(parse_string());
+    case '"': return make<JsonString>(parse_string());
     case '{': return parse_object(depth);
     case '[': return parse_array(depth);
   }
@@ -295,8 +355,8 @@ Json JsonReader::parse_number() {
     for (const char* end = m_text + m_pos; p < end; ++p) value = value * 10 + (*p - '0');
     if (negative) value = -value;
     if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-      return Json(static_cast<int>(value));
-    return Json(value);
+      return make<JsonInt>(static_cast<int>(value));
+    return make<JsonInt64>(value);
   }
 
   if (c == '.') {
@@ -317,7 +377,7 @@ Json JsonReader::parse_number() {
     }
     while (is_digit(current())) ++m_pos;
   }
-  return Json(read_double(m_text + start, m_text + m_pos));
+  return make<JsonDouble>(read_double(m_text + start, m_text + m_pos));
 }
 
 // Called after the opening quote. Runs of plain bytes are appended in one go.
@@ -326,6 +386,8 @@ std::string JsonReader::parse_string() {
   long pending = -1;  // a \u code point not yet written, kept to pair surrogates
   for (;;) {
     std::size_t run = m_pos;
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(m_text);
+    m_pos = static_cast<std::size_t>(skip_plain_words(base + m_pos, base + m_size, false) - base);
     while (m_pos < m_size && plain_table.plain[static_cast<unsigned char>(m_text[m_pos])]) ++m_pos;
     if (m_pos > run) {
       append_utf8(pending, out);
@@ -392,12 +454,12 @@ std::string JsonReader::parse_string() {
 
 // Called after the opening bracket.
 Json JsonReader::parse_array(int depth) {
-  JsonList items;
+  const std::size_t mark = m_items.size();
   unsigned char ch = get_next_token();
-  if (ch == ']') return Json(std::move(items));
+  if (ch == ']') return make<JsonArray>(JsonList());
   for (;;) {
     --m_pos;
-    items.push_back(parse_json(depth + 1));
+    m_items.push_back(parse_json(depth + 1));
     if (m_failed) return Json();
     ch = get_next_token();
     if (ch == ']') break;
@@ -407,14 +469,17 @@ Json JsonReader::parse_array(int depth) {
     }
     get_next_token();
   }
-  return Json(std::move(items));
+  JsonList items(std::make_move_iterator(m_items.begin() + mark),
+                 std::make_move_iterator(m_items.end()));
+  m_items.resize(mark);
+  return make<JsonArray>(std::move(items));
 }
 
 // Called after the opening brace.
 Json JsonReader::parse_object(int depth) {
-  JsonMap members;
+  const std::size_t mark = m_members.size();
   unsigned char ch = get_next_token();
-  if (ch == '}') return Json(std::move(members));
+  if (ch == '}') return make<JsonObject>(JsonMap());
   for (;;) {
     if (ch != '"') {
       fail("expected '\"' in object, got " + describe(ch));
@@ -427,8 +492,7 @@ Json JsonReader::parse_object(int depth) {
       fail("expected ':' in object, got " + describe(ch));
       return Json();
     }
-    // A repeated key keeps the last value.
-    members.insert_or_assign(std::move(key), parse_json(depth + 1));
+    m_members.emplace_back(std::move(key), parse_json(depth + 1));
     if (m_failed) return Json();
     ch = get_next_token();
     if (ch == '}') break;
@@ -438,10 +502,10 @@ Json JsonReader::parse_object(int depth) {
     }
     ch = get_next_token();
   }
-  return Json(std::move(members));
+  JsonMap members = JsonMapBuilder::build(m_members.begin() + mark, m_members.end());
+  m_members.resize(mark);
+  return make<JsonObject>(std::move(members));
 }
-
-}  // namespace
 
 Json from_text(const std::string& text, std::string& err, JsonSyntax syntax) {
   JsonReader reader(text, err, syntax);

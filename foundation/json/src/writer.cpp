@@ -2,9 +2,11 @@
 // output never depends on the C locale.
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "tidejson/json.h"
 #include "tidejson/value.h"
+#include "byte_scan.h"
 
 namespace tidejson {
 
@@ -16,6 +18,9 @@ void write_integer(Number value, std::string& out) {
   auto result = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, result.ptr);
 }
+
+// How many items ahead the container writers prefetch.
+constexpr std::ptrdiff_t lookahead = 4;
 
 // For each byte: 0 copied as is, 1 escaped, 2 the lead byte of U+2028/U+2029.
 struct EscapeTable {
@@ -51,12 +56,11 @@ void write_string(const std::string& value, std::string& out) {
   const unsigned char* end = p + value.size();
   const unsigned char* run = p;
   out.push_back('"');
-  while (p < end) {
+  for (;;) {
+    p = skip_plain_words(p, end, true);
+    while (p < end && escape_table.kind[*p] == 0) ++p;
+    if (p == end) break;
     unsigned char kind = escape_table.kind[*p];
-    if (kind == 0) {
-      ++p;
-      continue;
-    }
     if (kind == 2) {
       // E2 80 A8 and E2 80 A9 (line and paragraph separator) break
       // JavaScript string literals, so they are escaped too.
@@ -125,24 +129,56 @@ void Value<Json::string_type, std::string>::write_to(std::string& out) const {
 template <>
 void Value<Json::array_type, JsonList>::write_to(std::string& out) const {
   out.push_back('[');
-  bool first = true;
-  for (const Json& item : m_value) {
-    if (!first) out.append(", ", 2);
-    first = false;
-    item.write_to(out);
+  const std::size_t n = m_value.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // Values live apart from the list that holds them; asking for the next
+    // ones early hides most of the wait for memory on large documents.
+    if (i + lookahead < n) __builtin_prefetch(m_value[i + lookahead].m_ptr.get());
+    if (i != 0) out.append(", ", 2);
+    m_value[i].write_to(out);
   }
   out.push_back(']');
+}
+
+// Whether key can be written as it is, between quotes.
+bool plain_key(const std::string& key) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(key.data());
+  const unsigned char* end = p + key.size();
+  p = skip_plain_words(p, end, true);
+  while (p < end && escape_table.kind[*p] == 0) ++p;
+  return p == end;
 }
 
 template <>
 void Value<Json::object_type, JsonMap>::write_to(std::string& out) const {
   out.push_back('{');
   bool first = true;
-  for (const auto& [key, value] : m_value) {
-    if (!first) out.append(", ", 2);
+  const auto last = m_value.end();
+  for (auto it = m_value.begin(); it != last; ++it) {
+    const auto& [key, value] = *it;
+    if (last - it > lookahead) __builtin_prefetch((it + lookahead)->second.m_ptr.get());
+    // The separator, the quoted key and the colon go out in one append when
+    // the key is short and needs no escapes, as nearly every key does.
+    char prefix[72];
+    if (key.size() <= 64 && plain_key(key)) {
+      char* p = prefix;
+      if (!first) {
+        *p++ = ',';
+        *p++ = ' ';
+      }
+      *p++ = '"';
+      std::memcpy(p, key.data(), key.size());
+      p += key.size();
+      *p++ = '"';
+      *p++ = ':';
+      *p++ = ' ';
+      out.append(prefix, static_cast<std::size_t>(p - prefix));
+    } else {
+      if (!first) out.append(", ", 2);
+      write_string(key, out);
+      out.append(": ", 2);
+    }
     first = false;
-    write_string(key, out);
-    out.append(": ", 2);
     value.write_to(out);
   }
   out.push_back('}');

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,51 @@ TEST(JsonParser, ReadsManyDocuments) {
     EXPECT_EQ(stop, c.stop) << c.text;
     EXPECT_EQ(err, c.err) << c.text;
   }
+}
+
+}  // namespace
+}  // namespace tidejson
+
+namespace tidejson {
+namespace {
+
+// Parsed values share blocks of memory; each must stay valid as long as a
+// handle holds it, whichever handles go first and on whichever thread.
+TEST(JsonParser, ValuesOutliveTheDocumentAndEachOther) {
+  std::string text = "[";
+  for (int i = 0; i < 3000; ++i) {
+    if (i) text += ",";
+    text += "{\"id\":" + std::to_string(i) + ",\"name\":\"a rather long name number " +
+            std::to_string(i) + "\",\"tags\":[1.5,true,null]}";
+  }
+  text += "]";
+  std::string err;
+  Json kept_first, kept_last, kept_name;
+  {
+    Json document = from_text(text, err);
+    ASSERT_EQ(err, "");
+    kept_first = document[0];
+    kept_last = document[2999]["tags"];
+    kept_name = document[1500]["name"];
+  }
+  EXPECT_EQ(kept_first.to_text(),
+            "{\"id\": 0, \"name\": \"a rather long name number 0\", \"tags\": [1.5, true, null]}");
+  EXPECT_EQ(kept_last.to_text(), "[1.5, true, null]");
+  EXPECT_EQ(kept_name.as_string(), "a rather long name number 1500");
+
+  Json document = from_text(text, err);
+  std::vector<Json> items = document.as_array();
+  document = Json();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&items, t] {
+      for (std::size_t i = static_cast<std::size_t>(t); i < items.size(); i += 4) {
+        if (items[i]["id"].as_int() != static_cast<int>(i)) std::abort();
+        items[i] = Json();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
 }
 
 }  // namespace

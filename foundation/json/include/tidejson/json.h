@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,11 +20,12 @@ namespace tidejson {
 
 class Json;
 class JsonValue;
+// Object members, one per key, ordered by byte-wise comparison of the keys
+// (tidejson/json_map.h).
+class JsonMap;
 
 // Array items in document order.
 using JsonList = std::vector<Json>;
-// Object members, one per key, ordered by byte-wise comparison of the keys.
-using JsonMap = std::map<std::string, Json>;
 
 class Json final {
  public:
@@ -112,6 +112,12 @@ class Json final {
   bool matches_shape(const shape& types, std::string& err) const;
 
  private:
+  // The parser makes its values in its own memory (see value_arena.h).
+  explicit Json(std::shared_ptr<JsonValue> value) noexcept : m_ptr(std::move(value)) {}
+  friend class JsonReader;
+  // The writers of arrays and objects look ahead at the values to come.
+  template <Type, typename>
+  friend class Value;
   // Lets tests see which value class a handle holds.
   friend struct JsonTestPeer;
 
@@ -119,3 +125,5 @@ class Json final {
 };
 
 }  // namespace tidejson
+
+#include "tidejson/json_map.h"
