@@ -5,6 +5,8 @@
 #include <jvmtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -355,17 +357,25 @@ TEST(JavaProxyCache, ProxyReleasedWithoutAnEnvironmentIsLeftBehindSilently) {
   EXPECT_EQ(java_cache_size(), with_second);
 }
 
+// The local references of a thread are slots handed out in order: when
+// nothing leaks, a reference made after the calls lies next to one made
+// before them.
 TEST(LocalFrames, ManyProxyCallsOnOneAttachedThreadLeaveNoLocalReferences) {
   JNIEnv* env = jvmtest::env();
   auto proxy = NativeRunnable::to_native(env, new_object(env, "java/lang/Thread").get());
+  jnikit::GlobalRef<jobject> object(env, new_object(env, "java/lang/Object").get());
+  std::ptrdiff_t distance = 0;
   std::thread([&] {
     JNIEnv* e = jvmtest::env();
-    for (int i = 0; i < 100000; ++i) {
-      proxy->run();
-      auto s = jnikit::String::to_java(e, "x");
-    }
+    jobject before = e->NewLocalRef(object.get());
+    for (int i = 0; i < 100000; ++i) proxy->run();
+    jobject after = e->NewLocalRef(object.get());
+    distance = reinterpret_cast<char*>(after) - reinterpret_cast<char*>(before);
+    e->DeleteLocalRef(after);
+    e->DeleteLocalRef(before);
     jvmtest::vm()->DetachCurrentThread();
   }).join();
+  EXPECT_LE(std::abs(distance), static_cast<std::ptrdiff_t>(64 * sizeof(void*)));
 }
 
 }  // namespace
