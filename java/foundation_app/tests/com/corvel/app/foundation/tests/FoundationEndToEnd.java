@@ -17,8 +17,8 @@ import java.util.Objects;
 /**
  * End-to-end run of the foundation services inside a JVM: native event loops
  * on threads of the app's launcher, the app's event loop, and the web
- * connector over the app's HttpClient against a loopback server. Exits with
- * status 1 when any check fails.
+ * connector over the app's HttpClient against a loopback server. run()
+ * gives the failed checks; the GoogleTest side reports them.
  */
 public final class FoundationEndToEnd {
     static {
@@ -42,9 +42,9 @@ public final class FoundationEndToEnd {
     private static native String request(ThreadLauncher launcher, Http http, CredentialsProvider credentials,
             String method, String url, String body, int credentialsMode);
 
-    private static final List<String> failures = new ArrayList<>();
+    private final List<String> failures = new ArrayList<>();
 
-    private static void check(String what, Object got, Object want) {
+    private void check(String what, Object got, Object want) {
         if (!Objects.equals(got, want)) {
             failures.add(what + ": got <" + got + ">, want <" + want + ">");
         } else {
@@ -52,7 +52,14 @@ public final class FoundationEndToEnd {
         }
     }
 
-    public static void main(String[] args) throws Exception {
+    /** Runs every check; returns the failed ones, empty when all passed. */
+    public static String[] run() throws Exception {
+        FoundationEndToEnd checks = new FoundationEndToEnd();
+        checks.runAll();
+        return checks.failures.toArray(new String[0]);
+    }
+
+    private void runAll() throws Exception {
         ThreadLauncher launcher = new JavaThreadLauncher();
         Http http = new JavaHttp();
 
@@ -114,13 +121,6 @@ public final class FoundationEndToEnd {
                     server.url("/json"), "", 1), "1005|null|false");
         }
 
-        if (!failures.isEmpty()) {
-            for (String f : failures) {
-                System.out.println("FAIL " + f);
-            }
-            System.exit(1);
-        }
-        System.out.println("all end-to-end checks passed");
     }
 
     private static LoopbackServer.Seen last(LoopbackServer server) {
