@@ -41,6 +41,11 @@ function(native_test)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "native;${T_LABELS}")
+  if(CMAKE_CROSSCOMPILING)
+    # Under the emulator a death test cannot re-execute the binary (the
+    # kernel cannot run it directly), so its child is only forked.
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "GTEST_DEATH_TEST_STYLE=fast")
+  endif()
 endfunction()
 
 function(_jvm_classpath out)

@@ -11,8 +11,13 @@ HOST_PACKAGES=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock
   libfreetype-dev fonts-wqy-microhei libpng-dev)
 # The armhf cross build and its emulated test run.
 CROSS_PACKAGES=(g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf qemu-user-static)
-ARMHF_PACKAGES=(android-liblog-dev:armhf android-libcutils-dev:armhf libgoogle-glog-dev:armhf
+ARMHF_PACKAGES=(android-liblog-dev:armhf android-libcutils-dev:armhf
   libgtest-dev:armhf libgmock-dev:armhf libbenchmark-dev:armhf libpng-dev:armhf)
+# glog and gflags cannot be installed for two architectures at once: their
+# armhf packages are unpacked into a root of their own (the toolchain file
+# looks there, and the emulator's LD_LIBRARY_PATH points there).
+ARMHF_UNPACKED=(libgoogle-glog0v6:armhf libgoogle-glog-dev:armhf libgflags2.2:armhf libgflags-dev:armhf)
+ARMHF_ROOT="$ROOT/build/armhf-root"
 # The fuzz smoke run.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -43,6 +48,18 @@ ensure_armhf() {
     _apt_updated=0
   fi
   ensure_packages "${CROSS_PACKAGES[@]}" "${ARMHF_PACKAGES[@]}"
+  [ -f "$ARMHF_ROOT/.unpacked" ] && return 0
+  rm -rf "$ARMHF_ROOT"
+  mkdir -p "$ARMHF_ROOT/debs"
+  if ! (cd "$ARMHF_ROOT/debs" && apt-get download -q "${ARMHF_UNPACKED[@]}"); then
+    _sudo apt-get update -q
+    (cd "$ARMHF_ROOT/debs" && apt-get download -q "${ARMHF_UNPACKED[@]}")
+  fi
+  local deb
+  for deb in "$ARMHF_ROOT"/debs/*.deb; do
+    dpkg-deb -x "$deb" "$ARMHF_ROOT"
+  done
+  touch "$ARMHF_ROOT/.unpacked"
 }
 
 # configure DIR [CMAKE ARGS...]
