@@ -57,6 +57,7 @@ public final class FaceDemo {
         // rotation, square x, square y, 1 = YUV in a direct buffer
         {0, 96, 64, 0}, {0, 320, 192, 1}, {90, 96, 64, 0}, {180, 96, 64, 1}, {270, 96, 64, 0}, {0, 500, 380, 0},
       };
+      int framesWithoutFace = 0;
       for (int[] f : frames) {
         host.setupImageSourceFacet(WIDTH, HEIGHT, WIDTH, f[0], false);
         byte[] bytes = frame(f[1], f[2], f[3] == 1);
@@ -70,10 +71,9 @@ public final class FaceDemo {
         System.out.printf("frame %dx%d rotation %d, bright square at (%d, %d)%s%n", WIDTH, HEIGHT, f[0], f[1], f[2],
             f[3] == 1 ? ", YUV 4:2:0 in a direct buffer" : "");
         String[] faces = EngineProbe.latestFaces(host, 1000);
-        if (faces == null) {
-          System.out.println("  no result");
-        } else if (faces.length == 0) {
-          System.out.println("  no face");
+        if (faces == null || faces.length == 0) {
+          System.out.println(faces == null ? "  no result" : "  no face");
+          framesWithoutFace++;
         } else {
           for (String line : faces) {
             System.out.println("  " + line);
@@ -84,6 +84,10 @@ public final class FaceDemo {
 
       host.stopEffect();
       System.out.println("effect stopped; provider released: " + (host.faceTrackerDataProvider() == null));
+      if (framesWithoutFace > 0) {
+        System.err.println(framesWithoutFace + " frame(s) came back without a face");
+        System.exit(1);
+      }
     }
   }
 }
