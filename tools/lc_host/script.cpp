@@ -1,0 +1,77 @@
+// Input script parsing.
+#include "tools/lc_host/script.h"
+
+#include <linux/input.h>
+#include <stdlib.h>
+
+#include <sstream>
+
+#include "display/input.h"
+
+int script_key_code(const std::string &name) {
+  static const struct {
+    const char *name;
+    int code;
+  } names[] = {
+      {"down", KEY_VOLUMEDOWN}, {"up", KEY_VOLUMEUP},        {"power", KEY_POWER},
+      {"back", KEY_BACK},       {"pass", KEY_VIRTUAL_PASS}, {"fail", KEY_VIRTUAL_FAIL},
+      {"next", KEY_VIRTUAL_NEXT}, {"page", KEY_VIRTUAL_NEXT},
+  };
+  for (const auto &n : names) {
+    if (name == n.name) return n.code;
+  }
+  char *end = nullptr;
+  long code = strtol(name.c_str(), &end, 10);
+  if (name.empty() || *end != '\0' || code < 1 || code >= KEY_CNT) return -1;
+  return (int)code;
+}
+
+namespace {
+
+bool parse_int(std::istringstream &in, int *value) {
+  std::string word;
+  if (!(in >> word)) return false;
+  char *end = nullptr;
+  long v = strtol(word.c_str(), &end, 10);
+  if (*end != '\0' || v < 0 || v > 1000000) return false;
+  *value = (int)v;
+  return true;
+}
+
+}  // namespace
+
+int script_parse(const std::string &text, std::vector<script_step> *steps, std::string *error) {
+  std::string normalised = text;
+  for (char &c : normalised) {
+    if (c == ';') c = '\n';
+  }
+  std::istringstream lines(normalised);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    std::string verb;
+    if (!(in >> verb)) continue;
+    script_step step = {STEP_WAIT, 0, 0};
+    bool ok = false;
+    if (verb == "key") {
+      std::string name;
+      step.action = STEP_KEY;
+      ok = (bool)(in >> name) && (step.a = script_key_code(name)) > 0;
+    } else if (verb == "touch") {
+      step.action = STEP_TOUCH;
+      ok = parse_int(in, &step.a) && parse_int(in, &step.b);
+    } else if (verb == "wait") {
+      step.action = STEP_WAIT;
+      ok = parse_int(in, &step.a);
+    }
+    std::string rest;
+    if (!ok || (in >> rest)) {
+      *error = "bad step: " + line;
+      return -1;
+    }
+    steps->push_back(step);
+  }
+  return 0;
+}
