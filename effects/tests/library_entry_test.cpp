@@ -52,6 +52,9 @@ TEST(LibraryEntry, LoadsAsTheAppDoesAndRegistersEveryNative) {
 }
 
 TEST(LibraryEntry, FailsToLoadWithoutTheAppClasses) {
+  // The VM unloads a library whose entry failed and then logs its name from
+  // the freed link map; keeping the library mapped spares that read.
+  ASSERT_NE(dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_NODELETE), nullptr) << dlerror();
   const std::string exception = loadLibrary();
   EXPECT_EQ(exception.rfind("java.lang.UnsatisfiedLinkError", 0), 0u) << exception;
 }
