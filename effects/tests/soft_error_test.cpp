@@ -136,7 +136,9 @@ TEST(SoftError, MapsSeverityToGlogSeverity) {
 }
 
 TEST(SoftErrorDeathTest, SeverityThreeEndsTheProcess) {
-  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  // No threads run here; forking without re-running the binary also works
+  // under a user-mode emulator.
+  testing::FLAGS_gtest_death_test_style = "fast";
   EXPECT_DEATH(nuvex::logSoftError(3, "app", "fatal one"), "\\[app\\] : fatal one");
 }
 
