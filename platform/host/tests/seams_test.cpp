@@ -65,7 +65,9 @@ TEST(CommandRunner, TheDefaultRunnerRunsProgramsWithoutAShell) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
   EXPECT_FALSE(cmd_succeeded(status));
   const char *missing[] = {"/nonexistent/program", nullptr};
-  EXPECT_EQ(cmd_spawn(missing, CMD_WAIT), -1);
+  // -1, or 127 from the child where the C library reports a failed exec
+  // that way (emulated 32-bit runs).
+  EXPECT_FALSE(cmd_succeeded(cmd_spawn(missing, CMD_WAIT)));
   EXPECT_FALSE(cmd_succeeded(-1));
   EXPECT_FALSE(cmd_succeeded(cmd_system("kill -9 $$")));
 }
