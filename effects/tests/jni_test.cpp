@@ -92,6 +92,23 @@ TEST(HybridPeer, IsFoundAgainAsTheFullNativeObject) {
   for (jobject o : {javaHost, hybridData, javaProvider, providerData}) env()->DeleteLocalRef(o);
 }
 
+// The peer of a Java class deriving from HybridClassBase.
+struct SelfHostedPeer : qzjni::HybridBase {
+  static constexpr const char* kJavaHybridClass = "com/halvard/effects/testing/SelfHybrid";
+};
+
+TEST(HybridPeer, AHybridClassBaseObjectCarriesItsOwnPeer) {
+  jobject object = newObject("com/halvard/effects/testing/SelfHybrid");
+  auto owned = std::make_unique<SelfHostedPeer>();
+  SelfHostedPeer* peer = owned.get();
+  nuvex::jni::setNativePeer(object, std::move(owned));
+  EXPECT_EQ(nuvex::jni::findNative<SelfHostedPeer>(object), peer);
+  callVoid(object, "resetNative", "()V");
+  EXPECT_THROW(nuvex::jni::findNative<SelfHostedPeer>(object), qzjni::JniException);
+  EXPECT_EQ(pendingException(), "");
+  env()->DeleteLocalRef(object);
+}
+
 TEST(HybridPeer, AnObjectWithoutALivePeerRaisesNullPointerException) {
   jobject noData = newObject(kPlainHost);
   jobject resetData = newObject(kPlainHost);
