@@ -63,20 +63,16 @@ void WebConnector::send(Method method, const std::string& url, const std::string
     std::lock_guard<std::mutex> lock(pending_mutex_);
     pending_.push_back(request);
   }
-  bool failed = false;
   try {
     if (method == Method::kGet) {
       http_->get(url, request);
     } else {
       http_->post(url, body, request);
     }
-  } catch (...) {
-    failed = true;
-  }
-  if (!failed) {
     return;
+  } catch (...) {
   }
-  // The error's text may quote the URL with its query, so it is not logged.
+  // The app's Http failed to take the request. The error's text may quote the URL with its query, so it is not logged.
   log_error(method == Method::kGet ? "Get http request failed" : "Post http request failed");
   // An answer the app may still give is dropped; the caller hears 1000 once.
   request->cancel();
