@@ -15,7 +15,6 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -186,10 +185,8 @@ int phone_ioctl(int fd, unsigned long request, void *arg) {
 }
 
 void send_events(int fd, const std::initializer_list<input_event> &events) {
-  for (input_event ev : events) {
-    gettimeofday(&ev.time, nullptr);
-    (void)!write(fd, &ev, sizeof(ev));
-  }
+  // The input code reads no time stamps; they stay zero.
+  for (const input_event &ev : events) (void)!write(fd, &ev, sizeof(ev));
 }
 
 input_event event(int type, int code, int value) {
