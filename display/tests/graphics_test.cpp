@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "display/tests/memory_display.h"
+#include "platform/host/testing/fixture.h"
+#include "platform/host/testing/log_capture.h"
 
 namespace {
 
@@ -320,6 +322,12 @@ TEST_F(Graphics, SizesComeFromTheDrawSurface) {
   EXPECT_EQ(wh, 35);
   EXPECT_EQ(aw, 18);
   EXPECT_EQ(ah, 35);
+}
+
+TEST(GrInit, FailsWhenNeitherADFNorTheFramebufferOpens) {
+  hosttest::FixtureRoot root;  // no /dev/adf*, no /dev/graphics/fb0
+  hosttest::LogCapture log;
+  EXPECT_EQ(gr_init(), -1);
 }
 
 TEST(GlyphFont, ExpandsRunsAcrossGlyphsAndTheCellSizeSplit) {
