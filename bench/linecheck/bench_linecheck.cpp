@@ -10,36 +10,13 @@
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "display/surface.h"
+#include "display/tests/memory_display.h"
 
 namespace {
 
 const int kWidth = 720;
 const int kHeight = 1280;
 const size_t kFrameBytes = (size_t)kWidth * kHeight * 4;
-
-// Two memory buffers; a flip shows one and draws into the other.
-struct memory_screen {
-  gr_backend ops;
-  std::vector<uint8_t> pixels[2];
-  gr_surface surfaces[2];
-  int current = 0;
-
-  memory_screen() {
-    for (int i = 0; i < 2; i++) {
-      pixels[i].assign(kFrameBytes, 0);
-      surfaces[i] = {kWidth, kHeight, kWidth * 4, 4, pixels[i].data()};
-    }
-    ops.init = [](gr_backend *b) { return &self(b)->surfaces[0]; };
-    ops.flip = [](gr_backend *b) {
-      memory_screen *s = self(b);
-      s->current ^= 1;
-      return &s->surfaces[s->current];
-    };
-    ops.blank = [](gr_backend *, bool) {};
-    ops.exit = [](gr_backend *) {};
-  }
-  static memory_screen *self(gr_backend *b) { return reinterpret_cast<memory_screen *>(b); }
-};
 
 void glyph_bitmaps(std::vector<unsigned char> *block, std::vector<unsigned char *> *bitmaps) {
   block->assign(GR_FONT_PIXELS, 0);
@@ -90,8 +67,8 @@ BENCHMARK(BM_FontMemset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FontMemcpy)->Unit(benchmark::kMillisecond);
 
 void BM_MenuRedraw(benchmark::State &state) {
-  memory_screen screen;
-  gr_init_backend(&screen.ops);
+  memtest::memory_backend screen(kWidth, kHeight, 2);
+  gr_init_backend(screen.backend());
   ui_layout();
   std::vector<std::string> rows;
   for (int i = 0; i < 20; i++) {

@@ -1,4 +1,4 @@
-// A display in memory for tests: surfaces with guard bytes around them and
+// A display in memory for tests and benchmarks: surfaces with guard bytes around them and
 // a backend over one or two of them.
 #ifndef LINECHECK_DISPLAY_TESTS_MEMORY_DISPLAY_H
 #define LINECHECK_DISPLAY_TESTS_MEMORY_DISPLAY_H
@@ -6,17 +6,9 @@
 #include <stdint.h>
 #include <string.h>
 
-#include <gtest/gtest.h>
-#include <linux/input.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
-#include "display/input_internal.h"
 #include "display/surface.h"
-#include "platform/host/testing/log_capture.h"
 
 namespace memtest {
 
@@ -70,37 +62,6 @@ struct memory_backend {
   static memory_backend *self(gr_backend *be) { return reinterpret_cast<memory_backend *>(be); }
   gr_backend *backend() { return &ops; }
 };
-
-// Runs `call` (a menu or a verdict wait) on its own thread once `ready` has
-// been logged, feeds it the keys and returns its result. If the keys do not
-// end it, Back, Power and volume up are fed until it returns, and the test
-// fails.
-template <typename Call>
-int run_with_keys(hosttest::LogCapture &log, Call call, const std::vector<int> &keys,
-                  const char *ready) {
-  log.clear();
-  std::atomic<bool> done{false};
-  int result = -100;
-  std::thread t([&] {
-    result = call();
-    done = true;
-  });
-  for (int i = 0; i < 2000 && !log.contains(ready); i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  for (int k : keys) key_queue_push(k);
-  bool ended = false;
-  for (int i = 0; i < 3000 && !(ended = done.load()); i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  while (!done) {
-    for (int k : {KEY_BACK, KEY_POWER, KEY_VOLUMEUP}) key_queue_push(k);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  t.join();
-  EXPECT_TRUE(ended) << "the keys did not end the wait";
-  return result;
-}
 
 }  // namespace memtest
 

@@ -26,6 +26,38 @@ namespace {
 
 using memtest::memory_backend;
 
+// Runs `call` (a menu or a verdict wait) on its own thread once `ready` has
+// been logged, feeds it the keys and returns its result. If the keys do not
+// end it, Back, Power and volume up are fed until it returns, and the test
+// fails.
+template <typename Call>
+int feed_keys(hosttest::LogCapture &log, Call call, const std::vector<int> &keys,
+                  const char *ready) {
+  log.clear();
+  std::atomic<bool> done{false};
+  int result = -100;
+  std::thread t([&] {
+    result = call();
+    done = true;
+  });
+  for (int i = 0; i < 2000 && !log.contains(ready); i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (int k : keys) key_queue_push(k);
+  bool ended = false;
+  for (int i = 0; i < 3000 && !(ended = done.load()); i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  while (!done) {
+    for (int k : {KEY_BACK, KEY_POWER, KEY_VOLUMEUP}) key_queue_push(k);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  t.join();
+  EXPECT_TRUE(ended) << "the keys did not end the wait";
+  return result;
+}
+
+
 const int kBg[3] = {33, 16, 28};
 
 struct MenuUi : ::testing::Test {
@@ -52,7 +84,7 @@ struct MenuUi : ::testing::Test {
 
   template <typename Call>
   int run_with_keys(Call call, const std::vector<int> &keys, const char *ready) {
-    return memtest::run_with_keys(log, call, keys, ready);
+    return feed_keys(log, call, keys, ready);
   }
 
   int menu(int count, int root, int initial, const std::vector<int> &keys) {
