@@ -141,6 +141,12 @@ TEST_F(PanelTest, KeyTestNeedsEveryConfiguredKey) {
     EXPECT_EQ(c.seconds, fake_seconds() - start) << c.what;
     EXPECT_EQ(c.tested[0], key_info[0].state) << c.what;
     EXPECT_EQ(c.tested[1], key_info[1].state) << c.what;
+    // Labels from row 4: green once pressed, red until then.
+    for (int i = 0; i < 2; i++) {
+      uint32_t want = c.tested[i] ? 0x00FF00 : 0xFF0000;
+      EXPECT_TRUE(screen.row_has(4 + i, want)) << c.what << " key " << i;
+      EXPECT_FALSE(screen.row_has(4 + i, want ^ 0xFFFF00)) << c.what << " key " << i;
+    }
     EXPECT_EQ(c.verdict, pcba_results[3].result) << c.what;
     EXPECT_EQ(0, phone_results[3].result) << c.what;
   }

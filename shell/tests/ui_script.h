@@ -52,6 +52,17 @@ class MemoryScreen {
     std::lock_guard<std::mutex> lock(mutex_);
     return centres_;
   }
+  // Whether any pixel of text row `row` (test-screen rows of 35 pixels) has
+  // exactly the colour `rgb`.
+  bool row_has(int row, uint32_t rgb) const {
+    int bottom = 35 * (row - 1) + 69;
+    for (int y = bottom - 35; y < bottom; y++) {
+      for (int x = 0; x < kWidth; x++) {
+        if (pixel(x, y) == rgb) return true;
+      }
+    }
+    return false;
+  }
   uint32_t pixel(int x, int y) const {
     const uint8_t *p = &pixels_[(size_t)y * kWidth * 4 + (size_t)x * 4];
     return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
