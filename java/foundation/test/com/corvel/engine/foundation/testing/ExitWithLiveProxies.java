@@ -19,7 +19,7 @@ public final class ExitWithLiveProxies {
     private static AsyncTask liveTask;
 
     public static void main(String[] args) throws Exception {
-        System.load(args[0]);
+        LibraryLoader.load(args[0]);
         System.load(args[1]);
 
         FakeServiceProvider services = new FakeServiceProvider();

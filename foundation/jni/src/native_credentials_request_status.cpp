@@ -1,0 +1,8 @@
+// Registers the class info of the CredentialsRequestStatus binding.
+#include "jnikit_generated/native_credentials_request_status.h"
+
+namespace jnikit_generated {
+
+JNIKIT_REGISTER_CLASS(NativeCredentialsRequestStatus);
+
+}  // namespace jnikit_generated

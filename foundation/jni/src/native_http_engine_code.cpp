@@ -1,0 +1,8 @@
+// Registers the class info of the HttpEngineCode binding.
+#include "jnikit_generated/native_http_engine_code.h"
+
+namespace jnikit_generated {
+
+JNIKIT_REGISTER_CLASS(NativeHttpEngineCode);
+
+}  // namespace jnikit_generated

@@ -1,0 +1,57 @@
+// The exported natives of Logger$CppProxy.
+#include "jnikit_generated/native_logger.h"
+
+#include "jnikit/exception.h"
+#include "jnikit/marshal.h"
+
+namespace jnikit_generated {
+
+JNIKIT_REGISTER_CLASS(NativeLogger);
+
+}  // namespace jnikit_generated
+
+using namespace jnikit_generated;
+
+extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1d(JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
+  try {
+    auto& ref = NativeLogger::from_ref(jni_env, native_ref);
+    auto message = ::jnikit::String::to_native(jni_env, j_message);
+    ref.d(message);
+  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1e(JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
+  try {
+    auto& ref = NativeLogger::from_ref(jni_env, native_ref);
+    auto message = ::jnikit::String::to_native(jni_env, j_message);
+    ref.e(message);
+  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1i(JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
+  try {
+    auto& ref = NativeLogger::from_ref(jni_env, native_ref);
+    auto message = ::jnikit::String::to_native(jni_env, j_message);
+    ref.i(message);
+  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1v(JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
+  try {
+    auto& ref = NativeLogger::from_ref(jni_env, native_ref);
+    auto message = ::jnikit::String::to_native(jni_env, j_message);
+    ref.v(message);
+  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1w(JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
+  try {
+    auto& ref = NativeLogger::from_ref(jni_env, native_ref);
+    auto message = ::jnikit::String::to_native(jni_env, j_message);
+    ref.w(message);
+  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_nativeDestroy(JNIEnv* jni_env, jobject thiz, jlong native_ref) {
+  NativeLogger::destroy(jni_env, thiz, native_ref);
+}

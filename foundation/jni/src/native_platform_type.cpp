@@ -1,0 +1,8 @@
+// Registers the class info of the PlatformType binding.
+#include "jnikit_generated/native_platform_type.h"
+
+namespace jnikit_generated {
+
+JNIKIT_REGISTER_CLASS(NativePlatformType);
+
+}  // namespace jnikit_generated

@@ -1,0 +1,8 @@
+// Registers the class info of the ReachabilityEvent binding.
+#include "jnikit_generated/native_reachability_event.h"
+
+namespace jnikit_generated {
+
+JNIKIT_REGISTER_CLASS(NativeReachabilityEvent);
+
+}  // namespace jnikit_generated
