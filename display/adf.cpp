@@ -125,33 +125,72 @@ void adf_close_device(struct adf_device *dev) {
   dev->fd = -1;
 }
 
-int adf_read_device_data(struct adf_device *dev, struct adf_device_data *data) {
-  memset(data, 0, sizeof(*data));
-  if (kdev_ioctl(dev->fd, ADF_GET_DEVICE_DATA, data) < 0) return -errno;
-  size_t n_att = data->n_attachments, n_allowed = data->n_allowed_attachments,
-         n_custom = data->custom_data_size;
-  if (n_att > ADF_MAX_ATTACHMENTS || n_allowed > ADF_MAX_ATTACHMENTS ||
-      n_custom > ADF_MAX_CUSTOM_DATA_SIZE) {
-    return -EINVAL;
+// The data records come in two passes: one with empty lists for the counts,
+// one into lists of that size. Every list is freed again on failure.
+// `array` is the address of the record's pointer member (of any element
+// type); it is read and written with memcpy.
+struct list_field {
+  size_t *count;
+  void *array;
+  size_t elem_size;
+  size_t max;
+};
+
+static void *list_get(const list_field &f) {
+  void *p;
+  memcpy(&p, f.array, sizeof(p));
+  return p;
+}
+
+static void list_set(const list_field &f, void *p) { memcpy(f.array, &p, sizeof(p)); }
+
+static void free_lists(void *data, size_t data_size, const list_field *fields, size_t n) {
+  for (size_t i = 0; i < n; i++) free(list_get(fields[i]));
+  memset(data, 0, data_size);
+}
+
+static int read_lists(int fd, unsigned long request, void *data, size_t data_size,
+                      const list_field *fields, size_t n) {
+  memset(data, 0, data_size);
+  size_t capacity[4];
+  if (n > sizeof(capacity) / sizeof(capacity[0])) return -EINVAL;
+  if (kdev_ioctl(fd, request, data) < 0) return -errno;
+  for (size_t i = 0; i < n; i++) {
+    capacity[i] = *fields[i].count;
+    if (capacity[i] > fields[i].max) {
+      free_lists(data, data_size, fields, 0);
+      return -EINVAL;
+    }
   }
-  data->attachments = (struct adf_attachment_config *)calloc(n_att + 1, sizeof(*data->attachments));
-  data->allowed_attachments =
-      (struct adf_attachment_config *)calloc(n_allowed + 1, sizeof(*data->allowed_attachments));
-  data->custom_data = malloc(n_custom + 1);
-  if (!data->attachments || !data->allowed_attachments || !data->custom_data) {
-    adf_free_device_data(data);
+  bool allocated = true;
+  for (size_t i = 0; i < n; i++) {
+    void *list = calloc(capacity[i] + 1, fields[i].elem_size);
+    list_set(fields[i], list);
+    allocated = allocated && list != NULL;
+  }
+  if (!allocated) {
+    free_lists(data, data_size, fields, n);
     return -ENOMEM;
   }
-  if (kdev_ioctl(dev->fd, ADF_GET_DEVICE_DATA, data) < 0) {
+  if (kdev_ioctl(fd, request, data) < 0) {
     int err = -errno;
-    adf_free_device_data(data);
+    free_lists(data, data_size, fields, n);
     return err;
   }
-  // A driver must not report more than the arrays hold.
-  data->n_attachments = std::min(data->n_attachments, n_att);
-  data->n_allowed_attachments = std::min(data->n_allowed_attachments, n_allowed);
-  data->custom_data_size = std::min(data->custom_data_size, n_custom);
+  // A driver must not report more than the lists hold.
+  for (size_t i = 0; i < n; i++) *fields[i].count = std::min(*fields[i].count, capacity[i]);
   return 0;
+}
+
+int adf_read_device_data(struct adf_device *dev, struct adf_device_data *data) {
+  const list_field fields[] = {
+      {&data->n_attachments, &data->attachments, sizeof(*data->attachments),
+       ADF_MAX_ATTACHMENTS},
+      {&data->n_allowed_attachments, &data->allowed_attachments,
+       sizeof(*data->allowed_attachments), ADF_MAX_ATTACHMENTS},
+      {&data->custom_data_size, &data->custom_data, 1, ADF_MAX_CUSTOM_DATA_SIZE},
+  };
+  return read_lists(dev->fd, ADF_GET_DEVICE_DATA, data, sizeof(*data), fields, 3);
 }
 
 void adf_free_device_data(struct adf_device_data *data) {
@@ -177,25 +216,12 @@ int adf_open_interface(struct adf_device *dev, uint32_t interface_id, int flags)
 }
 
 int adf_read_interface_data(int fd, struct adf_interface_data *data) {
-  memset(data, 0, sizeof(*data));
-  if (kdev_ioctl(fd, ADF_GET_INTERFACE_DATA, data) < 0) return -errno;
-  size_t n_modes = data->n_available_modes, n_custom = data->custom_data_size;
-  if (n_modes > ADF_MAX_MODES || n_custom > ADF_MAX_CUSTOM_DATA_SIZE) return -EINVAL;
-  data->available_modes =
-      (struct adf_drm_mode_modeinfo *)calloc(n_modes + 1, sizeof(*data->available_modes));
-  data->custom_data = malloc(n_custom + 1);
-  if (!data->available_modes || !data->custom_data) {
-    adf_free_interface_data(data);
-    return -ENOMEM;
-  }
-  if (kdev_ioctl(fd, ADF_GET_INTERFACE_DATA, data) < 0) {
-    int err = -errno;
-    adf_free_interface_data(data);
-    return err;
-  }
-  data->n_available_modes = std::min(data->n_available_modes, n_modes);
-  data->custom_data_size = std::min(data->custom_data_size, n_custom);
-  return 0;
+  const list_field fields[] = {
+      {&data->n_available_modes, &data->available_modes, sizeof(*data->available_modes),
+       ADF_MAX_MODES},
+      {&data->custom_data_size, &data->custom_data, 1, ADF_MAX_CUSTOM_DATA_SIZE},
+  };
+  return read_lists(fd, ADF_GET_INTERFACE_DATA, data, sizeof(*data), fields, 2);
 }
 
 void adf_free_interface_data(struct adf_interface_data *data) {
@@ -212,24 +238,12 @@ int adf_open_overlay_engine(struct adf_device *dev, uint32_t overlay_engine_id, 
 }
 
 int adf_read_overlay_engine_data(int fd, struct adf_overlay_engine_data *data) {
-  memset(data, 0, sizeof(*data));
-  if (kdev_ioctl(fd, ADF_GET_OVERLAY_ENGINE_DATA, data) < 0) return -errno;
-  size_t n_formats = data->n_supported_formats, n_custom = data->custom_data_size;
-  if (n_formats > ADF_MAX_SUPPORTED_FORMATS || n_custom > ADF_MAX_CUSTOM_DATA_SIZE) return -EINVAL;
-  data->supported_formats = (__u32 *)calloc(n_formats + 1, sizeof(*data->supported_formats));
-  data->custom_data = malloc(n_custom + 1);
-  if (!data->supported_formats || !data->custom_data) {
-    adf_free_overlay_engine_data(data);
-    return -ENOMEM;
-  }
-  if (kdev_ioctl(fd, ADF_GET_OVERLAY_ENGINE_DATA, data) < 0) {
-    int err = -errno;
-    adf_free_overlay_engine_data(data);
-    return err;
-  }
-  data->n_supported_formats = std::min(data->n_supported_formats, n_formats);
-  data->custom_data_size = std::min(data->custom_data_size, n_custom);
-  return 0;
+  const list_field fields[] = {
+      {&data->n_supported_formats, &data->supported_formats,
+       sizeof(*data->supported_formats), ADF_MAX_SUPPORTED_FORMATS},
+      {&data->custom_data_size, &data->custom_data, 1, ADF_MAX_CUSTOM_DATA_SIZE},
+  };
+  return read_lists(fd, ADF_GET_OVERLAY_ENGINE_DATA, data, sizeof(*data), fields, 2);
 }
 
 void adf_free_overlay_engine_data(struct adf_overlay_engine_data *data) {

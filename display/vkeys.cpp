@@ -83,15 +83,16 @@ static void parse_virtual_keys_line(struct touch_device *td, char *line, int *fi
   }
 }
 
-// The board's lines for this device, from its virtual-keys file.
-static void read_board_virtual_keys(struct touch_device *td, int *fields) {
+// The board's lines for this device, from its virtual-keys file. Returns
+// false when the device has no name: it then gets no virtual keys at all.
+static bool read_board_virtual_keys(struct touch_device *td, int *fields) {
   char name[DEVICE_NAME_LEN];
   // The driver need not terminate the name; keep room for the NUL.
   int len = kdev_ioctl(td->fd, EVIOCGNAME(sizeof(name) - 1), name);
   if (len < 0) {
     LOGE("%s: [Touch] Could not find virtual keys device name[%d][%s][%d]\n", __func__, errno,
          strerror(errno), 1);
-    return;
+    return false;
   }
   name[len < (int)sizeof(name) ? len : (int)sizeof(name) - 1] = '\0';
   // The name comes from the device; it must not lead the path elsewhere.
@@ -99,7 +100,7 @@ static void read_board_virtual_keys(struct touch_device *td, int *fields) {
     errno = EINVAL;
     LOGE("%s: [Touch] Could not open virtual keys file[%d][%s][%d]\n", __func__, errno,
          strerror(errno), 2);
-    return;
+    return true;
   }
   char path[PATH_MAX];
   FILE *f = NULL;
@@ -107,7 +108,7 @@ static void read_board_virtual_keys(struct touch_device *td, int *fields) {
   if (f == NULL) {
     LOGE("%s: [Touch] Could not open virtual keys file[%d][%s][%d]\n", __func__, errno,
          strerror(errno), 3);
-    return;
+    return true;
   }
   char line[BOARD_LINE_LEN];
   for (int i = 0; i < BOARD_LINES_MAX && fgets(line, sizeof(line), f) != NULL; i++) {
@@ -117,6 +118,7 @@ static void read_board_virtual_keys(struct touch_device *td, int *fields) {
     parse_virtual_keys_line(td, line, fields);
   }
   fclose(f);
+  return true;
 }
 
 // The generated line: the pass, fail and next buttons, then one rectangle
@@ -139,7 +141,7 @@ static void add_screen_virtual_keys(struct touch_device *td, int *fields) {
 static void build_virtual_keys(struct touch_device *td) {
   int fields = 0;
   td->key_count = 0;
-  if (config_has_menu_key()) read_board_virtual_keys(td, &fields);
+  if (config_has_menu_key() && !read_board_virtual_keys(td, &fields)) return;
   add_screen_virtual_keys(td, &fields);
 }
 

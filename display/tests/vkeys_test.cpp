@@ -267,13 +267,21 @@ TEST_F(VkeysTest, DeviceNamesThatCannotNameTheFileAreNotUsed) {
     EXPECT_EQ(drain_keys(), std::vector<int>({1}));
   }
 
-  log.clear();
-  auto nameless = FakeEvdev::install(kernel, "/dev/input/event9");
+}
+
+TEST_F(VkeysTest, ADeviceWithoutANameGetsNoVirtualKeysWhenBoardKeysAreOn) {
+  auto nameless = FakeEvdev::install(kernel, "/dev/input/event0");
   nameless->set_touch_range(kW, kH);
-  int fd = kdev_open("/dev/input/event9", O_RDONLY);
+  int fd = kdev_open("/dev/input/event0", O_RDONLY);
   touch_b(fd, {{kW / 2, 105}});
-  EXPECT_EQ(drain_keys(), std::vector<int>({1}));
+  EXPECT_EQ(drain_keys(), std::vector<int>({1})) << "without a Menu key the name is not asked";
+
+  input_reset();
+  enable_board_keys();
+  touch_b(fd, {{kW / 2, 105}});
+  EXPECT_EQ(drain_keys(), std::vector<int>());
   EXPECT_TRUE(log.contains("[Touch] Could not find virtual keys device name"));
+  EXPECT_EQ(input_touch_device(fd)->key_count, 0);
 }
 
 }  // namespace

@@ -13,38 +13,19 @@ namespace hosttest {
 
 namespace {
 
-class DeviceNode : public FakeNode {
+// One node of the device: its ioctls go to the shared fake.
+class AdfNode : public FakeNode {
  public:
-  explicit DeviceNode(std::shared_ptr<FakeAdf> adf) : adf_(std::move(adf)) {}
+  using Handler = int (FakeAdf::*)(uint32_t, unsigned long, void *);
+  AdfNode(std::shared_ptr<FakeAdf> adf, Handler handler, uint32_t id)
+      : adf_(std::move(adf)), handler_(handler), id_(id) {}
   int ioctl(int, unsigned long request, void *arg) override {
-    return adf_->device_ioctl(request, arg);
+    return ((*adf_).*handler_)(id_, request, arg);
   }
 
  private:
   std::shared_ptr<FakeAdf> adf_;
-};
-
-class InterfaceNode : public FakeNode {
- public:
-  InterfaceNode(std::shared_ptr<FakeAdf> adf, uint32_t id) : adf_(std::move(adf)), id_(id) {}
-  int ioctl(int, unsigned long request, void *arg) override {
-    return adf_->interface_ioctl(id_, request, arg);
-  }
-
- private:
-  std::shared_ptr<FakeAdf> adf_;
-  uint32_t id_;
-};
-
-class EngineNode : public FakeNode {
- public:
-  EngineNode(std::shared_ptr<FakeAdf> adf, uint32_t id) : adf_(std::move(adf)), id_(id) {}
-  int ioctl(int, unsigned long request, void *arg) override {
-    return adf_->engine_ioctl(id_, request, arg);
-  }
-
- private:
-  std::shared_ptr<FakeAdf> adf_;
+  Handler handler_;
   uint32_t id_;
 };
 
@@ -70,14 +51,14 @@ void FakeAdf::install(FakeKernel &kernel) {
   auto self = shared_from_this();
   char path[96];
   snprintf(path, sizeof(path), "/dev/adf%u", device_id_);
-  kernel.add(path, std::make_shared<DeviceNode>(self));
+  kernel.add(path, std::make_shared<AdfNode>(self, &FakeAdf::device_ioctl, device_id_));
   for (const FakeAdfInterface &i : interfaces_) {
     snprintf(path, sizeof(path), "/dev/adf-interface%u.%u", device_id_, i.id);
-    kernel.add(path, std::make_shared<InterfaceNode>(self, i.id));
+    kernel.add(path, std::make_shared<AdfNode>(self, &FakeAdf::interface_ioctl, i.id));
   }
   for (const FakeAdfEngine &e : engines_) {
     snprintf(path, sizeof(path), "/dev/adf-overlay-engine%u.%u", device_id_, e.id);
-    kernel.add(path, std::make_shared<EngineNode>(self, e.id));
+    kernel.add(path, std::make_shared<AdfNode>(self, &FakeAdf::engine_ioctl, e.id));
   }
 }
 
@@ -132,7 +113,7 @@ const FakeAdfInterface *FakeAdf::interface(uint32_t id) const {
   return nullptr;
 }
 
-int FakeAdf::device_ioctl(unsigned long request, void *arg) {
+int FakeAdf::device_ioctl(uint32_t, unsigned long request, void *arg) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (request == ADF_GET_DEVICE_DATA) {
     adf_device_data *d = (adf_device_data *)arg;

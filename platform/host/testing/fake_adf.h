@@ -66,7 +66,7 @@ class FakeAdf : public std::enable_shared_from_this<FakeAdf> {
   uint32_t buffer_pixel(int buffer, int x, int y) const;
 
   // Node entries.
-  int device_ioctl(unsigned long request, void *arg);
+  int device_ioctl(uint32_t device, unsigned long request, void *arg);
   int interface_ioctl(uint32_t interface, unsigned long request, void *arg);
   int engine_ioctl(uint32_t engine, unsigned long request, void *arg);
 
