@@ -205,6 +205,8 @@ int ui_init(void) {
   int err = pthread_create(&thread, nullptr, input_thread, nullptr);
   if (err != 0) {
     LOGE("%s: mmitest input thread start failed.[%d][%s][%d]\n", __func__, err, strerror(err), 1);
+  } else {
+    pthread_detach(thread);
   }
   return ret;
 }

@@ -1,5 +1,6 @@
 // Entries that start-up and the root menu call, for features that are not
 // built yet: each draws nothing, records nothing and returns at once.
+#include <pthread.h>
 #include <stddef.h>
 
 #include "shell/root_menu.h"
@@ -12,4 +13,7 @@ int show_phone_test_result(void) { return 0; }
 int show_suggestion_test_result(void) { return 0; }
 
 int test_tel_init(void) { return 0; }
-void *modem_init_func(void *) { return NULL; }
+void *modem_init_func(void *) {
+  pthread_detach(pthread_self());
+  return NULL;
+}

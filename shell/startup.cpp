@@ -24,12 +24,11 @@ void linecheck_startup(void) {
 
   if (factrory_parse_cmdline()) detect_modem_control();
 
+  // Both threads detach themselves.
   err = pthread_create(&thread, nullptr, modem_init_func, nullptr);
   if (err != 0) {
     LOGE("%s: mmitest create modem_init_func thread failed.[%d][%s][%d]\n", "main", err,
          strerror(err), 2);
-  } else {
-    pthread_detach(thread);
   }
 
   // The input thread builds each touch screen's virtual keys from the
