@@ -111,7 +111,9 @@ TEST_F(ParseConfig, KeyLinesMapNamesToLabels) {
   };
   std::string file;
   int code = 100;
-  for (const Case &c : cases) file += std::string("key\t") + c.name + "\t" + std::to_string(code++) + "\n";
+  for (const Case &c : cases) {
+    file += std::string("key\t") + c.name + "\t" + std::to_string(code++) + "\n";
+  }
   EXPECT_EQ(0, parse(file));
   ASSERT_EQ(8, key_cnt);
   for (int i = 0; i < key_cnt; i++) {
