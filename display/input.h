@@ -73,8 +73,9 @@ int input_open_all(void);
 
 // Reads one event into *ev. With dont_wait 0 waits until an event is read;
 // otherwise returns at once. Returns the descriptor read, or -1 (dont_wait
-// and nothing ready, or no device left). A device that reports an error or
-// hang-up, or whose read fails, is dropped.
+// and nothing ready, or poll itself failed). A device that reports an error
+// or hang-up, or whose read fails, is dropped (and closed); with no device
+// left a waiting poll sleeps for good.
 int input_poll(struct input_event *ev, int dont_wait);
 
 // Body of the input thread (pthread start routine, started detached by

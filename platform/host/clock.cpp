@@ -21,6 +21,7 @@ static const struct clock_ops g_default_ops = {default_now, default_wall, defaul
 static std::atomic<const struct clock_ops *> g_ops{&g_default_ops};
 
 const struct clock_ops *clock_default_ops(void) { return &g_default_ops; }
+const struct clock_ops *clock_ops_in_use(void) { return g_ops.load(); }
 void clock_set_ops(const struct clock_ops *ops) { g_ops.store(ops ? ops : &g_default_ops); }
 
 int clock_now(struct timespec *ts) { return g_ops.load()->now(ts); }

@@ -25,6 +25,8 @@ struct clock_ops {
 };
 
 const struct clock_ops *clock_default_ops(void);
+// The table in use.
+const struct clock_ops *clock_ops_in_use(void);
 // Installs a table; NULL restores the default. It must outlive its use.
 void clock_set_ops(const struct clock_ops *ops);
 

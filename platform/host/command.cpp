@@ -31,6 +31,7 @@ static const struct command_runner g_default_runner = {system, default_spawn, po
 static std::atomic<const struct command_runner *> g_runner{&g_default_runner};
 
 const struct command_runner *cmd_default_runner(void) { return &g_default_runner; }
+const struct command_runner *cmd_runner(void) { return g_runner.load(); }
 void cmd_set_runner(const struct command_runner *runner) {
   g_runner.store(runner ? runner : &g_default_runner);
 }

@@ -31,6 +31,8 @@ struct command_runner {
 
 // The runner that really runs commands.
 const struct command_runner *cmd_default_runner(void);
+// The runner in use.
+const struct command_runner *cmd_runner(void);
 
 // Installs a runner; NULL restores the default. It must outlive its use.
 void cmd_set_runner(const struct command_runner *runner);

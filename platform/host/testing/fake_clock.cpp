@@ -19,14 +19,16 @@ static int table_timedwait(pthread_cond_t *c, pthread_mutex_t *m, const struct t
 }
 static const struct clock_ops g_fake_ops = {table_now, table_wall, table_sleep, table_timedwait};
 
-FakeClock::FakeClock() : now_{1000, 0}, wall_base_(1767225600) {
+FakeClock::FakeClock()
+    : previous_(g_clock.load()), previous_ops_(clock_ops_in_use()), now_{1000, 0},
+      wall_base_(1767225600) {
   g_clock.store(this);
   clock_set_ops(&g_fake_ops);
 }
 
 FakeClock::~FakeClock() {
-  clock_set_ops(nullptr);
-  g_clock.store(nullptr);
+  g_clock.store(previous_);
+  clock_set_ops(previous_ops_);
 }
 
 struct timespec FakeClock::now() const {

@@ -8,12 +8,14 @@
 
 #include <mutex>
 
+struct clock_ops;
+
 namespace hosttest {
 
 class FakeClock {
  public:
   FakeClock();   // installs itself
-  ~FakeClock();  // restores the system clock
+  ~FakeClock();  // restores the clock it replaced
   FakeClock(const FakeClock &) = delete;
   FakeClock &operator=(const FakeClock &) = delete;
 
@@ -34,6 +36,8 @@ class FakeClock {
   int do_timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex, const struct timespec *deadline);
 
  private:
+  FakeClock *previous_;
+  const struct clock_ops *previous_ops_;
   mutable std::mutex mutex_;
   struct timespec now_;
   time_t wall_base_;

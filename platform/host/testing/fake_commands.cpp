@@ -21,14 +21,14 @@ static int table_pclose(FILE *f) { return fclose(f) == 0 ? 0 : -1; }
 static const struct command_runner g_fake_runner = {table_system, table_spawn, table_popen,
                                                     table_pclose};
 
-FakeCommands::FakeCommands() {
+FakeCommands::FakeCommands() : previous_(g_commands.load()), previous_runner_(cmd_runner()) {
   g_commands.store(this);
   cmd_set_runner(&g_fake_runner);
 }
 
 FakeCommands::~FakeCommands() {
-  cmd_set_runner(nullptr);
-  g_commands.store(nullptr);
+  g_commands.store(previous_);
+  cmd_set_runner(previous_runner_);
 }
 
 std::vector<std::string> FakeCommands::commands() const {

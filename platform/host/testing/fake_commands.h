@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+struct command_runner;
+
 namespace hosttest {
 
 class FakeCommands {
  public:
   FakeCommands();   // installs itself
-  ~FakeCommands();  // restores the default runner
+  ~FakeCommands();  // restores the runner it replaced
   FakeCommands(const FakeCommands &) = delete;
   FakeCommands &operator=(const FakeCommands &) = delete;
 
@@ -34,6 +36,8 @@ class FakeCommands {
 
  private:
   int status_for(const std::string &command) const;
+  FakeCommands *previous_;
+  const struct command_runner *previous_runner_;
   mutable std::mutex mutex_;
   std::vector<std::string> commands_;
   std::map<std::string, int> status_;
