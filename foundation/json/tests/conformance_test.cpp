@@ -111,6 +111,8 @@ TEST(JsonConformance, RoundTripsEveryAcceptedDocument) {
     std::string text = value.to_text();
     Json again = from_text(text, err);
     ASSERT_EQ(err, "") << d.name << ": " << text;
+    // A double -0 would come back as the int 0 ("-0" then "0"); the corpus
+    // has none, so every text is written back unchanged.
     EXPECT_EQ(again.to_text(), text) << d.name;
     if (!holds_non_finite(value)) {
       EXPECT_TRUE(again == value) << d.name << ": " << text;

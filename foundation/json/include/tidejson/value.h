@@ -161,9 +161,9 @@ struct JsonConstants {
   const std::shared_ptr<JsonValue> null = std::make_shared<JsonNull>();
   const std::shared_ptr<JsonValue> t = std::make_shared<JsonBoolean>(true);
   const std::shared_ptr<JsonValue> f = std::make_shared<JsonBoolean>(false);
-  const std::string empty_string;
-  const JsonList empty_vector;
-  const JsonMap empty_map;
+  const std::string empty_string{};
+  const JsonList empty_vector{};
+  const JsonMap empty_map{};
 
   static const JsonConstants& get();
 };
