@@ -76,17 +76,28 @@ std::string take_exception(JNIEnv* env) {
   jthrowable t = env->ExceptionOccurred();
   if (!t) return "";
   env->ExceptionClear();
+  std::string out = "(exception without text)";
+  // Every call below may itself throw; each is checked before the next.
   jclass object = env->FindClass("java/lang/Object");
-  jmethodID to_string = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
-  auto text = static_cast<jstring>(env->CallObjectMethod(t, to_string));
-  std::string out;
+  jmethodID to_string = nullptr;
+  if (!env->ExceptionCheck()) to_string = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
+  jstring text = nullptr;
+  if (!env->ExceptionCheck() && to_string) text = static_cast<jstring>(env->CallObjectMethod(t, to_string));
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    text = nullptr;
+  }
   if (text) {
     const char* chars = env->GetStringUTFChars(text, nullptr);
-    out = chars;
-    env->ReleaseStringUTFChars(text, chars);
+    if (chars) {
+      out = chars;
+      env->ReleaseStringUTFChars(text, chars);
+    } else {
+      env->ExceptionClear();
+    }
     env->DeleteLocalRef(text);
   }
-  env->DeleteLocalRef(object);
+  if (object) env->DeleteLocalRef(object);
   env->DeleteLocalRef(t);
   return out;
 }
