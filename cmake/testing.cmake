@@ -22,8 +22,15 @@
 set(JVM_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
 set(_run_checked ${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
 if(SANITIZE)
+  # A `java` program that loads sanitized libraries needs the sanitizer
+  # runtime preloaded; libstdc++ goes beside it, since the runtime resolves
+  # the C++ throw it intercepts only against libraries loaded before it (or
+  # the first exception thrown in a library aborts the VM).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
-    OUTPUT_VARIABLE SANITIZER_PRELOAD OUTPUT_STRIP_TRAILING_WHITESPACE)
+    OUTPUT_VARIABLE _asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so.6
+    OUTPUT_VARIABLE _libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(SANITIZER_PRELOAD "${_asan_runtime}:${_libstdcxx}")
 else()
   set(SANITIZER_PRELOAD "")
 endif()
