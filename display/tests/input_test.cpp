@@ -139,6 +139,7 @@ TEST_F(InputTest, DevicesThatHangUpOrFailAreDropped) {
          d.send(EV_KEY, KEY_BACK, 1);
          d.fail_reads(ENODEV);
        }},
+      {"invalid descriptor", [](FakeEvdev &d) { close(d.last_fd()); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

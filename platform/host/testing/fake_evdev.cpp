@@ -72,7 +72,16 @@ void FakeEvdev::fail_reads(int err) {
   read_error_ = err;
 }
 
-int FakeEvdev::open(const std::string &, int) { return fcntl(read_fd_, F_DUPFD_CLOEXEC, 3); }
+int FakeEvdev::open(const std::string &, int) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  last_fd_ = fcntl(read_fd_, F_DUPFD_CLOEXEC, 3);
+  return last_fd_;
+}
+
+int FakeEvdev::last_fd() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return last_fd_;
+}
 
 int FakeEvdev::ioctl(int, unsigned long request, void *arg) {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -35,6 +35,8 @@ class FakeEvdev : public FakeNode {
   void hang_up();
   // Reads fail with err from now on (0: normal reads).
   void fail_reads(int err);
+  // The descriptor the last open handed out (-1 before any).
+  int last_fd() const;
 
   int open(const std::string &host_path, int flags) override;
   int ioctl(int fd, unsigned long request, void *arg) override;
@@ -48,6 +50,7 @@ class FakeEvdev : public FakeNode {
   std::string name_;
   std::map<int, input_absinfo> abs_;
   int read_error_ = 0;
+  int last_fd_ = -1;
 };
 
 }  // namespace hosttest
