@@ -46,6 +46,8 @@
 #include "engine_foundation_gen/deployment_variables.h"
 
 extern "C" {
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*);
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*);
 JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(JNIEnv*, jobject, jlong);
 JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_native_1execute(JNIEnv*, jobject, jlong);
 }
@@ -340,6 +342,16 @@ TEST(LibraryLoad, BuildsEveryRegisteredClassInfoOnce) {
   const auto stats = jnikit::jniClassRegistryStats();
   // 26 foundation class infos and the kit's 8.
   EXPECT_GE(stats.registered, 34u);
+  EXPECT_EQ(stats.built, stats.registered);
+}
+
+TEST(LibraryLoad, UnloadForgetsTheVmAndALaterLoadRebuildsTheClassInfos) {
+  JNI_OnUnload(jvmtest::vm(), nullptr);
+  EXPECT_EQ(jnikit::jniGetVM(), nullptr);
+  EXPECT_EQ(jnikit::jniGetThreadEnvIfAttached(), nullptr);
+  EXPECT_EQ(JNI_OnLoad(jvmtest::vm(), nullptr), 0x00010006);
+  EXPECT_FALSE(env()->ExceptionCheck());
+  const auto stats = jnikit::jniClassRegistryStats();
   EXPECT_EQ(stats.built, stats.registered);
 }
 
