@@ -25,76 +25,51 @@ JNIKIT_REGISTER_CLASS(NativeScheduler);
 JNIKIT_REGISTER_CLASS(NativeServiceProvider);
 JNIKIT_REGISTER_CLASS(NativeThreadLauncher);
 
-std::shared_ptr<::engine_foundation_gen::Http> NativeServiceProvider::JavaProxy::get_http() {
+namespace {
+
+// One getter: the Java service becomes its JavaProxy (null: empty).
+template <class Binding>
+typename Binding::CppType service(jobject provider, const jmethodID NativeServiceProvider::*getter) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_http);
+  jobject j_result = env->CallObjectMethod(provider, data.*getter);
   ::jnikit::jniExceptionCheck(env);
-  return NativeHttp::to_native(env, j_result);
+  return Binding::to_native(env, j_result);
+}
+
+}  // namespace
+
+std::shared_ptr<::engine_foundation_gen::Http> NativeServiceProvider::JavaProxy::get_http() {
+  return service<NativeHttp>(java_object(), &NativeServiceProvider::method_get_http);
 }
 
 std::shared_ptr<::engine_foundation_gen::Reachability> NativeServiceProvider::JavaProxy::get_reachability() {
-  JNIEnv* env = ::jnikit::jniGetThreadEnv();
-  ::jnikit::JniLocalScope scope(env, 10);
-  const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_reachability);
-  ::jnikit::jniExceptionCheck(env);
-  return NativeReachability::to_native(env, j_result);
+  return service<NativeReachability>(java_object(), &NativeServiceProvider::method_get_reachability);
 }
 
 std::shared_ptr<::engine_foundation_gen::ThreadLauncher> NativeServiceProvider::JavaProxy::get_backend_thread_launcher() {
-  JNIEnv* env = ::jnikit::jniGetThreadEnv();
-  ::jnikit::JniLocalScope scope(env, 10);
-  const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_backend_thread_launcher);
-  ::jnikit::jniExceptionCheck(env);
-  return NativeThreadLauncher::to_native(env, j_result);
+  return service<NativeThreadLauncher>(java_object(), &NativeServiceProvider::method_get_backend_thread_launcher);
 }
 
 std::shared_ptr<::engine_foundation_gen::EventLoop> NativeServiceProvider::JavaProxy::get_ui_thread_handler() {
-  JNIEnv* env = ::jnikit::jniGetThreadEnv();
-  ::jnikit::JniLocalScope scope(env, 10);
-  const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_ui_thread_handler);
-  ::jnikit::jniExceptionCheck(env);
-  return NativeEventLoop::to_native(env, j_result);
+  return service<NativeEventLoop>(java_object(), &NativeServiceProvider::method_get_ui_thread_handler);
 }
 
 std::shared_ptr<::engine_foundation_gen::IoModel> NativeServiceProvider::JavaProxy::get_io_model() {
-  JNIEnv* env = ::jnikit::jniGetThreadEnv();
-  ::jnikit::JniLocalScope scope(env, 10);
-  const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_io_model);
-  ::jnikit::jniExceptionCheck(env);
-  return NativeIoModel::to_native(env, j_result);
+  return service<NativeIoModel>(java_object(), &NativeServiceProvider::method_get_io_model);
 }
 
 std::shared_ptr<::engine_foundation_gen::LoggerOutput> NativeServiceProvider::JavaProxy::get_logger() {
-  JNIEnv* env = ::jnikit::jniGetThreadEnv();
-  ::jnikit::JniLocalScope scope(env, 10);
-  const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_logger);
-  ::jnikit::jniExceptionCheck(env);
-  return NativeLoggerOutput::to_native(env, j_result);
+  return service<NativeLoggerOutput>(java_object(), &NativeServiceProvider::method_get_logger);
 }
 
 std::shared_ptr<::engine_foundation_gen::Scheduler> NativeServiceProvider::JavaProxy::get_scheduler() {
-  JNIEnv* env = ::jnikit::jniGetThreadEnv();
-  ::jnikit::JniLocalScope scope(env, 10);
-  const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_scheduler);
-  ::jnikit::jniExceptionCheck(env);
-  return NativeScheduler::to_native(env, j_result);
+  return service<NativeScheduler>(java_object(), &NativeServiceProvider::method_get_scheduler);
 }
 
 std::shared_ptr<::engine_foundation_gen::CredentialsProvider> NativeServiceProvider::JavaProxy::get_credentials_provider() {
-  JNIEnv* env = ::jnikit::jniGetThreadEnv();
-  ::jnikit::JniLocalScope scope(env, 10);
-  const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_credentials_provider);
-  ::jnikit::jniExceptionCheck(env);
-  return NativeCredentialsProvider::to_native(env, j_result);
+  return service<NativeCredentialsProvider>(java_object(), &NativeServiceProvider::method_get_credentials_provider);
 }
 
 }  // namespace jnikit_generated

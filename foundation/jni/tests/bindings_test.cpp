@@ -19,6 +19,7 @@
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
 #include "jnikit/proxy_cache.h"
+#include "jnikit/testing.h"
 #include "jnikit_generated/native_async_task.h"
 #include "jnikit_generated/native_authentication_request_reason.h"
 #include "jnikit_generated/native_credentials_callback.h"
@@ -57,6 +58,7 @@ namespace {
 namespace gen = engine_foundation_gen;
 using namespace jnikit_generated;
 using jnikit::LocalRef;
+using jnikit_testing::expect_jni_exception;
 using testing::ElementsAre;
 using testing::EndsWith;
 
@@ -132,17 +134,9 @@ std::string text_of(jobject object) {
   return jnikit::String::to_native(env(), s.get());
 }
 
-std::string class_name(jobject object) {
-  LocalRef<jclass> clazz(env(), env()->GetObjectClass(object));
-  return text_of(clazz.get()).substr(6);  // "class <name>"
-}
+std::string class_name(jobject object) { return jnikit_testing::class_name(env(), object); }
 
-std::string message_of(jthrowable t) {
-  jmethodID get_message = method_id(t, "getMessage", "()Ljava/lang/String;");
-  LocalRef<jstring> m(env(), static_cast<jstring>(env()->CallObjectMethod(t, get_message)));
-  check();
-  return m ? jnikit::String::to_native(env(), m.get()) : "null";
-}
+std::string message_of(jthrowable t) { return jnikit_testing::message_of(env(), t); }
 
 // The elements of the java.util.List in field `name` of `object`.
 std::vector<LocalRef<jobject>> list_field(jobject object, const char* name) {
@@ -187,16 +181,6 @@ LocalRef<jthrowable> new_exception(const char* path, const char* message) {
   LocalRef<jthrowable> t(env(), static_cast<jthrowable>(env()->NewObject(clazz.get(), ctor, text.get())));
   check();
   return t;
-}
-
-template <class F>
-jnikit::jni_exception expect_jni_exception(F&& body) {
-  try {
-    body();
-  } catch (const jnikit::jni_exception& e) {
-    return e;
-  }
-  throw std::logic_error("no jni_exception was thrown");
 }
 
 // Polls until the Java object behind `weak` (a WeakReference) is collected.

@@ -117,28 +117,31 @@ GlobalRef<jclass> jniFindClass(const char* path) {
   return global;
 }
 
-jmethodID jniGetMethodID(jclass clazz, const char* name, const char* signature) {
+namespace {
+
+// Runs one id lookup; a missing member leaves the VM's error pending, which
+// is thrown, and a null id without one is a kit assertion.
+template <class Id, class Lookup>
+Id checked_lookup(Lookup&& lookup) {
   JNIEnv* env = jniGetThreadEnv();
-  jmethodID id = env->GetMethodID(clazz, name, signature);
+  const Id id = lookup(env);
   jniExceptionCheck(env);
   JNIKIT_ASSERT(env, id);
   return id;
+}
+
+}  // namespace
+
+jmethodID jniGetMethodID(jclass clazz, const char* name, const char* signature) {
+  return checked_lookup<jmethodID>([&](JNIEnv* env) { return env->GetMethodID(clazz, name, signature); });
 }
 
 jmethodID jniGetStaticMethodID(jclass clazz, const char* name, const char* signature) {
-  JNIEnv* env = jniGetThreadEnv();
-  jmethodID id = env->GetStaticMethodID(clazz, name, signature);
-  jniExceptionCheck(env);
-  JNIKIT_ASSERT(env, id);
-  return id;
+  return checked_lookup<jmethodID>([&](JNIEnv* env) { return env->GetStaticMethodID(clazz, name, signature); });
 }
 
 jfieldID jniGetFieldID(jclass clazz, const char* name, const char* signature) {
-  JNIEnv* env = jniGetThreadEnv();
-  jfieldID id = env->GetFieldID(clazz, name, signature);
-  jniExceptionCheck(env);
-  JNIKIT_ASSERT(env, id);
-  return id;
+  return checked_lookup<jfieldID>([&](JNIEnv* env) { return env->GetFieldID(clazz, name, signature); });
 }
 
 }  // namespace jnikit

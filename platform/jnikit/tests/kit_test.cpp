@@ -17,10 +17,14 @@
 #include "jnikit/interface.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
+#include "jnikit/testing.h"
 
 namespace {
 
 using jnikit::LocalRef;
+using jnikit_testing::class_name;
+using jnikit_testing::expect_jni_exception;
+using jnikit_testing::message_of;
 using testing::MatchesRegex;
 
 // A Java-implemented interface of the JDK, bound the way the library binds
@@ -75,41 +79,12 @@ std::u16string java_units(JNIEnv* env, jstring s) {
   return units;
 }
 
-std::string class_name(JNIEnv* env, jobject o) {
-  LocalRef<jclass> clazz(env, env->GetObjectClass(o));
-  LocalRef<jclass> class_class(env, env->FindClass("java/lang/Class"));
-  jmethodID get_name = env->GetMethodID(class_class.get(), "getName", "()Ljava/lang/String;");
-  LocalRef<jstring> name(env, static_cast<jstring>(env->CallObjectMethod(clazz.get(), get_name)));
-  jnikit::jniExceptionCheck(env);
-  return jnikit::String::to_native(env, name.get());
-}
-
-std::string message_of(JNIEnv* env, jthrowable t) {
-  LocalRef<jclass> throwable(env, env->FindClass("java/lang/Throwable"));
-  jmethodID get_message = env->GetMethodID(throwable.get(), "getMessage", "()Ljava/lang/String;");
-  LocalRef<jstring> m(env, static_cast<jstring>(env->CallObjectMethod(t, get_message)));
-  jnikit::jniExceptionCheck(env);
-  return m ? jnikit::String::to_native(env, m.get()) : "<null>";
-}
-
 LocalRef<jobject> new_object(JNIEnv* env, const char* path, const char* sig = "()V") {
   LocalRef<jclass> clazz(env, env->FindClass(path));
   jmethodID ctor = env->GetMethodID(clazz.get(), "<init>", sig);
   LocalRef<jobject> object(env, env->NewObject(clazz.get(), ctor));
   jnikit::jniExceptionCheck(env);
   return object;
-}
-
-// Runs `body`, which must throw jni_exception, and returns its throwable.
-template <class F>
-jnikit::jni_exception expect_jni_exception(F&& body) {
-  try {
-    body();
-  } catch (const jnikit::jni_exception& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no jni_exception";
-  throw std::logic_error("no jni_exception");
 }
 
 TEST(StringMarshalling, ConvertsBothWaysThroughTheKitsTranscoder) {
