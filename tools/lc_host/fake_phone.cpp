@@ -2,6 +2,8 @@
 // the kernel-call table, frame dumps and the recording command runner.
 #include "tools/lc_host/fake_phone.h"
 
+#include "cases/panel_nodes.h"
+
 #include <android/log.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -78,6 +80,28 @@ int write_file(const std::string &device_path, const std::string &content) {
   if (f == nullptr) return -1;
   fwrite(content.data(), 1, content.size(), f);
   return fclose(f);
+}
+
+// The panel's sysfs nodes: both backlights with their maxima, the three LEDs
+// and the vibrator, as plain files the panel tests write to.
+int panel_nodes_setup() {
+  static const struct {
+    const char *path;
+    const char *content;
+  } nodes[] = {
+      {LCD_BACKLIGHT_MAX, "255\n"},
+      {LCD_BACKLIGHT, "128\n"},
+      {KEY_BACKLIGHT_MAX, "255\n"},
+      {KEY_BACKLIGHT, "0\n"},
+      {LED_RED, "0\n"},
+      {LED_GREEN, "0\n"},
+      {LED_BLUE, "0\n"},
+      {VIBRATOR_ENABLE, "0\n"},
+  };
+  for (const auto &node : nodes) {
+    if (write_file(node.path, node.content) != 0) return -1;
+  }
+  return 0;
 }
 
 ino_t inode_of(int fd) {
@@ -289,7 +313,7 @@ int phone_setup(const phone_options &options, std::string *error) {
   cmdline += "\n";
   if (write_file("/proc/cmdline", cmdline) != 0 ||
       write_file("/system/etc/linecheck/PCBA.conf", phone_config()) != 0 ||
-      write_file("/default.prop", "persist.modem.l.enable=1\n") != 0 ||
+      write_file("/default.prop", "persist.modem.l.enable=1\n") != 0 || panel_nodes_setup() != 0 ||
       make_dirs(g_root + "/productinfo") != 0 || make_dirs(g_root + "/data/trelog") != 0 ||
       make_dirs(g_root + "/dev/input") != 0 || make_dirs(g_root + "/dev/graphics") != 0) {
     *error = "cannot build the fixture root " + g_root;
