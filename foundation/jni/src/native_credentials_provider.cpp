@@ -2,9 +2,9 @@
 // converts its result.
 #include "jnikit_generated/native_credentials_provider.h"
 
+#include "jnikit/kit_classes.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit/kit_classes.h"
 #include "jnikit_generated/native_authentication_request_reason.h"
 #include "jnikit_generated/native_credentials_callback.h"
 
@@ -18,7 +18,8 @@ JNIKIT_REGISTER_CLASS(::jnikit::SetJniInfo);
 JNIKIT_REGISTER_CLASS(::jnikit::IteratorJniInfo);
 JNIKIT_REGISTER_CLASS(::jnikit::MapEntryJniInfo);
 
-::engine_foundation_gen::optional<std::unordered_map<std::string, std::string>> NativeCredentialsProvider::JavaProxy::get_credentials_if_exist() {
+::engine_foundation_gen::optional<std::unordered_map<std::string, std::string>>
+NativeCredentialsProvider::JavaProxy::get_credentials_if_exist() {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeCredentialsProvider>::get();
@@ -27,13 +28,16 @@ JNIKIT_REGISTER_CLASS(::jnikit::MapEntryJniInfo);
   return ::jnikit::Optional<::jnikit::StringMap>::to_native(env, j_result);
 }
 
-void NativeCredentialsProvider::JavaProxy::authenticate_and_fetch_credentials(const std::shared_ptr<::engine_foundation_gen::CredentialsCallback>& callback, ::engine_foundation_gen::authentication_request_reason reason) {
+void NativeCredentialsProvider::JavaProxy::authenticate_and_fetch_credentials(
+    const std::shared_ptr<::engine_foundation_gen::CredentialsCallback>& callback,
+    ::engine_foundation_gen::authentication_request_reason reason) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeCredentialsProvider>::get();
   auto j_callback = NativeCredentialsCallback::to_java(env, callback);
   auto j_reason = NativeAuthenticationRequestReason::to_java(env, reason);
-  env->CallVoidMethod(java_object(), data.method_authenticate_and_fetch_credentials, j_callback.get(), j_reason.get());
+  env->CallVoidMethod(java_object(), data.method_authenticate_and_fetch_credentials, j_callback.get(),
+                      j_reason.get());
   ::jnikit::jniExceptionCheck(env);
 }
 

@@ -31,7 +31,8 @@ std::string NativeEnvironmentVariableConfiguration::JavaProxy::get_locale_name()
   return ::jnikit::String::to_native(env, static_cast<jstring>(j_result));
 }
 
-std::shared_ptr<::engine_foundation_gen::DeviceInfoProvider> NativeEnvironmentVariableConfiguration::JavaProxy::get_device_info_provider() {
+std::shared_ptr<::engine_foundation_gen::DeviceInfoProvider>
+NativeEnvironmentVariableConfiguration::JavaProxy::get_device_info_provider() {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeEnvironmentVariableConfiguration>::get();

@@ -14,23 +14,32 @@ JNIKIT_REGISTER_CLASS(NativeHttpEngineCode);
 
 using namespace jnikit_generated;
 
-extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onNetworkError(JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jobject j_code) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onNetworkError(JNIEnv* jni_env,
+                                                                                    jobject /*thiz*/,
+                                                                                    jlong native_ref,
+                                                                                    jobject j_code) {
   try {
     auto& ref = NativeHttpCallback::from_ref(jni_env, native_ref);
     auto code = NativeHttpEngineCode::to_native(jni_env, j_code);
     ref.on_network_error(code);
-  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
+  }
+  JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onSuccess(JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jobject j_code, jstring j_body) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onSuccess(
+    JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jobject j_code, jstring j_body) {
   try {
     auto& ref = NativeHttpCallback::from_ref(jni_env, native_ref);
     auto code = NativeHttpEngineCode::to_native(jni_env, j_code);
     auto body = ::jnikit::Optional<::jnikit::String>::to_native(jni_env, j_body);
     ref.on_success(code, body);
-  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
+  }
+  JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_nativeDestroy(JNIEnv* jni_env, jobject thiz, jlong native_ref) {
+extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_nativeDestroy(
+    JNIEnv* jni_env, jobject thiz, jlong native_ref) {
   NativeHttpCallback::destroy(jni_env, thiz, native_ref);
 }

@@ -15,18 +15,23 @@ JNIKIT_REGISTER_CLASS(NativeReachabilityCallback);
 JNIKIT_REGISTER_CLASS(NativeReachabilityEvent);
 JNIKIT_REGISTER_CLASS(NativeUniqueObjectIdentifier);
 
-void NativeReachability::JavaProxy::register_for_event_if_necessary(::engine_foundation_gen::reachability_event event, const std::shared_ptr<::engine_foundation_gen::ReachabilityCallback>& callback, const std::shared_ptr<::engine_foundation_gen::UniqueObjectIdentifier>& identifier) {
+void NativeReachability::JavaProxy::register_for_event_if_necessary(
+    ::engine_foundation_gen::reachability_event event,
+    const std::shared_ptr<::engine_foundation_gen::ReachabilityCallback>& callback,
+    const std::shared_ptr<::engine_foundation_gen::UniqueObjectIdentifier>& identifier) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeReachability>::get();
   auto j_event = NativeReachabilityEvent::to_java(env, event);
   auto j_callback = NativeReachabilityCallback::to_java(env, callback);
   auto j_identifier = NativeUniqueObjectIdentifier::to_java(env, identifier);
-  env->CallVoidMethod(java_object(), data.method_register_for_event_if_necessary, j_event.get(), j_callback.get(), j_identifier.get());
+  env->CallVoidMethod(java_object(), data.method_register_for_event_if_necessary, j_event.get(),
+                      j_callback.get(), j_identifier.get());
   ::jnikit::jniExceptionCheck(env);
 }
 
-void NativeReachability::JavaProxy::unregister_from_event(const std::shared_ptr<::engine_foundation_gen::UniqueObjectIdentifier>& identifier) {
+void NativeReachability::JavaProxy::unregister_from_event(
+    const std::shared_ptr<::engine_foundation_gen::UniqueObjectIdentifier>& identifier) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeReachability>::get();

@@ -21,7 +21,8 @@ void NativeScheduledTaskHandler::JavaProxy::update_interval_in_millisec(int64_t 
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeScheduledTaskHandler>::get();
-  env->CallVoidMethod(java_object(), data.method_update_interval_in_millisec, ::jnikit::I64::to_java(env, interval));
+  env->CallVoidMethod(java_object(), data.method_update_interval_in_millisec,
+                      ::jnikit::I64::to_java(env, interval));
   ::jnikit::jniExceptionCheck(env);
 }
 

@@ -48,11 +48,14 @@ std::shared_ptr<::engine_foundation_gen::Reachability> NativeServiceProvider::Ja
   return service<NativeReachability>(java_object(), &NativeServiceProvider::method_get_reachability);
 }
 
-std::shared_ptr<::engine_foundation_gen::ThreadLauncher> NativeServiceProvider::JavaProxy::get_backend_thread_launcher() {
-  return service<NativeThreadLauncher>(java_object(), &NativeServiceProvider::method_get_backend_thread_launcher);
+std::shared_ptr<::engine_foundation_gen::ThreadLauncher>
+NativeServiceProvider::JavaProxy::get_backend_thread_launcher() {
+  return service<NativeThreadLauncher>(java_object(),
+                                       &NativeServiceProvider::method_get_backend_thread_launcher);
 }
 
-std::shared_ptr<::engine_foundation_gen::EventLoop> NativeServiceProvider::JavaProxy::get_ui_thread_handler() {
+std::shared_ptr<::engine_foundation_gen::EventLoop>
+NativeServiceProvider::JavaProxy::get_ui_thread_handler() {
   return service<NativeEventLoop>(java_object(), &NativeServiceProvider::method_get_ui_thread_handler);
 }
 
@@ -68,8 +71,10 @@ std::shared_ptr<::engine_foundation_gen::Scheduler> NativeServiceProvider::JavaP
   return service<NativeScheduler>(java_object(), &NativeServiceProvider::method_get_scheduler);
 }
 
-std::shared_ptr<::engine_foundation_gen::CredentialsProvider> NativeServiceProvider::JavaProxy::get_credentials_provider() {
-  return service<NativeCredentialsProvider>(java_object(), &NativeServiceProvider::method_get_credentials_provider);
+std::shared_ptr<::engine_foundation_gen::CredentialsProvider>
+NativeServiceProvider::JavaProxy::get_credentials_provider() {
+  return service<NativeCredentialsProvider>(java_object(),
+                                            &NativeServiceProvider::method_get_credentials_provider);
 }
 
 }  // namespace jnikit_generated

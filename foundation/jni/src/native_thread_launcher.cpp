@@ -11,7 +11,9 @@ namespace jnikit_generated {
 JNIKIT_REGISTER_CLASS(NativeAsyncTask);
 JNIKIT_REGISTER_CLASS(NativeThreadLauncher);
 
-void NativeThreadLauncher::JavaProxy::start_thread(const ::engine_foundation_gen::optional<std::string>& name, const std::shared_ptr<::engine_foundation_gen::AsyncTask>& runnable) {
+void NativeThreadLauncher::JavaProxy::start_thread(
+    const ::engine_foundation_gen::optional<std::string>& name,
+    const std::shared_ptr<::engine_foundation_gen::AsyncTask>& runnable) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeThreadLauncher>::get();

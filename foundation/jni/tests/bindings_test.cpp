@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine_foundation_gen/deployment_variables.h"
 #include "jnikit/class_registry.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
@@ -44,13 +45,16 @@
 #include "jnikit_generated/native_service_provider.h"
 #include "jnikit_generated/native_thread_launcher.h"
 #include "jnikit_generated/native_unique_object_identifier.h"
-#include "engine_foundation_gen/deployment_variables.h"
 
 extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*);
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*);
-JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(JNIEnv*, jobject, jlong);
-JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_native_1execute(JNIEnv*, jobject, jlong);
+JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(JNIEnv*,
+                                                                                               jobject,
+                                                                                               jlong);
+JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_native_1execute(JNIEnv*,
+                                                                                                 jobject,
+                                                                                                 jlong);
 }
 
 namespace {
@@ -237,7 +241,8 @@ class RecordingHttpCallback : public gen::HttpCallback {
   }
   void on_success(gen::http_engine_code code, const gen::optional<std::string>& body) override {
     std::lock_guard<std::mutex> lock(mutex);
-    calls.push_back("success " + std::to_string(static_cast<int>(code)) + " " + (body ? "[" + *body + "]" : "absent"));
+    calls.push_back("success " + std::to_string(static_cast<int>(code)) + " " +
+                    (body ? "[" + *body + "]" : "absent"));
     if (log_through) log_through->d("tag", "from on_success");
   }
   std::mutex mutex;
@@ -281,7 +286,8 @@ class FakeIdentifier : public gen::UniqueObjectIdentifier {
 
 class RecordingReachabilityCallback : public gen::ReachabilityCallback {
  public:
-  void on_success(gen::reachability_event event, const std::shared_ptr<gen::UniqueObjectIdentifier>& id) override {
+  void on_success(gen::reachability_event event,
+                  const std::shared_ptr<gen::UniqueObjectIdentifier>& id) override {
     calls.push_back("success " + std::to_string(static_cast<int>(event)));
     identifiers.push_back(id);
   }
@@ -402,7 +408,8 @@ TEST(Http, JavaAnswersReachTheNativeCallback) {
   EXPECT_FALSE(call_void(proxy.get(), "onSuccess", on_success, unnamed.get(), body.get()));
   EXPECT_FALSE(call_void(proxy.get(), "onNetworkError", "(Lcom/corvel/engine/foundation/HttpEngineCode;)V",
                          no_connection.get()));
-  EXPECT_THAT(callback->calls, ElementsAre("success 0 absent", "success 0 []", "success 3 [{\"posts\":[]}]", "error 1"));
+  EXPECT_THAT(callback->calls,
+              ElementsAre("success 0 absent", "success 0 []", "success 3 [{\"posts\":[]}]", "error 1"));
 
   // A null code is a kit assertion: the native operation is not called.
   auto thrown = call_void(proxy.get(), "onSuccess", on_success, nullptr, body.get());
@@ -420,7 +427,8 @@ TEST(ThreadLauncher, StartsNamedAndUnnamedJavaThreadsThatRunTheTask) {
   launcher->start_thread(gen::nullopt, task);
   EXPECT_FALSE(call_void(java_launcher.get(), "joinAll", "()V"));
   EXPECT_EQ(task->runs.load(), 2);
-  EXPECT_THAT(list_texts(java_launcher.get(), "names"), ElementsAre("feed_posts_adapter_bg_event_loop", "null"));
+  EXPECT_THAT(list_texts(java_launcher.get(), "names"),
+              ElementsAre("feed_posts_adapter_bg_event_loop", "null"));
 }
 
 TEST(EventLoop, PostedTasksRunOnTheLoopsThread) {
@@ -450,14 +458,16 @@ TEST(CredentialsProvider, CredentialsMapCrossesAsAbsentEmptyOrCopied) {
 
   set_field(java_provider.get(), "credentials", map_field,
             hash_map({{"access_token", "t\xC3\xB6ken"}, {"user_id", "42"}}).get());
-  EXPECT_EQ(provider->get_credentials_if_exist(), (gen::optional<Map>(Map{{"access_token", "t\xC3\xB6ken"}, {"user_id", "42"}})));
+  EXPECT_EQ(provider->get_credentials_if_exist(),
+            (gen::optional<Map>(Map{{"access_token", "t\xC3\xB6ken"}, {"user_id", "42"}})));
 }
 
 TEST(CredentialsProvider, AuthenticationRequestAndItsAnswer) {
   auto java_provider = make("FakeCredentialsProvider");
   auto provider = NativeCredentialsProvider::to_native(env(), java_provider.get());
   auto callback = std::make_shared<RecordingCredentialsCallback>();
-  provider->authenticate_and_fetch_credentials(callback, gen::authentication_request_reason::MISSING_CREDENTIALS);
+  provider->authenticate_and_fetch_credentials(callback,
+                                               gen::authentication_request_reason::MISSING_CREDENTIALS);
 
   auto reasons = list_field(java_provider.get(), "reasons");
   ASSERT_EQ(reasons.size(), 1u);
@@ -469,7 +479,8 @@ TEST(CredentialsProvider, AuthenticationRequestAndItsAnswer) {
   const char* answer = "(Ljava/util/HashMap;Lcom/corvel/engine/foundation/CredentialsRequestStatus;)V";
   auto success = java_enum<NativeCredentialsRequestStatus>(gen::credentials_request_status::SUCCESS);
   auto failed = java_enum<NativeCredentialsRequestStatus>(static_cast<gen::credentials_request_status>(2));
-  EXPECT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials", answer, hash_map({{"k", "v"}}).get(), success.get()));
+  EXPECT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials", answer, hash_map({{"k", "v"}}).get(),
+                         success.get()));
   EXPECT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials", answer, nullptr, success.get()));
   EXPECT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials", answer, nullptr, failed.get()));
   EXPECT_THAT(callback->statuses, ElementsAre(0, 0, 2));
@@ -491,7 +502,8 @@ TEST(Reachability, RegistrationAndRemovalSeeTheSameIdentifierObject) {
   auto reachability = NativeReachability::to_native(env(), java_reachability.get());
   auto identifier = std::make_shared<FakeIdentifier>("adapter-1");
   auto callback = std::make_shared<RecordingReachabilityCallback>();
-  reachability->register_for_event_if_necessary(static_cast<gen::reachability_event>(1), callback, identifier);
+  reachability->register_for_event_if_necessary(static_cast<gen::reachability_event>(1), callback,
+                                                identifier);
   reachability->unregister_from_event(identifier);
   EXPECT_TRUE(reachability->is_reachability_supported());
   jfieldID supported = field_id(java_reachability.get(), "supported", "Z");
@@ -504,16 +516,19 @@ TEST(Reachability, RegistrationAndRemovalSeeTheSameIdentifierObject) {
   ASSERT_EQ(unregistered.size(), 1u);
   EXPECT_TRUE(env()->IsSameObject(registered[0].get(), unregistered[0].get()));
   auto events = list_field(java_reachability.get(), "events");
-  EXPECT_EQ(NativeReachabilityEvent::to_native(env(), events[0].get()), static_cast<gen::reachability_event>(1));
+  EXPECT_EQ(NativeReachabilityEvent::to_native(env(), events[0].get()),
+            static_cast<gen::reachability_event>(1));
 
   // The app answers through the callback's proxy.
   auto callbacks = list_field(java_reachability.get(), "callbacks");
   auto unreachable = java_enum<NativeReachabilityEvent>(static_cast<gen::reachability_event>(1));
   auto failed = java_enum<NativeReachabilityError>(static_cast<gen::reachability_error>(1));
   EXPECT_FALSE(call_void(callbacks[0].get(), "onSuccess",
-                         "(Lcom/corvel/engine/foundation/ReachabilityEvent;Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)V",
+                         "(Lcom/corvel/engine/foundation/ReachabilityEvent;Lcom/corvel/engine/foundation/"
+                         "UniqueObjectIdentifier;)V",
                          unreachable.get(), registered[0].get()));
-  EXPECT_FALSE(call_void(callbacks[0].get(), "onError", "(Lcom/corvel/engine/foundation/ReachabilityError;)V", failed.get()));
+  EXPECT_FALSE(call_void(callbacks[0].get(), "onError", "(Lcom/corvel/engine/foundation/ReachabilityError;)V",
+                         failed.get()));
   EXPECT_THAT(callback->calls, ElementsAre("success 1", "error 1"));
   EXPECT_EQ(callback->identifiers[0], identifier);
 }
@@ -522,7 +537,8 @@ TEST(UniqueObjectIdentifier, IsEqualsTakesOnlyItsOwnProxyClass) {
   auto identifier = std::make_shared<FakeIdentifier>("id-\xE2\x82\xAC");
   auto proxy = NativeUniqueObjectIdentifier::to_java(env(), identifier);
   auto foreign = make("ForeignIdentifier");
-  jmethodID is_equals = method_id(proxy.get(), "isEquals", "(Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)Z");
+  jmethodID is_equals =
+      method_id(proxy.get(), "isEquals", "(Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)Z");
 
   const jboolean with_itself = env()->CallBooleanMethod(proxy.get(), is_equals, proxy.get());
   check();
@@ -550,7 +566,8 @@ TEST(Scheduler, PassesBothValuesInOrderAndWrapsTheHandler) {
   EXPECT_EQ(scheduler->get_bg_thread_scheduled_task_handler(task, 1, 2), nullptr);
 
   auto java_handler = make("RecordingScheduledTaskHandler");
-  set_field(java_scheduler.get(), "handler", "Lcom/corvel/engine/foundation/ScheduledTaskHandler;", java_handler.get());
+  set_field(java_scheduler.get(), "handler", "Lcom/corvel/engine/foundation/ScheduledTaskHandler;",
+            java_handler.get());
   auto handler = scheduler->get_ui_thread_scheduled_task_handler(task, std::numeric_limits<int64_t>::min(),
                                                                  std::numeric_limits<int64_t>::max());
   ASSERT_NE(handler, nullptr);
@@ -579,8 +596,8 @@ TEST(IoModelAndEnvironment, ResultsConvertAndNullStringsAreKitAssertions) {
   auto screen = make("FakeDeviceInfoProvider", "(II)V", 1080, 1920);
   auto locale = jnikit::String::to_java(env(), "pt_BR");
   auto java_config = make("FakeEnvironmentVariableConfiguration",
-                          "(Ljava/lang/String;Lcom/corvel/engine/foundation/DeviceInfoProvider;)V", locale.get(),
-                          screen.get());
+                          "(Ljava/lang/String;Lcom/corvel/engine/foundation/DeviceInfoProvider;)V",
+                          locale.get(), screen.get());
   auto config = NativeEnvironmentVariableConfiguration::to_native(env(), java_config.get());
   EXPECT_EQ(config->get_platform(), gen::platform_type::ANDROID_PLATFORM);
   EXPECT_EQ(config->get_locale_name(), "pt_BR");
@@ -591,9 +608,12 @@ TEST(IoModelAndEnvironment, ResultsConvertAndNullStringsAreKitAssertions) {
 
   set_field(java_config.get(), "localeName", "Ljava/lang/String;", nullptr);
   set_field(java_config.get(), "platform", "Lcom/corvel/engine/foundation/PlatformType;", nullptr);
-  set_field(java_config.get(), "deviceInfoProvider", "Lcom/corvel/engine/foundation/DeviceInfoProvider;", nullptr);
-  EXPECT_THAT(message_of(expect_jni_exception([&] { config->get_locale_name(); }).java_exception()), EndsWith(": jstr"));
-  EXPECT_EQ(class_name(expect_jni_exception([&] { config->get_platform(); }).java_exception()), "java.lang.Error");
+  set_field(java_config.get(), "deviceInfoProvider", "Lcom/corvel/engine/foundation/DeviceInfoProvider;",
+            nullptr);
+  EXPECT_THAT(message_of(expect_jni_exception([&] { config->get_locale_name(); }).java_exception()),
+              EndsWith(": jstr"));
+  EXPECT_EQ(class_name(expect_jni_exception([&] { config->get_platform(); }).java_exception()),
+            "java.lang.Error");
   EXPECT_EQ(config->get_device_info_provider(), nullptr);
 }
 
@@ -614,8 +634,9 @@ TEST(Logging, LoggerOutputGetsTagAndMessageAndLoggerNativesReachTheNativeLogger)
   for (const char* level : {"d", "e", "i", "v", "w"}) {
     EXPECT_FALSE(call_void(proxy.get(), level, "(Ljava/lang/String;)V", message.get()));
   }
-  EXPECT_THAT(logger->lines, ElementsAre("d app \xF0\x9F\x98\x80", "e app \xF0\x9F\x98\x80", "i app \xF0\x9F\x98\x80",
-                                         "v app \xF0\x9F\x98\x80", "w app \xF0\x9F\x98\x80"));
+  EXPECT_THAT(logger->lines,
+              ElementsAre("d app \xF0\x9F\x98\x80", "e app \xF0\x9F\x98\x80", "i app \xF0\x9F\x98\x80",
+                          "v app \xF0\x9F\x98\x80", "w app \xF0\x9F\x98\x80"));
   auto thrown = call_void(proxy.get(), "d", "(Ljava/lang/String;)V", nullptr);
   ASSERT_TRUE(thrown);
   EXPECT_THAT(message_of(thrown.get()), EndsWith(": jstr"));
@@ -637,8 +658,9 @@ TEST(Exceptions, JavaExceptionReachesTheNativeCallerAndGoesBackToJavaAsTheSameOb
   callback->log_through = output;
   auto proxy = NativeHttpCallback::to_java(env(), callback);
   auto ok = java_enum<NativeHttpEngineCode>(gen::http_engine_code::SUCCESS);
-  auto thrown = call_void(proxy.get(), "onSuccess", "(Lcom/corvel/engine/foundation/HttpEngineCode;Ljava/lang/String;)V",
-                          ok.get(), nullptr);
+  auto thrown =
+      call_void(proxy.get(), "onSuccess",
+                "(Lcom/corvel/engine/foundation/HttpEngineCode;Ljava/lang/String;)V", ok.get(), nullptr);
   ASSERT_TRUE(thrown);
   EXPECT_TRUE(env()->IsSameObject(thrown.get(), failure.get()));
   call_void(proxy.get(), "destroy", "()V");
@@ -648,7 +670,8 @@ TEST(Exceptions, NativeExceptionsBecomeRuntimeExceptionsAndTheNativeReturnsZero)
   auto identifier = std::make_shared<FakeIdentifier>("x");
   auto proxy = NativeUniqueObjectIdentifier::to_java(env(), identifier);
   jmethodID as_string = method_id(proxy.get(), "asString", "()Ljava/lang/String;");
-  jmethodID is_equals = method_id(proxy.get(), "isEquals", "(Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)Z");
+  jmethodID is_equals =
+      method_id(proxy.get(), "isEquals", "(Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)Z");
 
   identifier->fail = true;
   LocalRef<jstring> text(env(), static_cast<jstring>(env()->CallObjectMethod(proxy.get(), as_string)));
@@ -727,8 +750,9 @@ TEST(ErrorRecord, CrossesFieldByField) {
   }
   EXPECT_FALSE(jnikit::Optional<NativeError>::to_java(env(), gen::nullopt));
   EXPECT_TRUE(jnikit::Optional<NativeError>::to_java(env(), gen::Error(0)));
-  EXPECT_EQ(class_name(expect_jni_exception([&] { NativeError::to_native(env(), nullptr); }).java_exception()),
-            "java.lang.Error");
+  EXPECT_EQ(
+      class_name(expect_jni_exception([&] { NativeError::to_native(env(), nullptr); }).java_exception()),
+      "java.lang.Error");
 }
 
 // --- The native-object cache and nativeDestroy -----------------------------------
@@ -827,7 +851,8 @@ TEST(NativeDestroy, NativeObjectIsReleasedAfterTheCachesMutex) {
       JNIEnv* t = jvmtest::env();
       {
         auto proxy = NativeAsyncTask::to_java(t, other);
-        Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(t, proxy.get(), native_ref(proxy.get()));
+        Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(t, proxy.get(),
+                                                                                native_ref(proxy.get()));
       }
       jvmtest::vm()->DetachCurrentThread();
     }).join();

@@ -27,8 +27,8 @@ std::vector<std::shared_ptr<void>> g_held;
 
 }  // namespace
 
-extern "C" JNIEXPORT void JNICALL
-Java_com_corvel_engine_foundation_testing_ExitWithLiveProxies_holdServices(JNIEnv* env, jclass, jobject services) {
+extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_testing_ExitWithLiveProxies_holdServices(
+    JNIEnv* env, jclass, jobject services) {
   try {
     auto provider = jnikit_generated::NativeServiceProvider::to_native(env, services);
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -36,12 +36,14 @@ Java_com_corvel_engine_foundation_testing_ExitWithLiveProxies_holdServices(JNIEn
     g_held.push_back(provider->get_logger());
     g_held.push_back(provider->get_http());
     g_held.push_back(provider->get_ui_thread_handler());
-  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(env, )
+  }
+  JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(env, )
 }
 
 extern "C" JNIEXPORT jobject JNICALL
 Java_com_corvel_engine_foundation_testing_ExitWithLiveProxies_makeTask(JNIEnv* env, jclass) {
   try {
     return jnikit_generated::NativeAsyncTask::to_java(env, std::make_shared<ProbeTask>()).release();
-  } JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(env, nullptr)
+  }
+  JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(env, nullptr)
 }

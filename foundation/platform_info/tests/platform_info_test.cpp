@@ -1,4 +1,6 @@
 // The deployment flag, the platform information and the media URL builders.
+#include "engine_foundation/platform_info.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine_foundation/media_urls.h"
-#include "engine_foundation/platform_info.h"
 #include "engine_foundation_gen/deployment_variables.h"
 
 namespace {
@@ -45,8 +46,8 @@ class FakeConfiguration : public engine_foundation_gen::EnvironmentVariableConfi
 
 // Each test starts in production with the given screen (or none).
 void set_screen(int32_t width, int32_t height) {
-  PlatformInfo::set_environment_configuration(
-      std::make_shared<FakeConfiguration>("en_US", width ? std::make_shared<FakeScreen>(width, height) : nullptr));
+  PlatformInfo::set_environment_configuration(std::make_shared<FakeConfiguration>(
+      "en_US", width ? std::make_shared<FakeScreen>(width, height) : nullptr));
   engine_foundation::reset_media_sizes_for_testing();
 }
 
@@ -80,8 +81,9 @@ TEST_F(MediaUrls, BuildersUseTheBaseChosenByTheFlag) {
       {"sized", [] { return engine_foundation::sized_download_url("A1", "bg", "jpg", 320); }, "https://",
        TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
        "id=A1&filetype=jpg&type=bg&imagesize=320"},
-      {"icon", [] { return engine_foundation::icon_url("A1"); }, "https://", TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION,
-       TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?", "id=A1&filetype=jpg&type=icon"},
+      {"icon", [] { return engine_foundation::icon_url("A1"); }, "https://",
+       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
+       "id=A1&filetype=jpg&type=icon"},
       {"image", [] { return engine_foundation::media_image_url("A1"); }, "https://",
        TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
        "id=A1&filetype=jpg&type=media"},
@@ -96,8 +98,9 @@ TEST_F(MediaUrls, BuildersUseTheBaseChosenByTheFlag) {
        "object_id=P-9&filetype=jpg"},
       {"static photo", [] { return engine_foundation::static_photo_url("P_9"); }, "https://",
        TIDEWAY_STATIC_PHOTOS_HOST_PRODUCTION, TIDEWAY_STATIC_PHOTOS_HOST_INTEGRATION, "/", "P_9.jpg"},
-      {"sticker", [] { return engine_foundation::sticker_url("1f4"); }, "http://", TIDEWAY_STICKERS_HOST_PRODUCTION,
-       TIDEWAY_STICKERS_HOST_INTEGRATION, "/stickers/", "86/500/00000500.png"},
+      {"sticker", [] { return engine_foundation::sticker_url("1f4"); }, "http://",
+       TIDEWAY_STICKERS_HOST_PRODUCTION, TIDEWAY_STICKERS_HOST_INTEGRATION, "/stickers/",
+       "86/500/00000500.png"},
       {"background", [] { return engine_foundation::background_url("7"); }, "http://",
        TIDEWAY_BACKGROUNDS_HOST_PRODUCTION, TIDEWAY_BACKGROUNDS_HOST_INTEGRATION, "/backgrounds/Android/",
        "1280/10000007.jpg"},
@@ -123,7 +126,8 @@ TEST_F(MediaUrls, EmptyIdGivesEmptyUrl) {
 
 TEST_F(MediaUrls, IdsFromOutsideArePercentEncoded) {
   const std::string media = base("https://", TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, "/pg_download?");
-  EXPECT_EQ(engine_foundation::media_image_url("a&type=x#f"), media + "id=a%26type%3dx%23f&filetype=jpg&type=media");
+  EXPECT_EQ(engine_foundation::media_image_url("a&type=x#f"),
+            media + "id=a%26type%3dx%23f&filetype=jpg&type=media");
   EXPECT_EQ(engine_foundation::static_photo_url("../../admin"),
             base("https://", TIDEWAY_STATIC_PHOTOS_HOST_PRODUCTION, "/") + "..%2f..%2fadmin.jpg");
   EXPECT_EQ(engine_foundation::photo_download_url("id 1"),
@@ -254,8 +258,9 @@ TEST(PlatformInfo, ReplacedWhileOtherThreadsReadIt) {
     });
   }
   for (int i = 0; i < 2000; ++i) {
-    PlatformInfo::set_environment_configuration(std::make_shared<FakeConfiguration>(
-        i % 2 ? "locale-a-with-a-long-name" : "locale-b-with-a-long-name", std::make_shared<FakeScreen>(10, 10)));
+    PlatformInfo::set_environment_configuration(
+        std::make_shared<FakeConfiguration>(i % 2 ? "locale-a-with-a-long-name" : "locale-b-with-a-long-name",
+                                            std::make_shared<FakeScreen>(10, 10)));
   }
   stop = true;
   for (auto& t : readers) t.join();

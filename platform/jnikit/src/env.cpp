@@ -137,7 +137,8 @@ jmethodID jniGetMethodID(jclass clazz, const char* name, const char* signature) 
 }
 
 jmethodID jniGetStaticMethodID(jclass clazz, const char* name, const char* signature) {
-  return checked_lookup<jmethodID>([&](JNIEnv* env) { return env->GetStaticMethodID(clazz, name, signature); });
+  return checked_lookup<jmethodID>(
+      [&](JNIEnv* env) { return env->GetStaticMethodID(clazz, name, signature); });
 }
 
 jfieldID jniGetFieldID(jclass clazz, const char* name, const char* signature) {

@@ -20,8 +20,8 @@ std::string String::to_native(JNIEnv* env, jstring jstr) {
 
 LocalRef<jstring> String::to_java(JNIEnv* env, const std::string& value) {
   const std::u16string units = utf8_to_utf16(value.data(), value.size());
-  jstring jstr = env->NewString(reinterpret_cast<const jchar*>(units.data()),
-                                static_cast<jsize>(units.size()));
+  jstring jstr =
+      env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
   jniExceptionCheck(env);
   JNIKIT_ASSERT(env, jstr);
   return LocalRef<jstring>(env, jstr);
@@ -48,11 +48,11 @@ StringMap::CppType StringMap::to_native(JNIEnv* env, jobject jmap) {
     // any size fits the caller's frame.
     LocalRef<jobject> entry(env, env->CallObjectMethod(iterator.get(), iterator_info.method_next));
     jniExceptionCheck(env);
-    LocalRef<jstring> key(env, static_cast<jstring>(
-                                   env->CallObjectMethod(entry.get(), entry_info.method_get_key)));
+    LocalRef<jstring> key(
+        env, static_cast<jstring>(env->CallObjectMethod(entry.get(), entry_info.method_get_key)));
     jniExceptionCheck(env);
-    LocalRef<jstring> value(env, static_cast<jstring>(
-                                     env->CallObjectMethod(entry.get(), entry_info.method_get_value)));
+    LocalRef<jstring> value(
+        env, static_cast<jstring>(env->CallObjectMethod(entry.get(), entry_info.method_get_value)));
     jniExceptionCheck(env);
     result.emplace(String::to_native(env, key.get()), String::to_native(env, value.get()));
   }
@@ -61,8 +61,8 @@ StringMap::CppType StringMap::to_native(JNIEnv* env, jobject jmap) {
 
 JniEnum::JniEnum(const char* path)
     : clazz_(jniFindClass(path)),
-      method_values_(jniGetStaticMethodID(clazz_.get(), "values",
-                                          (std::string("()[L") + path + ";").c_str())),
+      method_values_(
+          jniGetStaticMethodID(clazz_.get(), "values", (std::string("()[L") + path + ";").c_str())),
       method_ordinal_(jniGetMethodID(clazz_.get(), "ordinal", "()I")) {}
 
 LocalRef<jobject> JniEnum::create(JNIEnv* env, jint ordinal) const {

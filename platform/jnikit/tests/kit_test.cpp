@@ -102,7 +102,12 @@ TEST(StringMarshalling, ConvertsBothWaysThroughTheKitsTranscoder) {
       {"three bytes", "\xE4\xB8\xAD", u"\u4E2D", "\xE4\xB8\xAD"},
       {"four bytes", "\xF0\x9F\x98\x80", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
       {"cut at nul", std::string("ab\0c", 4), u"ab", "ab"},
-      {"malformed", "a\xFF" "b", u"a\uFFFDb", "a\xEF\xBF\xBD" "b"},
+      {"malformed",
+       "a\xFF"
+       "b",
+       u"a\uFFFDb",
+       "a\xEF\xBF\xBD"
+       "b"},
   };
   for (const auto& c : cases) {
     auto j = jnikit::String::to_java(env, c.native);
@@ -178,8 +183,8 @@ TEST(Exceptions, NativeExceptionsBecomeRuntimeExceptions) {
 LocalRef<jobject> hash_map(JNIEnv* env, const std::vector<std::pair<const char*, const char*>>& entries) {
   auto map = new_object(env, "java/util/HashMap");
   LocalRef<jclass> clazz(env, env->GetObjectClass(map.get()));
-  jmethodID put = env->GetMethodID(clazz.get(), "put",
-                                   "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+  jmethodID put =
+      env->GetMethodID(clazz.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
   for (const auto& e : entries) {
     auto k = jnikit::String::to_java(env, e.first);
     LocalRef<jstring> v(env, e.second ? jnikit::String::to_java(env, e.second).release() : nullptr);

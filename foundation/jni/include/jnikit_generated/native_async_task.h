@@ -12,7 +12,8 @@
 
 namespace jnikit_generated {
 
-class NativeAsyncTask final : public ::jnikit::JniCppInterface<::engine_foundation_gen::AsyncTask, NativeAsyncTask> {
+class NativeAsyncTask final
+    : public ::jnikit::JniCppInterface<::engine_foundation_gen::AsyncTask, NativeAsyncTask> {
  private:
   NativeAsyncTask() : JniCppInterface("com/corvel/engine/foundation/AsyncTask$CppProxy") {}
   friend ::jnikit::JniClass<NativeAsyncTask>;

@@ -9,9 +9,12 @@
 
 namespace jnikit_generated {
 
-class NativeAuthenticationRequestReason final : public ::jnikit::JniEnumBinding<::engine_foundation_gen::authentication_request_reason, NativeAuthenticationRequestReason> {
+class NativeAuthenticationRequestReason final
+    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::authentication_request_reason,
+                                      NativeAuthenticationRequestReason> {
  private:
-  NativeAuthenticationRequestReason() : JniEnumBinding("com/corvel/engine/foundation/AuthenticationRequestReason") {}
+  NativeAuthenticationRequestReason()
+      : JniEnumBinding("com/corvel/engine/foundation/AuthenticationRequestReason") {}
   friend ::jnikit::JniClass<NativeAuthenticationRequestReason>;
 };
 

@@ -12,9 +12,12 @@
 
 namespace jnikit_generated {
 
-class NativeCredentialsCallback final : public ::jnikit::JniCppInterface<::engine_foundation_gen::CredentialsCallback, NativeCredentialsCallback> {
+class NativeCredentialsCallback final
+    : public ::jnikit::JniCppInterface<::engine_foundation_gen::CredentialsCallback,
+                                       NativeCredentialsCallback> {
  private:
-  NativeCredentialsCallback() : JniCppInterface("com/corvel/engine/foundation/CredentialsCallback$CppProxy") {}
+  NativeCredentialsCallback()
+      : JniCppInterface("com/corvel/engine/foundation/CredentialsCallback$CppProxy") {}
   friend ::jnikit::JniClass<NativeCredentialsCallback>;
 };
 

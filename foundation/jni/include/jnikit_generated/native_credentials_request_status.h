@@ -9,9 +9,12 @@
 
 namespace jnikit_generated {
 
-class NativeCredentialsRequestStatus final : public ::jnikit::JniEnumBinding<::engine_foundation_gen::credentials_request_status, NativeCredentialsRequestStatus> {
+class NativeCredentialsRequestStatus final
+    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::credentials_request_status,
+                                      NativeCredentialsRequestStatus> {
  private:
-  NativeCredentialsRequestStatus() : JniEnumBinding("com/corvel/engine/foundation/CredentialsRequestStatus") {}
+  NativeCredentialsRequestStatus()
+      : JniEnumBinding("com/corvel/engine/foundation/CredentialsRequestStatus") {}
   friend ::jnikit::JniClass<NativeCredentialsRequestStatus>;
 };
 

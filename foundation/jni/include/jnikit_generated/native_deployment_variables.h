@@ -12,9 +12,12 @@
 
 namespace jnikit_generated {
 
-class NativeDeploymentVariables final : public ::jnikit::JniCppInterface<::engine_foundation_gen::DeploymentVariables, NativeDeploymentVariables> {
+class NativeDeploymentVariables final
+    : public ::jnikit::JniCppInterface<::engine_foundation_gen::DeploymentVariables,
+                                       NativeDeploymentVariables> {
  private:
-  NativeDeploymentVariables() : JniCppInterface("com/corvel/engine/foundation/DeploymentVariables$CppProxy") {}
+  NativeDeploymentVariables()
+      : JniCppInterface("com/corvel/engine/foundation/DeploymentVariables$CppProxy") {}
   friend ::jnikit::JniClass<NativeDeploymentVariables>;
 };
 

@@ -15,7 +15,9 @@
 
 namespace jnikit_generated {
 
-class NativeDeviceInfoProvider final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::DeviceInfoProvider, NativeDeviceInfoProvider> {
+class NativeDeviceInfoProvider final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::DeviceInfoProvider,
+                                        NativeDeviceInfoProvider> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::DeviceInfoProvider {

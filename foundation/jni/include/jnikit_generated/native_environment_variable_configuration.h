@@ -15,7 +15,9 @@
 
 namespace jnikit_generated {
 
-class NativeEnvironmentVariableConfiguration final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::EnvironmentVariableConfiguration, NativeEnvironmentVariableConfiguration> {
+class NativeEnvironmentVariableConfiguration final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::EnvironmentVariableConfiguration,
+                                        NativeEnvironmentVariableConfiguration> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::EnvironmentVariableConfiguration {
@@ -27,12 +29,15 @@ class NativeEnvironmentVariableConfiguration final : public ::jnikit::JniJavaInt
     std::shared_ptr<::engine_foundation_gen::DeviceInfoProvider> get_device_info_provider() override;
   };
 
-  const jmethodID method_get_platform = method("getPlatform", "()Lcom/corvel/engine/foundation/PlatformType;");
+  const jmethodID method_get_platform =
+      method("getPlatform", "()Lcom/corvel/engine/foundation/PlatformType;");
   const jmethodID method_get_locale_name = method("getLocaleName", "()Ljava/lang/String;");
-  const jmethodID method_get_device_info_provider = method("getDeviceInfoProvider", "()Lcom/corvel/engine/foundation/DeviceInfoProvider;");
+  const jmethodID method_get_device_info_provider =
+      method("getDeviceInfoProvider", "()Lcom/corvel/engine/foundation/DeviceInfoProvider;");
 
  private:
-  NativeEnvironmentVariableConfiguration() : JniJavaInterface("com/corvel/engine/foundation/EnvironmentVariableConfiguration") {}
+  NativeEnvironmentVariableConfiguration()
+      : JniJavaInterface("com/corvel/engine/foundation/EnvironmentVariableConfiguration") {}
   friend ::jnikit::JniClass<NativeEnvironmentVariableConfiguration>;
 };
 

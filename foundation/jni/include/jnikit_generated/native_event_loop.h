@@ -15,7 +15,8 @@
 
 namespace jnikit_generated {
 
-class NativeEventLoop final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::EventLoop, NativeEventLoop> {
+class NativeEventLoop final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::EventLoop, NativeEventLoop> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::EventLoop {

@@ -17,17 +17,20 @@ namespace jnikit_generated {
 
 class NativeHttp final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::Http, NativeHttp> {
  public:
-  class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
-                          public ::engine_foundation_gen::Http {
+  class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>, public ::engine_foundation_gen::Http {
    public:
     explicit JavaProxy(jobject object) : JavaProxyHandle(object) {}
 
-    void get(const std::string& url, const std::shared_ptr<::engine_foundation_gen::HttpCallback>& callback) override;
-    void post(const std::string& url, const std::string& body, const std::shared_ptr<::engine_foundation_gen::HttpCallback>& callback) override;
+    void get(const std::string& url,
+             const std::shared_ptr<::engine_foundation_gen::HttpCallback>& callback) override;
+    void post(const std::string& url, const std::string& body,
+              const std::shared_ptr<::engine_foundation_gen::HttpCallback>& callback) override;
   };
 
-  const jmethodID method_get = method("get", "(Ljava/lang/String;Lcom/corvel/engine/foundation/HttpCallback;)V");
-  const jmethodID method_post = method("post", "(Ljava/lang/String;Ljava/lang/String;Lcom/corvel/engine/foundation/HttpCallback;)V");
+  const jmethodID method_get =
+      method("get", "(Ljava/lang/String;Lcom/corvel/engine/foundation/HttpCallback;)V");
+  const jmethodID method_post =
+      method("post", "(Ljava/lang/String;Ljava/lang/String;Lcom/corvel/engine/foundation/HttpCallback;)V");
 
  private:
   NativeHttp() : JniJavaInterface("com/corvel/engine/foundation/Http") {}

@@ -12,7 +12,8 @@
 
 namespace jnikit_generated {
 
-class NativeHttpCallback final : public ::jnikit::JniCppInterface<::engine_foundation_gen::HttpCallback, NativeHttpCallback> {
+class NativeHttpCallback final
+    : public ::jnikit::JniCppInterface<::engine_foundation_gen::HttpCallback, NativeHttpCallback> {
  private:
   NativeHttpCallback() : JniCppInterface("com/corvel/engine/foundation/HttpCallback$CppProxy") {}
   friend ::jnikit::JniClass<NativeHttpCallback>;

@@ -15,7 +15,8 @@
 
 namespace jnikit_generated {
 
-class NativeIoModel final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::IoModel, NativeIoModel> {
+class NativeIoModel final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::IoModel, NativeIoModel> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::IoModel {
@@ -26,8 +27,10 @@ class NativeIoModel final : public ::jnikit::JniJavaInterface<::engine_foundatio
     std::string get_application_permanent_path() override;
   };
 
-  const jmethodID method_get_application_cache_path = method("getApplicationCachePath", "()Ljava/lang/String;");
-  const jmethodID method_get_application_permanent_path = method("getApplicationPermanentPath", "()Ljava/lang/String;");
+  const jmethodID method_get_application_cache_path =
+      method("getApplicationCachePath", "()Ljava/lang/String;");
+  const jmethodID method_get_application_permanent_path =
+      method("getApplicationPermanentPath", "()Ljava/lang/String;");
 
  private:
   NativeIoModel() : JniJavaInterface("com/corvel/engine/foundation/IoModel") {}

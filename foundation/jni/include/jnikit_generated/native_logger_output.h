@@ -15,7 +15,8 @@
 
 namespace jnikit_generated {
 
-class NativeLoggerOutput final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::LoggerOutput, NativeLoggerOutput> {
+class NativeLoggerOutput final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::LoggerOutput, NativeLoggerOutput> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::LoggerOutput {

@@ -9,7 +9,8 @@
 
 namespace jnikit_generated {
 
-class NativePlatformType final : public ::jnikit::JniEnumBinding<::engine_foundation_gen::platform_type, NativePlatformType> {
+class NativePlatformType final
+    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::platform_type, NativePlatformType> {
  private:
   NativePlatformType() : JniEnumBinding("com/corvel/engine/foundation/PlatformType") {}
   friend ::jnikit::JniClass<NativePlatformType>;

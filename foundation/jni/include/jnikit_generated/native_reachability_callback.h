@@ -12,9 +12,12 @@
 
 namespace jnikit_generated {
 
-class NativeReachabilityCallback final : public ::jnikit::JniCppInterface<::engine_foundation_gen::ReachabilityCallback, NativeReachabilityCallback> {
+class NativeReachabilityCallback final
+    : public ::jnikit::JniCppInterface<::engine_foundation_gen::ReachabilityCallback,
+                                       NativeReachabilityCallback> {
  private:
-  NativeReachabilityCallback() : JniCppInterface("com/corvel/engine/foundation/ReachabilityCallback$CppProxy") {}
+  NativeReachabilityCallback()
+      : JniCppInterface("com/corvel/engine/foundation/ReachabilityCallback$CppProxy") {}
   friend ::jnikit::JniClass<NativeReachabilityCallback>;
 };
 

@@ -15,7 +15,9 @@
 
 namespace jnikit_generated {
 
-class NativeScheduledTaskHandler final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ScheduledTaskHandler, NativeScheduledTaskHandler> {
+class NativeScheduledTaskHandler final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ScheduledTaskHandler,
+                                        NativeScheduledTaskHandler> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::ScheduledTaskHandler {

@@ -15,7 +15,8 @@
 
 namespace jnikit_generated {
 
-class NativeServiceProvider final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ServiceProvider, NativeServiceProvider> {
+class NativeServiceProvider final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ServiceProvider, NativeServiceProvider> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::ServiceProvider {
@@ -33,13 +34,17 @@ class NativeServiceProvider final : public ::jnikit::JniJavaInterface<::engine_f
   };
 
   const jmethodID method_get_http = method("getHttp", "()Lcom/corvel/engine/foundation/Http;");
-  const jmethodID method_get_reachability = method("getReachability", "()Lcom/corvel/engine/foundation/Reachability;");
-  const jmethodID method_get_backend_thread_launcher = method("getBackendThreadLauncher", "()Lcom/corvel/engine/foundation/ThreadLauncher;");
-  const jmethodID method_get_ui_thread_handler = method("getUiThreadHandler", "()Lcom/corvel/engine/foundation/EventLoop;");
+  const jmethodID method_get_reachability =
+      method("getReachability", "()Lcom/corvel/engine/foundation/Reachability;");
+  const jmethodID method_get_backend_thread_launcher =
+      method("getBackendThreadLauncher", "()Lcom/corvel/engine/foundation/ThreadLauncher;");
+  const jmethodID method_get_ui_thread_handler =
+      method("getUiThreadHandler", "()Lcom/corvel/engine/foundation/EventLoop;");
   const jmethodID method_get_io_model = method("getIoModel", "()Lcom/corvel/engine/foundation/IoModel;");
   const jmethodID method_get_logger = method("getLogger", "()Lcom/corvel/engine/foundation/LoggerOutput;");
   const jmethodID method_get_scheduler = method("getScheduler", "()Lcom/corvel/engine/foundation/Scheduler;");
-  const jmethodID method_get_credentials_provider = method("getCredentialsProvider", "()Lcom/corvel/engine/foundation/CredentialsProvider;");
+  const jmethodID method_get_credentials_provider =
+      method("getCredentialsProvider", "()Lcom/corvel/engine/foundation/CredentialsProvider;");
 
  private:
   NativeServiceProvider() : JniJavaInterface("com/corvel/engine/foundation/ServiceProvider") {}

@@ -15,17 +15,20 @@
 
 namespace jnikit_generated {
 
-class NativeThreadLauncher final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ThreadLauncher, NativeThreadLauncher> {
+class NativeThreadLauncher final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ThreadLauncher, NativeThreadLauncher> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::ThreadLauncher {
    public:
     explicit JavaProxy(jobject object) : JavaProxyHandle(object) {}
 
-    void start_thread(const ::engine_foundation_gen::optional<std::string>& name, const std::shared_ptr<::engine_foundation_gen::AsyncTask>& runnable) override;
+    void start_thread(const ::engine_foundation_gen::optional<std::string>& name,
+                      const std::shared_ptr<::engine_foundation_gen::AsyncTask>& runnable) override;
   };
 
-  const jmethodID method_start_thread = method("startThread", "(Ljava/lang/String;Lcom/corvel/engine/foundation/AsyncTask;)V");
+  const jmethodID method_start_thread =
+      method("startThread", "(Ljava/lang/String;Lcom/corvel/engine/foundation/AsyncTask;)V");
 
  private:
   NativeThreadLauncher() : JniJavaInterface("com/corvel/engine/foundation/ThreadLauncher") {}

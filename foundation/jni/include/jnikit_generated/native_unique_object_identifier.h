@@ -12,9 +12,12 @@
 
 namespace jnikit_generated {
 
-class NativeUniqueObjectIdentifier final : public ::jnikit::JniCppInterface<::engine_foundation_gen::UniqueObjectIdentifier, NativeUniqueObjectIdentifier> {
+class NativeUniqueObjectIdentifier final
+    : public ::jnikit::JniCppInterface<::engine_foundation_gen::UniqueObjectIdentifier,
+                                       NativeUniqueObjectIdentifier> {
  private:
-  NativeUniqueObjectIdentifier() : JniCppInterface("com/corvel/engine/foundation/UniqueObjectIdentifier$CppProxy") {}
+  NativeUniqueObjectIdentifier()
+      : JniCppInterface("com/corvel/engine/foundation/UniqueObjectIdentifier$CppProxy") {}
   friend ::jnikit::JniClass<NativeUniqueObjectIdentifier>;
 };
 

@@ -17,11 +17,11 @@
 namespace engine_foundation {
 
 enum class MediaService {
-  media_download,   // https, "/pg_download?"
-  photo_download,   // https, "/1/photo_download?"
-  static_photos,    // https, "/"
-  stickers,         // http,  "/stickers/"
-  backgrounds,      // http,  "/backgrounds/Android/"
+  media_download,  // https, "/pg_download?"
+  photo_download,  // https, "/1/photo_download?"
+  static_photos,   // https, "/"
+  stickers,        // http,  "/stickers/"
+  backgrounds,     // http,  "/backgrounds/Android/"
 };
 
 // The configured host of `service` for production or integration.
@@ -34,8 +34,8 @@ std::string media_base_url(MediaService service);
 std::string download_url(const std::string& id, const std::string& type, const std::string& file_type);
 
 // download_url, then "&imagesize=" and `size` in decimal.
-std::string sized_download_url(const std::string& id, const std::string& type,
-                               const std::string& file_type, int32_t size);
+std::string sized_download_url(const std::string& id, const std::string& type, const std::string& file_type,
+                               int32_t size);
 
 std::string icon_url(const std::string& id);             // type "icon", "jpg"
 std::string media_image_url(const std::string& id);      // type "media", "jpg"

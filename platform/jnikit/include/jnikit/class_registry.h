@@ -72,6 +72,6 @@ class JniClass {
 #define JNIKIT_CONCAT(a, b) JNIKIT_CONCAT_INNER(a, b)
 
 // Registers class info C for this translation unit (at namespace scope).
-#define JNIKIT_REGISTER_CLASS(C)                                                    \
+#define JNIKIT_REGISTER_CLASS(C)                                                   \
   [[maybe_unused]] static const bool JNIKIT_CONCAT(jnikit_registered_, __LINE__) = \
       ::jnikit::JniClass<C>::ensure_registered()

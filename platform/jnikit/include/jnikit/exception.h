@@ -49,8 +49,8 @@ void jniSetPendingFromCurrent(JNIEnv* env) noexcept;
 
 }  // namespace jnikit
 
-#define JNIKIT_ASSERT(env, check)                                      \
-  do {                                                                 \
+#define JNIKIT_ASSERT(env, check)                                               \
+  do {                                                                          \
     if (!(check)) ::jnikit::jniThrowAssertion(env, __FILE__, __LINE__, #check); \
   } while (false)
 

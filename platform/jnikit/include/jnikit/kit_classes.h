@@ -21,8 +21,8 @@ struct ArrayListJniInfo {
 struct HashMapJniInfo {
   const GlobalRef<jclass> clazz = jniFindClass("java/util/HashMap");
   const jmethodID constructor = jniGetMethodID(clazz.get(), "<init>", "()V");
-  const jmethodID method_put = jniGetMethodID(
-      clazz.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+  const jmethodID method_put =
+      jniGetMethodID(clazz.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
   const jmethodID method_size = jniGetMethodID(clazz.get(), "size", "()I");
   const jmethodID method_entry_set = jniGetMethodID(clazz.get(), "entrySet", "()Ljava/util/Set;");
 };

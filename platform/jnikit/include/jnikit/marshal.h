@@ -86,8 +86,8 @@ struct List {
   using JniType = jobject;
   static LocalRef<jobject> to_java(JNIEnv* env, const CppType& values) {
     const auto& info = JniClass<ArrayListJniInfo>::get();
-    LocalRef<jobject> list(env, env->NewObject(info.clazz.get(), info.constructor,
-                                               static_cast<jint>(values.size())));
+    LocalRef<jobject> list(
+        env, env->NewObject(info.clazz.get(), info.constructor, static_cast<jint>(values.size())));
     jniExceptionCheck(env);
     for (const auto& value : values) {
       auto element = M::to_java(env, value);
@@ -125,9 +125,7 @@ class JniEnumBinding : public JniEnum {
  public:
   using CppType = E;
   using JniType = jobject;
-  static E to_native(JNIEnv* env, jobject j) {
-    return static_cast<E>(JniClass<Self>::get().ordinal(env, j));
-  }
+  static E to_native(JNIEnv* env, jobject j) { return static_cast<E>(JniClass<Self>::get().ordinal(env, j)); }
   static LocalRef<jobject> to_java(JNIEnv* env, E value) {
     return JniClass<Self>::get().create(env, static_cast<jint>(value));
   }
