@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "tidejson/json_map.h"
+#include "compare.h"
 
 namespace tidejson {
 
@@ -72,6 +73,8 @@ std::pair<JsonMap::iterator, bool> JsonMap::insert(value_type&& entry) {
   if (it != end() && it->first == entry.first) return {it, false};
   return {m_entries.insert(it, std::move(entry)), true};
 }
+
+bool JsonMap::operator<(const JsonMap& other) const { return compare(*this, other) < 0; }
 
 JsonMap::size_type JsonMap::erase(const std::string& key) {
   iterator it = find(key);

@@ -1,9 +1,11 @@
 // Construction, reading and comparison of JSON values.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "tidejson/json.h"
 #include "tidejson/value.h"
+#include "compare.h"
 
 namespace tidejson {
 
@@ -60,6 +62,50 @@ const Json& JsonArray::operator[](std::size_t i) const {
 const Json& JsonObject::operator[](const std::string& key) const {
   auto it = m_value.find(key);
   return it == m_value.end() ? shared_null() : it->second;
+}
+
+// ---- ordering
+
+// -1, 0 or 1 as a orders before, with or after b; 0 also when neither is
+// less (as with NaN), which is how a lexicographic walk treats such a pair.
+int compare(const Json& a, const Json& b) {
+  Json::Type ta = a.get_type();
+  Json::Type tb = b.get_type();
+  if (ta != tb) return ta < tb ? -1 : 1;
+  if (ta == Json::array_type) return compare(a.as_array(), b.as_array());
+  if (ta == Json::object_type) return compare(a.as_object(), b.as_object());
+  if (a < b) return -1;
+  return b < a ? 1 : 0;
+}
+
+int compare(const JsonList& a, const JsonList& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (int c = compare(a[i], b[i])) return c;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+int compare(const JsonMap& a, const JsonMap& b) {
+  auto ia = a.begin();
+  auto ib = b.begin();
+  for (; ia != a.end() && ib != b.end(); ++ia, ++ib) {
+    if (int c = ia->first.compare(ib->first)) return c < 0 ? -1 : 1;
+    if (int c = compare(ia->second, ib->second)) return c;
+  }
+  if (ia == a.end() && ib == b.end()) return 0;
+  return ia == a.end() ? -1 : 1;
+}
+
+template <>
+bool Value<Json::array_type, JsonList>::less(const JsonValue* other) const {
+  return compare(m_value, static_cast<const Value*>(other)->m_value) < 0;
+}
+
+template <>
+bool Value<Json::object_type, JsonMap>::less(const JsonValue* other) const {
+  return compare(m_value, static_cast<const Value*>(other)->m_value) < 0;
 }
 
 // ---- Json

@@ -241,3 +241,31 @@ TEST(JsonValue, SharedValuesOutliveStaticDestruction) {
 
 }  // namespace
 }  // namespace tidejson
+
+namespace tidejson {
+namespace {
+
+// Ordering nested values visits each level once: a deep pair of documents
+// compares at once instead of asking both ways at every level.
+TEST(JsonValue, OrdersDeepNestingQuickly) {
+  Json a(JsonList{1});
+  Json b(JsonList{2});
+  Json c(JsonMap{{"k", 1}});
+  Json d(JsonMap{{"k", 1}, {"l", 0}});
+  for (int depth = 0; depth < 200; ++depth) {
+    a = Json(JsonList{a});
+    b = Json(JsonList{b});
+    c = Json(JsonMap{{"k", c}});
+    d = Json(JsonMap{{"k", d}});
+  }
+  EXPECT_TRUE(a < b);
+  EXPECT_FALSE(b < a);
+  EXPECT_FALSE(a < a);
+  EXPECT_TRUE(c < d);
+  EXPECT_FALSE(d < c);
+  EXPECT_FALSE(c.as_object() < c.as_object());
+  EXPECT_TRUE(c.as_object() < d.as_object());
+}
+
+}  // namespace
+}  // namespace tidejson

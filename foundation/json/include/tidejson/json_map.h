@@ -84,7 +84,7 @@ class JsonMap {
   bool operator==(const JsonMap& other) const { return m_entries == other.m_entries; }
   bool operator!=(const JsonMap& other) const { return m_entries != other.m_entries; }
   // Lexicographic over the (key, value) entries in key order.
-  bool operator<(const JsonMap& other) const { return m_entries < other.m_entries; }
+  bool operator<(const JsonMap& other) const;
 
  private:
   friend struct JsonMapBuilder;

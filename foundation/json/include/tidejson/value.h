@@ -59,6 +59,14 @@ inline bool Value<Json::null_type, std::nullptr_t>::less(const JsonValue*) const
   return false;
 }
 
+// Arrays and objects order through a three-way comparison (value.cpp) that
+// visits each pair of items once; the plain lexicographic less-than asks
+// both ways at every level and so takes time exponential in the depth.
+template <>
+bool Value<Json::array_type, JsonList>::less(const JsonValue* other) const;
+template <>
+bool Value<Json::object_type, JsonMap>::less(const JsonValue* other) const;
+
 // The text form of each held type (writer.cpp).
 template <> void Value<Json::null_type, std::nullptr_t>::write_to(std::string& out) const;
 template <> void Value<Json::number_type, double>::write_to(std::string& out) const;
