@@ -4,16 +4,7 @@ package com.corvel.engine.foundation;
 public final class Error {
     /*package*/ final int mErrorCode;
 
-    public Error(int errorCode) {
-        this.mErrorCode = errorCode;
-    }
-
-    public int getErrorCode() {
-        return mErrorCode;
-    }
-
-    @Override
-    public String toString() {
-        return "Error{mErrorCode=" + mErrorCode + "}";
+    public Error(int mErrorCode) {
+        this.mErrorCode = mErrorCode;
     }
 }
