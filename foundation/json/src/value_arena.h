@@ -13,6 +13,19 @@
 #include <new>
 #include <utility>
 
+// Under AddressSanitizer a released value's memory is poisoned, so a use
+// after the last release is reported even though the chunk lives on.
+#if defined(__SANITIZE_ADDRESS__)
+#define TIDEJSON_ARENA_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIDEJSON_ARENA_POISON 1
+#endif
+#endif
+#ifdef TIDEJSON_ARENA_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace tidejson {
 
 class ValueArena {
@@ -31,13 +44,19 @@ class ValueArena {
     std::size_t room() const { return m_capacity - m_used; }
 
     // Called once per value carved out of the chunk, from any thread.
-    void release() {
-      if (m_live.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(this);
+    void release(void* p, std::size_t bytes) {
+#ifdef TIDEJSON_ARENA_POISON
+      ASAN_POISON_MEMORY_REGION(p, bytes);
+#else
+      (void)p;
+      (void)bytes;
+#endif
+      if (m_live.fetch_sub(1, std::memory_order_acq_rel) == 1) free_chunk();
     }
     // Called by the arena when it takes no more values from the chunk.
     void close() {
       long taken = m_taken;
-      if (m_live.fetch_add(taken, std::memory_order_acq_rel) + taken == 0) std::free(this);
+      if (m_live.fetch_add(taken, std::memory_order_acq_rel) + taken == 0) free_chunk();
     }
 
    private:
@@ -45,6 +64,12 @@ class ValueArena {
       return (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     }
     char* data() { return reinterpret_cast<char*>(this) + header_size; }
+    void free_chunk() {
+#ifdef TIDEJSON_ARENA_POISON
+      ASAN_UNPOISON_MEMORY_REGION(data(), m_capacity);
+#endif
+      std::free(this);
+    }
 
     // Values released minus values taken until close() adds the count of
     // those taken; the chunk is free when it reaches 0 after that.
@@ -68,7 +93,7 @@ class ValueArena {
     Allocator(const Allocator<U>& other) noexcept : m_chunk(other.chunk()) {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(m_chunk->take(n * sizeof(T))); }
-    void deallocate(T*, std::size_t) noexcept { m_chunk->release(); }
+    void deallocate(T* p, std::size_t n) noexcept { m_chunk->release(p, n * sizeof(T)); }
     Chunk* chunk() const noexcept { return m_chunk; }
 
     template <typename U>
