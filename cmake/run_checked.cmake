@@ -1,5 +1,6 @@
 # Runs CMD (a list) with ARGS, prints its output, and fails on a non-zero
-# exit or on a JNI check warning in the output.
+# exit or on a JNI check warning in the output (a fault in a native method,
+# or more local references than the frame's capacity).
 set(cmd ${CMD})
 if(ARGS)
   list(APPEND cmd ${ARGS})
@@ -11,4 +12,7 @@ if(NOT rc EQUAL 0)
 endif()
 if(out MATCHES "WARNING in native method" OR out MATCHES "FATAL ERROR in native method")
   message(FATAL_ERROR "JNI check reported a fault in a native method")
+endif()
+if(out MATCHES "WARNING: JNI local refs: [0-9]+, exceeds capacity")
+  message(FATAL_ERROR "JNI check reported a native method exceeding its local reference capacity")
 endif()

@@ -16,8 +16,8 @@
 #                    [ARGS ...] [LABELS ...] [TIMEOUT s])
 #     A Java program started with `java -Xcheck:jni`, labelled "jvm".
 #
-# Every JVM test fails when its output holds "WARNING in native method" or
-# "FATAL ERROR in native method".
+# Every JVM test fails when its output holds "WARNING in native method",
+# "FATAL ERROR in native method" or a local reference capacity warning.
 
 set(JVM_ASAN_OPTIONS "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
 set(_run_checked ${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
