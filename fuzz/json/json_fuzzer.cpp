@@ -8,21 +8,12 @@
 
 #include "tidejson/json.h"
 #include "tidejson/parser.h"
+#include "round_trip.h"
 
 namespace {
 
 using tidejson::Json;
-
-// Numbers beyond the range of doubles read as infinities, which are written
-// as null and so cannot compare equal after the round trip.
-bool holds_non_finite(const Json& value) {
-  if (value.get_type() == Json::number_type) return !std::isfinite(value.as_number());
-  for (const Json& item : value.as_array())
-    if (holds_non_finite(item)) return true;
-  for (const auto& member : value.as_object())
-    if (holds_non_finite(member.second)) return true;
-  return false;
-}
+using tidejson::holds_non_finite;
 
 void check_round_trip(const std::string& text, tidejson::JsonSyntax syntax) {
   std::string err;

@@ -15,6 +15,7 @@
 
 #include "tidejson/json.h"
 #include "tidejson/parser.h"
+#include "round_trip.h"
 
 namespace tidejson {
 namespace {
@@ -22,9 +23,13 @@ namespace {
 std::string corpus_dir;
 
 // Files whose verdict differs from the corpus because of how this parser is
-// defined, each with the reason.
-const std::map<std::string, std::string> expected_exceptions = {
-};
+// defined, each with the reason. There are none: the strict rules (nesting
+// limit 200, no leading zeros, no bare control bytes in strings, nothing
+// after the document, NUL bytes counted as text) agree with every y_ and n_
+// file; where they are stricter or looser than other parsers the corpus
+// files are i_ ones (500 nested arrays, byte order marks, lone surrogates,
+// invalid UTF-8, huge exponents).
+const std::map<std::string, std::string> expected_exceptions = {};
 
 struct Document {
   std::string name;
@@ -86,15 +91,6 @@ TEST(JsonConformance, StrictVerdicts) {
     EXPECT_EQ(accepted, should_accept) << d.name << (accepted ? "" : ": " + err);
   }
   EXPECT_TRUE(unused_exceptions.empty()) << "listed exceptions missing from the corpus";
-}
-
-bool holds_non_finite(const Json& value) {
-  if (value.get_type() == Json::number_type) return !std::isfinite(value.as_number());
-  for (const Json& item : value.as_array())
-    if (holds_non_finite(item)) return true;
-  for (const auto& member : value.as_object())
-    if (holds_non_finite(member.second)) return true;
-  return false;
 }
 
 // Whatever parses, writes a text that parses to the same text again, and to
