@@ -55,6 +55,20 @@ void write_string(const std::string& value, std::string& out) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(value.data());
   const unsigned char* end = p + value.size();
   const unsigned char* run = p;
+  if (value.size() <= 62) {
+    // Short strings with nothing to escape go out, quotes included, in one
+    // append.
+    const unsigned char* q = skip_plain_words(p, end, true);
+    while (q < end && escape_table.kind[*q] == 0) ++q;
+    if (q == end) {
+      char buf[64];
+      buf[0] = '"';
+      std::memcpy(buf + 1, value.data(), value.size());
+      buf[value.size() + 1] = '"';
+      out.append(buf, value.size() + 2);
+      return;
+    }
+  }
   out.push_back('"');
   for (;;) {
     p = skip_plain_words(p, end, true);
