@@ -257,6 +257,27 @@ TEST(JsonParser, DecodesStringEscapes) {
   }
 }
 
+// Strings are scanned a word at a time; escapes, the closing quote and bad
+// bytes must be found at every offset.
+TEST(JsonParser, FindsEscapesAndBadBytesAtEveryPosition) {
+  for (std::size_t length : {std::size_t{9}, std::size_t{40}}) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      const std::string before(at, 'a');
+      const std::string after(length - at, 'b');
+      std::string err;
+      EXPECT_EQ(parse("\"" + before + "\\n" + after + "\"", err).as_string(),
+                before + "\n" + after);
+      EXPECT_EQ(parse("\"" + before + "\\u00e9" + after + "\"", err).as_string(),
+                before + "\xc3\xa9" + after);
+      EXPECT_EQ(parse("\"" + before + "\"", err).as_string(), before);
+      parse("\"" + before + "\x1f" + after + "\"", err);
+      EXPECT_EQ(err, "unescaped (31) in string") << at;
+      parse("\"" + before + after, err);
+      EXPECT_EQ(err, "unexpected end of input in string") << at;
+    }
+  }
+}
+
 TEST(JsonParser, CommentsOnlyWhenAsked) {
   struct Case {
     std::string text;

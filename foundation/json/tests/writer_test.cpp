@@ -77,6 +77,30 @@ TEST(JsonWriter, EscapesStrings) {
   for (const Case& c : cases) EXPECT_EQ(Json(c.bytes).to_text(), c.text);
 }
 
+// Plain runs are skipped a word at a time, so the byte that needs attention
+// is tried at every offset, in short and long strings.
+TEST(JsonWriter, EscapesAtEveryPosition) {
+  struct Special {
+    std::string bytes;
+    std::string text;
+  };
+  const Special specials[] = {
+      {"\x01", "\\u0001"}, {"\"", "\\\""},          {"\\", "\\\\"},
+      {"\n", "\\n"},       {"\xe2\x80\xa8", "\\u2028"}, {"\xe2\x82\xac", "\xe2\x82\xac"},
+      {"\x7f", "\x7f"},     {"\xff", "\xff"},
+  };
+  for (const Special& special : specials) {
+    for (std::size_t length : {std::size_t{10}, std::size_t{61}, std::size_t{100}}) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string bytes = std::string(at, 'a') + special.bytes + std::string(length - at, 'b');
+        std::string text =
+            "\"" + std::string(at, 'a') + special.text + std::string(length - at, 'b') + "\"";
+        ASSERT_EQ(Json(bytes).to_text(), text) << "at " << at << " of " << length;
+      }
+    }
+  }
+}
+
 TEST(JsonWriter, DoublesMatchPrintfInTheCLocale) {
   std::mt19937_64 random(42);
   char expected[64];
