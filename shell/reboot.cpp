@@ -57,8 +57,14 @@ int phone_shutdown(void) {
   static const char kCommand[] = RECOVERY_WIPE_COMMAND;
   // Written whole and renamed into place: recovery never sees a torn file or
   // the tail of an older, longer one.
-  if (replace_file(RECOVERY_COMMAND_PATH, kCommand, sizeof(kCommand) - 1, 0600, 0) < 0) {
+  int ret = replace_file(RECOVERY_COMMAND_PATH, kCommand, sizeof(kCommand) - 1, 0600, 0);
+  if (ret == REPLACE_OPEN_FAILED) {
     LOGE("%s: open /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno,
+         strerror(errno), __LINE__);
+    return -1;
+  }
+  if (ret < 0) {
+    LOGE("%s: write /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno,
          strerror(errno), __LINE__);
     return -1;
   }

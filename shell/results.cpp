@@ -52,20 +52,30 @@ int test_result_mkdir(void) {
   int ret = 0;
   result_record fresh[RESULT_RECORDS];
 
+  // A creation that fails leaves no file behind, so the next start tries
+  // again; the other file is created whatever happened to this one.
   fill_fresh(fresh, 1);
   fresh[0].supported = 0;  // the LCD test is never a board test
-  if (replace_file(PCBA_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1) < 0) {
+  int made = replace_file(PCBA_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1);
+  if (made == REPLACE_OPEN_FAILED) {
     LOGE("%s: mmitest,create %s failed.[%d][%s][%d]\n", __func__, PCBA_RESULT_PATH, errno,
          strerror(errno), __LINE__);
-    ret = -1;
+  } else if (made < 0) {
+    LOGE("%s: mmitest %s write_len = %d.[%d][%s][%d]\n", __func__, PCBA_RESULT_PATH, -1, errno,
+         strerror(errno), __LINE__);
   }
+  if (made < 0) ret = -1;
 
   fill_fresh(fresh, 0);
-  if (replace_file(PHONE_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1) < 0) {
+  made = replace_file(PHONE_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1);
+  if (made == REPLACE_OPEN_FAILED) {
     LOGE("%s: mmitest create %s failed.[%d][%s][%d]\n", __func__, PHONE_RESULT_PATH, errno,
          strerror(errno), __LINE__);
-    ret = -1;
+  } else if (made < 0) {
+    LOGE("%s: mmitest write %s failed! write_len = %d.[%d][%s][%d]\n", __func__,
+         PHONE_RESULT_PATH, -1, errno, strerror(errno), __LINE__);
   }
+  if (made < 0) ret = -1;
   return ret;
 }
 

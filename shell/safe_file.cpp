@@ -46,7 +46,7 @@ int replace_file(const char *path, const void *data, size_t len, mode_t mode, in
       snprintf(tmp, sizeof(tmp), "%s.tmp", real) >= (int)sizeof(tmp)) {
     errno = ENAMETOOLONG;
     LOGE("%s: %s path too long[%d][%s][%d]\n", __func__, path, errno, strerror(errno), __LINE__);
-    return -1;
+    return REPLACE_OPEN_FAILED;
   }
   struct stat st;
   if (keep_existing && lstat(real, &st) == 0) return 1;
@@ -59,7 +59,7 @@ int replace_file(const char *path, const void *data, size_t len, mode_t mode, in
   }
   if (fd < 0) {
     LOGE("%s: create %s failed[%d][%s][%d]\n", __func__, tmp, errno, strerror(errno), __LINE__);
-    return -1;
+    return REPLACE_OPEN_FAILED;
   }
   // The umask may have narrowed the mode; readers rely on the exact one.
   if (fchmod(fd, mode) < 0) {
@@ -71,14 +71,14 @@ int replace_file(const char *path, const void *data, size_t len, mode_t mode, in
     close(fd);
     unlink(tmp);
     errno = err;
-    return -1;
+    return REPLACE_WRITE_FAILED;
   }
   if (close(fd) < 0) {
     int err = errno;
     LOGE("%s: close %s failed[%d][%s][%d]\n", __func__, tmp, err, strerror(err), __LINE__);
     unlink(tmp);
     errno = err;
-    return -1;
+    return REPLACE_WRITE_FAILED;
   }
   if (keep_existing) {
     // link() refuses an existing target, so a file created meanwhile stays.
@@ -88,7 +88,7 @@ int replace_file(const char *path, const void *data, size_t len, mode_t mode, in
       if (err == EEXIST) return 1;
       LOGE("%s: link %s failed[%d][%s][%d]\n", __func__, real, err, strerror(err), __LINE__);
       errno = err;
-      return -1;
+      return REPLACE_WRITE_FAILED;
     }
     unlink(tmp);
   } else if (rename(tmp, real) < 0) {
@@ -96,7 +96,7 @@ int replace_file(const char *path, const void *data, size_t len, mode_t mode, in
     LOGE("%s: rename %s failed[%d][%s][%d]\n", __func__, real, err, strerror(err), __LINE__);
     unlink(tmp);
     errno = err;
-    return -1;
+    return REPLACE_WRITE_FAILED;
   }
   sync_parent(real);
   return 0;

@@ -2,7 +2,10 @@
 
 #include <cutils/android_reboot.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -12,6 +15,21 @@
 #include "shell/tests/file_mode.h"
 
 namespace {
+
+// Runs `body` with writes of this process cut off after `bytes` bytes of a
+// file (a full partition in miniature).
+template <typename F>
+void with_file_size_limit(rlim_t bytes, F body) {
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = bytes;
+  void (*prev)(int) = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  body();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, prev);
+}
 
 class Reboot : public ::testing::Test {
  protected:
@@ -45,10 +63,12 @@ TEST_F(Reboot, FactoryResetWritesTheWholeCommandAndRestartsIntoRecovery) {
     const char *what;
     bool dir_exists;
     std::string old_command;
+    bool command_is_link;  // a link to another file in the command file's place
   } cases[] = {
-      {"missing directory", false, ""},
-      {"existing directory", true, ""},
-      {"older, longer command", true, std::string(200, 'x') + "\n--update_package=/x\n"},
+      {"missing directory", false, "", false},
+      {"existing directory", true, "", false},
+      {"older, longer command", true, std::string(200, 'x') + "\n--update_package=/x\n", false},
+      {"link in place of the command file", true, "", true},
   };
   for (const Case &c : cases) {
     hosttest::FixtureRoot fresh;
@@ -56,6 +76,11 @@ TEST_F(Reboot, FactoryResetWritesTheWholeCommandAndRestartsIntoRecovery) {
     fresh.mkdirs("/cache");
     if (c.dir_exists) fresh.mkdirs("/cache/recovery");
     if (!c.old_command.empty()) fresh.write(RECOVERY_COMMAND_PATH, c.old_command);
+    if (c.command_is_link) {
+      fresh.write("/data/victim", "keep");
+      ASSERT_EQ(0, symlink(fresh.path("/data/victim").c_str(),
+                           fresh.path(RECOVERY_COMMAND_PATH).c_str()));
+    }
 
     EXPECT_EQ(0, phone_shutdown()) << c.what;
     std::string content = fresh.read(RECOVERY_COMMAND_PATH);
@@ -65,6 +90,9 @@ TEST_F(Reboot, FactoryResetWritesTheWholeCommandAndRestartsIntoRecovery) {
     if (!c.dir_exists) {
       EXPECT_EQ(0770u, file_mode(fresh, "/cache/recovery")) << c.what;
     }
+    if (c.command_is_link) {
+      EXPECT_EQ("keep", fresh.read("/data/victim")) << c.what;
+    }
     expect_one_reboot(ANDROID_RB_RESTART2, "recovery");
   }
 }
@@ -73,17 +101,27 @@ TEST_F(Reboot, FactoryResetThatCannotWriteItsCommandDoesNotRestart) {
   struct Case {
     const char *what;
     void (*setup)(const hosttest::FixtureRoot &);
+    rlim_t file_size_limit;  // 0: none
   } cases[] = {
-      {"no /cache", [](const hosttest::FixtureRoot &) {}},
+      {"no /cache", [](const hosttest::FixtureRoot &) {}, 0},
       {"a directory in place of the command file",
-       [](const hosttest::FixtureRoot &r) { r.mkdirs(RECOVERY_COMMAND_PATH); }},
+       [](const hosttest::FixtureRoot &r) { r.mkdirs(RECOVERY_COMMAND_PATH); }, 0},
+      {"a write cut short", [](const hosttest::FixtureRoot &r) { r.mkdirs("/cache/recovery"); },
+       10},
   };
   for (const Case &c : cases) {
     hosttest::FixtureRoot fresh;
     host_reboot_reset();
     c.setup(fresh);
-    EXPECT_EQ(-1, phone_shutdown()) << c.what;
+    int ret = 0;
+    if (c.file_size_limit > 0) {
+      with_file_size_limit(c.file_size_limit, [&] { ret = phone_shutdown(); });
+    } else {
+      ret = phone_shutdown();
+    }
+    EXPECT_EQ(-1, ret) << c.what;
     EXPECT_EQ(0, host_reboot_count()) << c.what;
+    EXPECT_FALSE(fresh.exists(RECOVERY_COMMAND_PATH ".tmp")) << c.what;
   }
 }
 

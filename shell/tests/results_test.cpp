@@ -11,6 +11,7 @@
 
 #include "shell/config.h"
 #include "platform/host/testing/fixture.h"
+#include "platform/host/testing/log_capture.h"
 #include "shell/tests/file_mode.h"
 
 namespace {
@@ -25,6 +26,21 @@ std::string fresh_file(uint8_t board, const uint8_t *flags) {
     s += '\0';
   }
   return s;
+}
+
+// Runs `body` with writes of this process cut off after `bytes` bytes of a
+// file (a full partition in miniature).
+template <typename F>
+void with_file_size_limit(rlim_t bytes, F body) {
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = bytes;
+  void (*prev)(int) = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  body();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, prev);
 }
 
 class Results : public ::testing::Test {
@@ -66,6 +82,24 @@ TEST_F(Results, ExistingFilesAreNotTouched) {
   root.write(PCBA_RESULT_PATH, "old board");
   EXPECT_EQ(0, test_result_mkdir());
   EXPECT_EQ("old board", root.read(PCBA_RESULT_PATH));
+  EXPECT_EQ(256u, root.read(PHONE_RESULT_PATH).size());
+}
+
+TEST_F(Results, FailedCreationLeavesNoFileSoTheNextStartCreatesIt) {
+  hosttest::LogCapture log;
+  int ret = 0;
+  with_file_size_limit(100, [&] { ret = test_result_mkdir(); });
+  EXPECT_EQ(-1, ret);
+  for (const char *path : {PCBA_RESULT_PATH, PHONE_RESULT_PATH}) {
+    EXPECT_FALSE(root.exists(path)) << path;
+    EXPECT_FALSE(root.exists(std::string(path) + ".tmp")) << path;
+  }
+  EXPECT_TRUE(log.contains("mmitest " PCBA_RESULT_PATH " write_len = -1.")) << log.dump();
+  EXPECT_TRUE(log.contains("mmitest write " PHONE_RESULT_PATH " failed! write_len = -1."))
+      << log.dump();
+
+  EXPECT_EQ(0, test_result_mkdir());
+  EXPECT_EQ(256u, root.read(PCBA_RESULT_PATH).size());
   EXPECT_EQ(256u, root.read(PHONE_RESULT_PATH).size());
 }
 
@@ -165,15 +199,8 @@ TEST_F(Results, ShortWriteFailsAndKeepsTheOldFile) {
   std::string before = root.read(PHONE_RESULT_PATH);
   set_case_result(3, RESULT_PASS);
 
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit small = old;
-  small.rlim_cur = 100;  // the write stops after 100 bytes
-  void (*prev)(int) = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  int ret = write_bin(PHONE_RESULT_PATH);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, prev);
+  int ret = 0;
+  with_file_size_limit(100, [&] { ret = write_bin(PHONE_RESULT_PATH); });
 
   EXPECT_EQ(-1, ret);
   EXPECT_EQ(before, root.read(PHONE_RESULT_PATH));
