@@ -155,17 +155,21 @@ int parse_key_entries(const char *line) {
 
 // Reads the next line into buf (at most CONFIG_LINE_MAX characters), without
 // its newline and a trailing "\r". A longer line is consumed to its end and
-// handled by its first CONFIG_LINE_MAX characters. Returns 0 at end of file.
+// handled by its first CONFIG_LINE_MAX characters; read byte by byte, so a
+// stray NUL in a line cannot hide where the line ends. Returns 0 at end of
+// file.
 static int read_config_line(FILE *f, char *buf, size_t size) {
-  if (fgets(buf, (int)size, f) == NULL) return 0;
-  size_t len = strlen(buf);
-  if (len > 0 && buf[len - 1] == '\n') {
-    buf[--len] = '\0';
-  } else if (len == size - 1) {
-    int c;
-    while ((c = fgetc(f)) != EOF && c != '\n') {
-    }
+  size_t len = 0;
+  int c;
+  bool any = false;
+  while ((c = getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (len < size - 1) buf[len++] = (char)c;
   }
+  if (!any) return 0;
+  buf[len] = '\0';
+  len = strlen(buf);
   if (len > 0 && buf[len - 1] == '\r') buf[--len] = '\0';
   return 1;
 }

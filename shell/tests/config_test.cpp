@@ -155,6 +155,13 @@ TEST_F(ParseConfig, OverlongLineIsConsumedWhole) {
   EXPECT_EQ(1, case_flag(0));
   EXPECT_EQ(1, case_flag(1));
   EXPECT_EQ(0, case_flag(2));
+
+  // A NUL inside the line does not make its tail a line either.
+  config_reset();
+  std::string with_nul = "0\t1\t" + std::string(1, '\0') + std::string(250, 'c') + "1\t0\tx\n";
+  EXPECT_EQ(0, parse(with_nul + "1\t1\t\n"));
+  EXPECT_EQ(1, case_flag(1));
+  EXPECT_EQ(0, case_flag(2));
 }
 
 TEST_F(ParseConfig, UnknownLinesAreSkipped) {
