@@ -15,11 +15,21 @@
 namespace nuvex {
 namespace fx {
 
-int64_t steadyNowNanos() {
+namespace {
+
+int64_t realSteadyNowNanos() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+std::atomic<int64_t (*)()> g_steadyNow{&realSteadyNowNanos};
+
+}  // namespace
+
+int64_t steadyNowNanos() { return g_steadyNow.load()(); }
+
+void setSteadyClockForTesting(int64_t (*now)()) { g_steadyNow = now ? now : &realSteadyNowNanos; }
 
 // --- frame packets ---------------------------------------------------------
 

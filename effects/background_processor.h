@@ -102,8 +102,13 @@ class BackgroundProcessor {
   std::thread worker;
 };
 
-// Steady clock now, in nanoseconds.
+// Steady clock now, in nanoseconds: the clock of frame timestamps, frame ages
+// and result freshness.
 int64_t steadyNowNanos();
+
+// Replaces the clock behind steadyNowNanos() (null restores the steady
+// clock). For tests.
+void setSteadyClockForTesting(int64_t (*now)());
 
 // The usable capacity of a malloc block of `size` bytes: the allocator's
 // real block size when the process allocator is jemalloc, else `size`.

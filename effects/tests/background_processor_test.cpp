@@ -1,6 +1,7 @@
 // The frame slot, the worker loop and the result slot of the background processor.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -117,16 +118,39 @@ TEST(BackgroundProcessor, KeepsOnlyTheNewestFrameWhileTheWorkerIsBusy) {
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1, 4}));
 }
 
+// The steady clock of frame ages, stopped: it moves only when a test moves
+// it, and counts how often it is read.
+struct StoppedClock {
+  StoppedClock() {
+    now = 1000000000;
+    readings = 0;
+    nuvex::fx::setSteadyClockForTesting(&read);
+  }
+  ~StoppedClock() { nuvex::fx::setSteadyClockForTesting(nullptr); }
+  static int64_t read() {
+    ++readings;
+    return now;
+  }
+  static std::atomic<int64_t> now;
+  static std::atomic<int> readings;
+};
+std::atomic<int64_t> StoppedClock::now{0};
+std::atomic<int> StoppedClock::readings{0};
+
 TEST(BackgroundProcessor, DropsAFrameThatWaitedLongerThanTheMaximumAge) {
+  StoppedClock clock;
   auto task = std::make_shared<FakeTask>();
   task->hold = true;
   BackgroundProcessor processor(nullptr, task, 1000000, 1000000, 100000);
   post(processor, 1);
   task->waitUntilBusy();
   post(processor, 2);
-  std::this_thread::sleep_for(150ms);
+  StoppedClock::now += 150000000;  // frame 2 waits 150 ms in the slot
+  const int before = StoppedClock::readings;
   task->release();
-  std::this_thread::sleep_for(20ms);
+  // The worker reads the clock once, when it takes frame 2 and finds it stale.
+  for (int i = 0; i < 2000 && StoppedClock::readings == before; ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_GT(StoppedClock::readings, before);
   post(processor, 3);
   task->waitForProcessed(2);
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1, 3}));
@@ -213,17 +237,17 @@ TEST(BackgroundProcessorWait, WaitsForAFreshResultWhenTheLatestIsStale) {
   post(processor, 1);
   task->waitForProcessed(1);
   std::this_thread::sleep_for(60ms);
+  auto start = std::chrono::steady_clock::now();
   std::thread camera([&] {
     std::this_thread::sleep_for(100ms);
     post(processor, 2);
   });
-  auto start = std::chrono::steady_clock::now();
   ResultRecord r = processor.waitForResult();
   auto waited = std::chrono::steady_clock::now() - start;
   camera.join();
   ASSERT_TRUE(r.result);
   EXPECT_EQ(static_cast<Result*>(r.result.get())->id, 2);
-  EXPECT_GE(waited, 90ms);
+  EXPECT_GE(waited, 100ms);
   EXPECT_LT(waited, 1500ms);
 }
 

@@ -150,7 +150,9 @@ TEST_F(DataProvider, InitReplacesThePipelineAndTheOldOneEndsWithItsLastOwner) {
   std::shared_ptr<nuvex::tracking::FaceTrackerProvider> first = provider.getFaceTrackerProvider();
   ASSERT_TRUE(first);
   EXPECT_EQ(script::record().model, script::Model::none);  // high-poly is chosen at load time
-  provider.init(1000, 1000, 1000);
+  // The new pipeline tracks the frame below: it must neither drop it as stale
+  // nor give up waiting for it on a loaded machine.
+  provider.init(1000, 1000000, 1000000);
   EXPECT_NE(provider.getFaceTrackerProvider(), first);
   std::weak_ptr<nuvex::tracking::FaceTrackerProvider> watch = first;
   first.reset();
@@ -163,7 +165,9 @@ TEST_F(DataProvider, InitReplacesThePipelineAndTheOldOneEndsWithItsLastOwner) {
   std::vector<uint8_t> frame(16);
   ASSERT_TRUE(provider.offerFrame(frame.data(), 16));
   trackedImage();
-  EXPECT_EQ(script::record().runs.back().maxFaces, 3);
+  const std::vector<script::RunCall> runs = script::record().runs;
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.back().maxFaces, 3);
 }
 
 TEST_F(DataProvider, FramesKeepFlowingWhileThePipelineIsReplacedAndFormatsChange) {
