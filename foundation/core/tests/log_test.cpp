@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -234,6 +235,38 @@ TEST_F(Log, DestroyingTheRegistryWhileOthersLogIsSafeAndSilencesIt) {
   EXPECT_EQ(slow->messages(), std::vector<std::string>{"slow line"});
   log_info("gone");
   EXPECT_EQ(slow->messages(), std::vector<std::string>{"slow line"});
+}
+
+// Writes each message to standard error, where a death test can see it.
+class StderrOutput final : public engine_foundation_gen::LoggerOutput {
+ public:
+  void d(const std::string&, const std::string& m) override { write(m); }
+  void e(const std::string&, const std::string& m) override { write(m); }
+  void i(const std::string&, const std::string& m) override { write(m); }
+  void v(const std::string&, const std::string& m) override { write(m); }
+  void w(const std::string&, const std::string& m) override { write(m); }
+
+ private:
+  static void write(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+};
+
+// Logs from its destructor, which runs among the static destructors at exit.
+struct LogsAtExit {
+  ~LogsAtExit() { log_error("logged during exit"); }
+};
+
+TEST(LogDeathTest, LoggingStillWorksWhileStaticsAreDestroyedAtExit) {
+  // A fresh process, so that the registry is first used inside the test.
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        // Constructed before the registry exists: an ordinary static registry
+        // would be destroyed before this object is.
+        static LogsAtExit logs_at_exit;
+        add_output(std::make_shared<StderrOutput>());
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "logged during exit");
 }
 
 }  // namespace

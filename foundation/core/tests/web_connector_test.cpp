@@ -80,7 +80,8 @@ TEST_F(WebConnectorTest, MapsEachAnswerToOneStatusValueAndLogLine) {
                  (c.body ? c.body : "<none>"));
     log.capture->clear();
     Result result;
-    const std::string url = "http://127.0.0.1:1/feed?token=secret%s&x=1";
+    // The path's "%" signs must reach the log as they are.
+    const std::string url = "http://127.0.0.1:1/feed%25%s?token=secret%s&x=1";
     if (c.is_get) {
       connector->get(url, record(result));
     } else {
@@ -105,7 +106,7 @@ TEST_F(WebConnectorTest, MapsEachAnswerToOneStatusValueAndLogLine) {
 
     std::vector<std::string> want = {
         std::string(c.is_get ? "d CorvelPlatformKit Get" : "d CorvelPlatformKit Post") +
-        " http request with url: http://127.0.0.1:1/feed"};
+        " http request with url: http://127.0.0.1:1/feed%25%s"};
     if (c.error_line) {
       want.push_back(std::string("e CorvelPlatformKit ") + c.error_line);
     }
@@ -114,7 +115,7 @@ TEST_F(WebConnectorTest, MapsEachAnswerToOneStatusValueAndLogLine) {
   ASSERT_EQ(app_http->sent.size(), std::size(cases));
   EXPECT_EQ(app_http->sent[3].method, "POST");
   EXPECT_EQ(app_http->sent[3].body, "{\"q\": 1}");
-  EXPECT_EQ(app_http->sent[3].url, "http://127.0.0.1:1/feed?token=secret%s&x=1");
+  EXPECT_EQ(app_http->sent[3].url, "http://127.0.0.1:1/feed%25%s?token=secret%s&x=1");
 }
 
 TEST_F(WebConnectorTest, CancelledRequestsNeverCallBack) {
