@@ -1,5 +1,8 @@
-// The text form of JSON values. Numbers go through std::to_chars, so the
-// output never depends on the C locale.
+// The text form of JSON values. A JsonWriter walks a whole document: it
+// dispatches on each value's class without a virtual call and gathers the
+// text in a local buffer that goes into the output string in large appends.
+// Numbers go through std::to_chars, so the output never depends on the C
+// locale.
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,15 +15,10 @@ namespace tidejson {
 
 namespace {
 
-template <typename Number>
-void write_integer(Number value, std::string& out) {
-  char buf[24];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, result.ptr);
-}
-
-// How many items ahead the container writers prefetch.
-constexpr std::ptrdiff_t lookahead = 4;
+// How many items ahead the container writers prefetch: values live apart
+// from the list or map that holds them, and asking for the next ones early
+// hides most of the wait for memory on large documents.
+constexpr std::size_t lookahead = 4;
 
 // For each byte: 0 copied as is, 1 escaped, 2 the lead byte of U+2028/U+2029.
 struct EscapeTable {
@@ -34,148 +32,191 @@ struct EscapeTable {
 };
 constexpr EscapeTable escape_table;
 
-void write_escape(unsigned char c, std::string& out) {
-  switch (c) {
-    case '\\': out.append("\\\\", 2); return;
-    case '"': out.append("\\\"", 2); return;
-    case '\b': out.append("\\b", 2); return;
-    case '\f': out.append("\\f", 2); return;
-    case '\n': out.append("\\n", 2); return;
-    case '\r': out.append("\\r", 2); return;
-    case '\t': out.append("\\t", 2); return;
-  }
-  static const char hex[] = "0123456789abcdef";
-  char buf[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-  out.append(buf, sizeof buf);
-}
-
-// Copies runs of plain bytes in one go; only the bytes that need it are
-// looked at one by one.
-void write_string(const std::string& value, std::string& out) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(value.data());
-  const unsigned char* end = p + value.size();
-  const unsigned char* run = p;
-  if (value.size() <= 62) {
-    // Short strings with nothing to escape go out, quotes included, in one
-    // append.
-    const unsigned char* q = skip_plain_words(p, end, true);
-    while (q < end && escape_table.kind[*q] == 0) ++q;
-    if (q == end) {
-      char buf[64];
-      buf[0] = '"';
-      std::memcpy(buf + 1, value.data(), value.size());
-      buf[value.size() + 1] = '"';
-      out.append(buf, value.size() + 2);
-      return;
-    }
-  }
-  out.push_back('"');
-  for (;;) {
-    p = skip_plain_words(p, end, true);
-    while (p < end && escape_table.kind[*p] == 0) ++p;
-    if (p == end) break;
-    unsigned char kind = escape_table.kind[*p];
-    if (kind == 2) {
-      // E2 80 A8 and E2 80 A9 (line and paragraph separator) break
-      // JavaScript string literals, so they are escaped too.
-      if (end - p >= 3 && p[1] == 0x80 && (p[2] == 0xA8 || p[2] == 0xA9)) {
-        out.append(reinterpret_cast<const char*>(run), p - run);
-        out.append(p[2] == 0xA8 ? "\\u2028" : "\\u2029", 6);
-        p += 3;
-        run = p;
-      } else {
-        ++p;
-      }
-      continue;
-    }
-    out.append(reinterpret_cast<const char*>(run), p - run);
-    write_escape(*p, out);
-    ++p;
-    run = p;
-  }
-  out.append(reinterpret_cast<const char*>(run), p - run);
-  out.push_back('"');
+// The end of the leading run of p..end that needs no escaping.
+const unsigned char* plain_end(const unsigned char* p, const unsigned char* end) {
+  p = skip_plain_words(p, end, true);
+  while (p < end && escape_table.kind[*p] == 0) ++p;
+  return p;
 }
 
 }  // namespace
 
-template <>
-void Value<Json::null_type, std::nullptr_t>::write_to(std::string& out) const {
-  out.append("null", 4);
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : m_out(out) {}
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+  ~JsonWriter() { flush(); }
+
+  void value(const JsonValue& v);
+
+ private:
+  using Class = JsonValue::Class;
+
+  template <Json::Type tag, typename T>
+  static const T& held(const JsonValue& v) {
+    return static_cast<const Value<tag, T>&>(v).m_value;
+  }
+  static const JsonValue& of(const Json& json) { return *json.m_ptr; }
+  static void prefetch(const Json& json) { __builtin_prefetch(json.m_ptr.get()); }
+
+  void flush() {
+    m_out.append(m_buf, m_used);
+    m_used = 0;
+  }
+  // Room for n (at most max_piece) bytes at the end of the buffer; commit()
+  // then says how many were written.
+  char* reserve(std::size_t n) {
+    if (sizeof m_buf - m_used < n) flush();
+    return m_buf + m_used;
+  }
+  void commit(char* end) { m_used = static_cast<std::size_t>(end - m_buf); }
+  void put(char c) {
+    if (m_used == sizeof m_buf) flush();
+    m_buf[m_used++] = c;
+  }
+  void put(const char* p, std::size_t n) {
+    if (sizeof m_buf - m_used < n) {
+      flush();
+      if (n > sizeof m_buf / 2) {
+        m_out.append(p, n);
+        return;
+      }
+    }
+    std::memcpy(m_buf + m_used, p, n);
+    m_used += n;
+  }
+  void put(const unsigned char* p, const unsigned char* end) {
+    put(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+  }
+
+  template <typename Number>
+  void integer(Number n) {
+    char* p = reserve(max_piece);
+    commit(std::to_chars(p, p + max_piece, n).ptr);
+  }
+  void number(double d);
+  void string(const std::string& s);
+  void escape(unsigned char c);
+  void array(const JsonList& items);
+  void object(const JsonMap& members);
+
+  static constexpr std::size_t max_piece = 80;
+
+  std::string& m_out;
+  std::size_t m_used = 0;
+  char m_buf[8192];
+};
+
+void JsonWriter::value(const JsonValue& v) {
+  switch (v.m_class) {
+    case Class::null_value:
+      put("null", 4);
+      return;
+    case Class::bool_value:
+      if (held<Json::bool_type, bool>(v))
+        put("true", 4);
+      else
+        put("false", 5);
+      return;
+    case Class::int_value:
+      integer(held<Json::number_type, int>(v));
+      return;
+    case Class::int64_value:
+      integer(held<Json::number_type, long long>(v));
+      return;
+    case Class::double_value:
+      number(held<Json::number_type, double>(v));
+      return;
+    case Class::string_value:
+      string(held<Json::string_type, std::string>(v));
+      return;
+    case Class::array_value:
+      array(held<Json::array_type, JsonList>(v));
+      return;
+    case Class::object_value:
+      object(held<Json::object_type, JsonMap>(v));
+      return;
+  }
 }
 
-template <>
-void Value<Json::number_type, double>::write_to(std::string& out) const {
-  if (!std::isfinite(m_value)) {
-    out.append("null", 4);
+void JsonWriter::number(double d) {
+  if (!std::isfinite(d)) {
+    put("null", 4);
     return;
   }
   // Seventeen significant digits always read back as the same double; the
   // text is that of printf "%.17g" in the C locale.
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, m_value, std::chars_format::general, 17);
-  out.append(buf, result.ptr);
+  char* p = reserve(max_piece);
+  commit(std::to_chars(p, p + max_piece, d, std::chars_format::general, 17).ptr);
 }
 
-template <>
-void Value<Json::number_type, int>::write_to(std::string& out) const {
-  write_integer(m_value, out);
-}
-
-template <>
-void Value<Json::number_type, long long>::write_to(std::string& out) const {
-  write_integer(m_value, out);
-}
-
-template <>
-void Value<Json::bool_type, bool>::write_to(std::string& out) const {
-  if (m_value)
-    out.append("true", 4);
-  else
-    out.append("false", 5);
-}
-
-template <>
-void Value<Json::string_type, std::string>::write_to(std::string& out) const {
-  write_string(m_value, out);
-}
-
-template <>
-void Value<Json::array_type, JsonList>::write_to(std::string& out) const {
-  out.push_back('[');
-  const std::size_t n = m_value.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    // Values live apart from the list that holds them; asking for the next
-    // ones early hides most of the wait for memory on large documents.
-    if (i + lookahead < n) __builtin_prefetch(m_value[i + lookahead].m_ptr.get());
-    if (i != 0) out.append(", ", 2);
-    m_value[i].write_to(out);
+void JsonWriter::escape(unsigned char c) {
+  switch (c) {
+    case '\\': put("\\\\", 2); return;
+    case '"': put("\\\"", 2); return;
+    case '\b': put("\\b", 2); return;
+    case '\f': put("\\f", 2); return;
+    case '\n': put("\\n", 2); return;
+    case '\r': put("\\r", 2); return;
+    case '\t': put("\\t", 2); return;
   }
-  out.push_back(']');
+  static const char hex[] = "0123456789abcdef";
+  char buf[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+  put(buf, sizeof buf);
 }
 
-// Whether key can be written as it is, between quotes.
-bool plain_key(const std::string& key) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(key.data());
-  const unsigned char* end = p + key.size();
-  p = skip_plain_words(p, end, true);
-  while (p < end && escape_table.kind[*p] == 0) ++p;
-  return p == end;
+// Runs of plain bytes go out in one piece; only the bytes that need it are
+// looked at one by one.
+void JsonWriter::string(const std::string& s) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+  const unsigned char* end = p + s.size();
+  put('"');
+  for (;;) {
+    const unsigned char* run = p;
+    p = plain_end(p, end);
+    put(run, p);
+    if (p == end) break;
+    if (escape_table.kind[*p] == 2) {
+      // E2 80 A8 and E2 80 A9 (line and paragraph separator) break
+      // JavaScript string literals, so they are escaped too.
+      if (end - p >= 3 && p[1] == 0x80 && (p[2] == 0xA8 || p[2] == 0xA9)) {
+        put(p[2] == 0xA8 ? "\\u2028" : "\\u2029", 6);
+        p += 3;
+      } else {
+        put(static_cast<char>(*p++));
+      }
+      continue;
+    }
+    escape(*p++);
+  }
+  put('"');
 }
 
-template <>
-void Value<Json::object_type, JsonMap>::write_to(std::string& out) const {
-  out.push_back('{');
+void JsonWriter::array(const JsonList& items) {
+  put('[');
+  const std::size_t n = items.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + lookahead < n) prefetch(items[i + lookahead]);
+    if (i != 0) put(", ", 2);
+    value(of(items[i]));
+  }
+  put(']');
+}
+
+void JsonWriter::object(const JsonMap& members) {
+  put('{');
   bool first = true;
-  const auto last = m_value.end();
-  for (auto it = m_value.begin(); it != last; ++it) {
-    const auto& [key, value] = *it;
-    if (last - it > lookahead) __builtin_prefetch((it + lookahead)->second.m_ptr.get());
-    // The separator, the quoted key and the colon go out in one append when
-    // the key is short and needs no escapes, as nearly every key does.
-    char prefix[72];
-    if (key.size() <= 64 && plain_key(key)) {
-      char* p = prefix;
+  const auto last = members.end();
+  for (auto it = members.begin(); it != last; ++it) {
+    if (static_cast<std::size_t>(last - it) > lookahead) prefetch((it + lookahead)->second);
+    const std::string& key = it->first;
+    const unsigned char* k = reinterpret_cast<const unsigned char*>(key.data());
+    // The separator, the quoted key and the colon go straight into the
+    // buffer when the key is short and needs no escapes, as nearly every
+    // key does.
+    if (key.size() <= max_piece - 6 && plain_end(k, k + key.size()) == k + key.size()) {
+      char* p = reserve(max_piece);
       if (!first) {
         *p++ = ',';
         *p++ = ' ';
@@ -186,23 +227,28 @@ void Value<Json::object_type, JsonMap>::write_to(std::string& out) const {
       *p++ = '"';
       *p++ = ':';
       *p++ = ' ';
-      out.append(prefix, static_cast<std::size_t>(p - prefix));
+      commit(p);
     } else {
-      if (!first) out.append(", ", 2);
-      write_string(key, out);
-      out.append(": ", 2);
+      if (!first) put(", ", 2);
+      string(key);
+      put(": ", 2);
     }
     first = false;
-    value.write_to(out);
+    value(of(it->second));
   }
-  out.push_back('}');
+  put('}');
 }
 
-void Json::write_to(std::string& out) const { m_ptr->write_to(out); }
+void write_value(const JsonValue& value, std::string& out) {
+  JsonWriter writer(out);
+  writer.value(value);
+}
+
+void Json::write_to(std::string& out) const { write_value(*m_ptr, out); }
 
 std::string Json::to_text() const {
   std::string out;
-  m_ptr->write_to(out);
+  write_value(*m_ptr, out);
   return out;
 }
 

@@ -115,9 +115,8 @@ class Json final {
   // The parser makes its values in its own memory (see value_arena.h).
   explicit Json(std::shared_ptr<JsonValue> value) noexcept : m_ptr(std::move(value)) {}
   friend class JsonReader;
-  // The writers of arrays and objects look ahead at the values to come.
-  template <Type, typename>
-  friend class Value;
+  // The writer walks documents through the handles directly.
+  friend class JsonWriter;
   // Lets tests see which value class a handle holds.
   friend struct JsonTestPeer;
 

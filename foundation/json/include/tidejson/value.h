@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "tidejson/json.h"
@@ -32,14 +33,47 @@ class JsonValue {
   virtual const JsonMap& as_object() const;
   virtual const Json& operator[](const std::string& key) const;
   virtual ~JsonValue() = default;
+
+ protected:
+  // Which of the eight classes a value is, so that the writer can walk a
+  // document without a virtual call per value.
+  enum class Class : unsigned char {
+    null_value,
+    double_value,
+    int_value,
+    int64_value,
+    bool_value,
+    string_value,
+    array_value,
+    object_value,
+  };
+  explicit JsonValue(Class value_class) noexcept : m_class(value_class) {}
+
+ private:
+  friend class JsonWriter;
+  const Class m_class;
 };
+
+// Writes the text of value to the end of out (writer.cpp).
+void write_value(const JsonValue& value, std::string& out);
 
 // A value of kind `tag` holding one T.
 template <Json::Type tag, typename T>
 class Value : public JsonValue {
  protected:
-  explicit Value(const T& value) : m_value(value) {}
-  explicit Value(T&& value) : m_value(std::move(value)) {}
+  explicit Value(const T& value) : JsonValue(value_class()), m_value(value) {}
+  explicit Value(T&& value) : JsonValue(value_class()), m_value(std::move(value)) {}
+
+  static constexpr Class value_class() {
+    if constexpr (tag == Json::null_type) return Class::null_value;
+    if constexpr (tag == Json::bool_type) return Class::bool_value;
+    if constexpr (tag == Json::string_type) return Class::string_value;
+    if constexpr (tag == Json::array_type) return Class::array_value;
+    if constexpr (tag == Json::object_type) return Class::object_value;
+    if constexpr (std::is_same_v<T, double>) return Class::double_value;
+    if constexpr (std::is_same_v<T, int>) return Class::int_value;
+    return Class::int64_value;
+  }
 
   Json::Type get_type() const override { return tag; }
   bool equals(const JsonValue* other) const override {
@@ -48,8 +82,9 @@ class Value : public JsonValue {
   bool less(const JsonValue* other) const override {
     return m_value < static_cast<const Value*>(other)->m_value;
   }
-  void write_to(std::string& out) const override;
+  void write_to(std::string& out) const override { write_value(*this, out); }
 
+  friend class JsonWriter;
   const T m_value;
 };
 
@@ -67,15 +102,6 @@ bool Value<Json::array_type, JsonList>::less(const JsonValue* other) const;
 template <>
 bool Value<Json::object_type, JsonMap>::less(const JsonValue* other) const;
 
-// The text form of each held type (writer.cpp).
-template <> void Value<Json::null_type, std::nullptr_t>::write_to(std::string& out) const;
-template <> void Value<Json::number_type, double>::write_to(std::string& out) const;
-template <> void Value<Json::number_type, int>::write_to(std::string& out) const;
-template <> void Value<Json::number_type, long long>::write_to(std::string& out) const;
-template <> void Value<Json::bool_type, bool>::write_to(std::string& out) const;
-template <> void Value<Json::string_type, std::string>::write_to(std::string& out) const;
-template <> void Value<Json::array_type, JsonList>::write_to(std::string& out) const;
-template <> void Value<Json::object_type, JsonMap>::write_to(std::string& out) const;
 
 class JsonNull final : public Value<Json::null_type, std::nullptr_t> {
  public:
