@@ -69,6 +69,7 @@ FaceTrackerDataProviderAndroid* BasicEffectServiceHost::getFaceTrackingProviderA
 }
 
 void BasicEffectServiceHost::createFaceTrackerDataProvider() {
+  std::lock_guard<std::mutex> lifecycle(lifecycleMutex);
   {
     std::lock_guard<std::mutex> lock(providerMutex);
     if (faceTrackerDataProvider) return;
@@ -84,6 +85,7 @@ void BasicEffectServiceHost::createFaceTrackerDataProvider() {
 }
 
 void BasicEffectServiceHost::destroyFaceTrackerDataProvider() {
+  std::lock_guard<std::mutex> lifecycle(lifecycleMutex);
   {
     std::lock_guard<std::mutex> lock(providerMutex);
     if (!faceTrackerDataProvider) return;

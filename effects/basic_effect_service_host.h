@@ -4,13 +4,15 @@
 // its native half.
 //
 // Thread rules: the create and destroy operations call Java and must run on a
-// thread attached to the VM; the pointer swaps take the base's provider lock.
+// thread attached to the VM; they exclude each other, and their pointer swaps
+// take the base's provider lock.
 #pragma once
 
 #include <jni.h>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "effect_service_host_android.h"
 
@@ -31,12 +33,16 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
   void createFaceTrackerDataProvider() override;
   // Forgets the provider, then asks the Java peer to destroy it.
   void destroyFaceTrackerDataProvider() override;
+  // A create and a destroy never overlap: prepareServices (engine thread) and
+  // stopEffect (Java thread) may run at once, and a create that ran inside
+  // Java's destroy would keep a provider that the destroy then releases.
 
   // Registers the natives of the Java BasicEffectServiceHost.
   static void registerNatives();
 
  private:
   jobject javaPeer;
+  std::mutex lifecycleMutex;  // held by create and destroy, across their Java calls
   std::atomic<dataprovider::android::FaceTrackerDataProviderAndroid*> faceTrackerDataProvider{nullptr};
 };
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -399,6 +401,66 @@ TEST_F(BasicHost, AFailedDestroyIsRaisedWithTheProviderAlreadyForgotten) {
   stopEffect();
   EXPECT_EQ(pendingException(), "");
   EXPECT_EQ(destroys(), 1);
+}
+
+// The native of NativeRunnable.run(): runs g_nativeRun.
+std::function<void()> g_nativeRun;
+void JNICALL runNative(JNIEnv* jniEnv, jobject) {
+  nuvex::jni::nativeEntry(jniEnv, [] {
+    if (g_nativeRun) g_nativeRun();
+  });
+}
+
+jobject nativeRunnable() {
+  static const bool registered = [] {
+    jclass cls = effects_test::findClass("com/halvard/effects/testing/NativeRunnable");
+    const JNINativeMethod run = {const_cast<char*>("run"), const_cast<char*>("()V"),
+                                 reinterpret_cast<void*>(&runNative)};
+    const bool ok = env()->RegisterNatives(cls, &run, 1) == JNI_OK;
+    env()->DeleteLocalRef(cls);
+    return ok;
+  }();
+  EXPECT_TRUE(registered);
+  return newObject("com/halvard/effects/testing/NativeRunnable");
+}
+
+TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider) {
+  host->prepareServices(manifestWithFaces(true));
+  // While Java destroys the provider (stopEffect), the engine prepares the
+  // next effect, with face tracking, on its own thread.
+  std::promise<void> prepared;
+  std::future<void> preparedFuture = prepared.get_future();
+  std::thread engine;
+  g_nativeRun = [&] {
+    engine = std::thread([&] {
+      JNIEnv* engineEnv = nullptr;
+      jvmtest::vm()->AttachCurrentThread(reinterpret_cast<void**>(&engineEnv), nullptr);
+      try {
+        host->prepareServices(manifestWithFaces(true));
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "prepareServices threw " << e.what();
+      }
+      jvmtest::vm()->DetachCurrentThread();
+      prepared.set_value();
+    });
+    // Were create and destroy unordered, the create would run to its end
+    // here, inside the destroy, which would then release the new provider.
+    preparedFuture.wait_for(300ms);
+  };
+  jobject hook = nativeRunnable();
+  effects_test::setObjectField(javaHost, "duringDestroy", "Ljava/lang/Runnable;", hook);
+  stopEffect();
+  engine.join();
+  g_nativeRun = nullptr;
+  EXPECT_EQ(pendingException(), "");
+  EXPECT_EQ(creates(), 2);
+  EXPECT_EQ(destroys(), 1);
+  jobject provider = javaProvider();
+  ASSERT_NE(provider, nullptr) << "the host kept a provider that Java released";
+  EXPECT_EQ(host->getFaceTrackingProviderAndroid(), nuvex::jni::findNative<FaceTrackerDataProviderAndroid>(provider));
+  effects_test::setObjectField(javaHost, "duringDestroy", "Ljava/lang/Runnable;", nullptr);
+  env()->DeleteLocalRef(provider);
+  env()->DeleteLocalRef(hook);
 }
 
 TEST_F(BasicHost, StopEffectWithoutHybridDataRaisesNullPointerException) {

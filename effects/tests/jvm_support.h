@@ -105,6 +105,13 @@ inline void setIntField(jobject object, const char* name, int value) {
   env->DeleteLocalRef(cls);
 }
 
+inline void setObjectField(jobject object, const char* name, const char* signature, jobject value) {
+  JNIEnv* env = jvmtest::env();
+  jclass cls = env->GetObjectClass(object);
+  env->SetObjectField(object, env->GetFieldID(cls, name, signature), value);
+  env->DeleteLocalRef(cls);
+}
+
 inline void setBooleanField(jobject object, const char* name, bool value) {
   JNIEnv* env = jvmtest::env();
   jclass cls = env->GetObjectClass(object);

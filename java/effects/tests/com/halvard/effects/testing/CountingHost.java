@@ -15,6 +15,8 @@ public class CountingHost extends BasicEffectServiceHost {
   public int destroys;
   public int createMode = NORMAL;
   public boolean throwOnDestroy;
+  /** Run at the start of every destroy, before the provider is released. */
+  public Runnable duringDestroy;
 
   /** A provider whose hybrid data is missing. */
   public static final class PeerlessProvider extends FaceTrackerDataProvider {}
@@ -37,6 +39,9 @@ public class CountingHost extends BasicEffectServiceHost {
   @Override
   public void destroyFaceTrackerDataProvider() {
     destroys++;
+    if (duringDestroy != null) {
+      duringDestroy.run();
+    }
     super.destroyFaceTrackerDataProvider();
     if (throwOnDestroy) {
       throw new IllegalStateException("destroy failed");
