@@ -114,6 +114,28 @@ TEST(JsonWriter, DoublesMatchPrintfInTheCLocale) {
   }
 }
 
+// A large document's text is gathered in pieces: it must equal its items'
+// texts joined, across every piece boundary and for strings longer than a
+// piece.
+TEST(JsonWriter, LargeDocumentsEqualTheirPartsJoined) {
+  JsonList items;
+  for (int i = 0; i < 3000; ++i) {
+    std::string s(static_cast<std::size_t>(i % 97), 'x');
+    if (!s.empty()) s[static_cast<std::size_t>(i) % s.size()] = (i % 3 == 0) ? '"' : '\n';
+    items.push_back(i % 5 == 0 ? Json(JsonMap{{"k" + std::to_string(i), s}, {"n", i}}) : Json(s));
+    if (i == 1500) items.push_back(std::string(20000, 'y') + "\t" + std::string(5000, 'z'));
+  }
+  std::string joined = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) joined += ", ";
+    joined += items[i].to_text();
+  }
+  joined += "]";
+  std::string out = "prefix";
+  Json(items).write_to(out);
+  EXPECT_EQ(out, "prefix" + joined);
+}
+
 TEST(JsonWriter, WriteToAppends) {
   std::string out = "x=";
   Json(JsonList{1, "a"}).write_to(out);
