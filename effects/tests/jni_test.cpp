@@ -564,6 +564,67 @@ TEST_F(BasicHost, ABadSizeFromJavaIsReportedOnceAndDropped) {
   env()->DeleteLocalRef(provider);
 }
 
+// The array functions of the test thread's environment, recorded; the VM's
+// answer to GetByteArrayElements can be replaced by null (out of memory).
+struct ArrayElementCalls {
+  static const JNINativeInterface_* real;
+  static bool answerNull;
+  static int gets, releases, releasesWithoutCopyBack;
+  static jbyte* JNICALL get(JNIEnv* jniEnv, jbyteArray array, jboolean* isCopy) {
+    ++gets;
+    return answerNull ? nullptr : real->GetByteArrayElements(jniEnv, array, isCopy);
+  }
+  static void JNICALL release(JNIEnv* jniEnv, jbyteArray array, jbyte* elements, jint mode) {
+    ++releases;
+    if (mode == JNI_ABORT) ++releasesWithoutCopyBack;
+    real->ReleaseByteArrayElements(jniEnv, array, elements, mode);
+  }
+};
+const JNINativeInterface_* ArrayElementCalls::real = nullptr;
+bool ArrayElementCalls::answerNull = false;
+int ArrayElementCalls::gets = 0;
+int ArrayElementCalls::releases = 0;
+int ArrayElementCalls::releasesWithoutCopyBack = 0;
+
+TEST_F(BasicHost, ByteArrayElementsAreReleasedWithoutCopyBackAndMissingOnesDropTheFrame) {
+  jobject provider = readyProvider();
+  FaceTrackerDataProviderAndroid* native = host->getFaceTrackingProviderAndroid();
+  effects_test::SoftErrors errors;
+  const struct {
+    const char* name;
+    int size;
+    bool answerNull;
+    int releases;
+    bool taken;
+  } cases[] = {
+      {"no elements", 640 * 480, true, 0, false},
+      {"bad size", 1000, false, 1, false},
+      {"Y plane", 640 * 480, false, 1, true},
+  };
+  for (const auto& c : cases) {
+    callVoid(javaHost, "setupImageSourceFacet", "(IIIIZ)V", 640, 480, 640, 0, JNI_FALSE);
+    jbyteArray frame = env()->NewByteArray(c.size);
+    static JNINativeInterface_ recording;
+    ArrayElementCalls::real = env()->functions;
+    recording = *ArrayElementCalls::real;
+    recording.GetByteArrayElements = &ArrayElementCalls::get;
+    recording.ReleaseByteArrayElements = &ArrayElementCalls::release;
+    ArrayElementCalls::answerNull = c.answerNull;
+    ArrayElementCalls::gets = ArrayElementCalls::releases = ArrayElementCalls::releasesWithoutCopyBack = 0;
+    env()->functions = &recording;
+    callVoid(javaHost, "nativeUpdateFrame", "([B)V", frame);
+    env()->functions = ArrayElementCalls::real;
+    EXPECT_EQ(pendingException(), "") << c.name;
+    EXPECT_EQ(ArrayElementCalls::gets, 1) << c.name;
+    EXPECT_EQ(ArrayElementCalls::releases, c.releases) << c.name;
+    EXPECT_EQ(ArrayElementCalls::releasesWithoutCopyBack, c.releases) << c.name;
+    EXPECT_EQ(native->hasImageData(), c.taken) << c.name;
+    env()->DeleteLocalRef(frame);
+  }
+  EXPECT_EQ(errors.count(), 1u);  // the bad size only
+  env()->DeleteLocalRef(provider);
+}
+
 TEST_F(BasicHost, AModelLoadFailureReachesJava) {
   host->prepareServices(manifestWithFaces(true));
   jobject provider = javaProvider();
