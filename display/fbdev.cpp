@@ -84,20 +84,23 @@ static gr_surface *fbdev_init(gr_backend *backend) {
          vi->blue.offset, vi->blue.length);
 
   // Drawing writes 4-byte pixels over yres rows of line_length bytes: any
-  // other pixel size, or less memory than that, would be written past.
-  size_t screen_bytes = (size_t)fb->fi.line_length * vi->yres;
+  // other pixel size, or less memory than that, would be written past. The
+  // product is taken in 64 bits: a 32-bit size_t would wrap it.
+  const uint64_t screen_size = (uint64_t)fb->fi.line_length * vi->yres;
   if (vi->bits_per_pixel != 32) {
     LOGE("%s: fb0 has %u bits per pixel, only 32 can be drawn\n", __func__, vi->bits_per_pixel);
     fbdev_release(fb);
     return NULL;
   }
   if (vi->xres == 0 || vi->yres == 0 || fb->fi.line_length < (uint64_t)vi->xres * 4 ||
-      fb->fi.smem_len < screen_bytes) {
+      fb->fi.smem_len < screen_size) {
     LOGE("%s: fb0 memory %u bytes is less than one %ux%u screen of %u-byte rows\n", __func__,
          fb->fi.smem_len, vi->xres, vi->yres, fb->fi.line_length);
     fbdev_release(fb);
     return NULL;
   }
+
+  const size_t screen_bytes = (size_t)screen_size;  // at most smem_len
 
   void *bits = kdev_mmap(NULL, fb->fi.smem_len, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (bits == MAP_FAILED) {
@@ -116,7 +119,7 @@ static gr_surface *fbdev_init(gr_backend *backend) {
   fb->fb[0].data = fb->mapped;
   memset(fb->fb[0].data, 0, screen_bytes);
 
-  if (fb->fi.smem_len < 2 * screen_bytes) {
+  if (fb->fi.smem_len < 2 * screen_size) {
     fb->double_buffered = false;
     fb->draw = (gr_surface *)malloc(sizeof(gr_surface));
     uint8_t *data = fb->draw ? (uint8_t *)malloc(screen_bytes) : NULL;

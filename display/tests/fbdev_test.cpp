@@ -107,6 +107,8 @@ TEST_F(FbdevTest, RefusesFramebuffersDrawingWouldOverrun) {
       {"24 bits per pixel", {64, 48, 24, 0, 2, 0}, "24 bits per pixel"},
       {"memory below one screen", {64, 48, 32, 0, 1, 64 * 4 * 47}, "less than one 64x48 screen"},
       {"rows shorter than the width", {64, 48, 32, 200, 1, 0}, "less than one 64x48 screen"},
+      // 4096 rows of 1 MiB: 4 GiB, which a 32-bit size would wrap to 0.
+      {"screen size past 32 bits", {64, 4096, 32, 1u << 20, 1, 4096}, "less than one 64x4096"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
