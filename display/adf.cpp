@@ -439,22 +439,30 @@ static int adf_surface_init(adf_pdata *pdata, const struct adf_drm_mode_modeinfo
   return 0;
 }
 
+// A device whose interface could not be found, attached, opened or read.
+static int interface_failed(struct adf_device *dev, int err) {
+  fprintf(stderr, "initializing adf device %u failed: %s\n", dev->id, strerror(-err));
+  LOGE("%s: adf_ui_init initializing adf device %u failed: %s\n\n", "adf_init", dev->id,
+       strerror(-err));
+  return err;
+}
+
 static int adf_interface_init(adf_pdata *pdata, struct adf_device *dev) {
   uint32_t intf_id = 0;
   int err = adf_find_post_config(dev, &pdata->format, 1, &intf_id, &pdata->eng_id);
-  if (err < 0) return err;
+  if (err < 0) return interface_failed(dev, err);
   err = adf_attach(dev, pdata->eng_id, intf_id);
-  if (err < 0 && err != -EALREADY) return err;
+  if (err < 0 && err != -EALREADY) return interface_failed(dev, err);
 
   int fd = adf_open_interface(dev, intf_id, O_RDWR);
-  if (fd < 0) return fd;
+  if (fd < 0) return interface_failed(dev, fd);
   pdata->intf_fd = fd;
   struct adf_interface_data intf_data;
   err = adf_read_interface_data(fd, &intf_data);
   if (err < 0) {
     kdev_close(fd);
     pdata->intf_fd = -1;
-    return err;
+    return interface_failed(dev, err);
   }
 
   err = adf_surface_init(pdata, &intf_data.current_mode, &pdata->surfaces[0]);
@@ -502,12 +510,8 @@ static gr_surface *adf_init(gr_backend *backend) {
            strerror(-err));
       continue;
     }
-    err = adf_interface_init(pdata, &dev);
-    if (err < 0) {
-      fprintf(stderr, "initializing adf device %u failed: %s\n", ids[i], strerror(-err));
-      LOGE("%s: adf_ui_init initializing adf device %u failed: %s\n\n", "adf_init", ids[i],
-           strerror(-err));
-    }
+    // A failed interface logs why; the next device is tried.
+    adf_interface_init(pdata, &dev);
     adf_close_device(&dev);
   }
   free(ids);

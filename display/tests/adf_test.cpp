@@ -239,6 +239,7 @@ TEST_F(AdfTest, RefusesABufferWhosePitchIsShorterThanARow) {
   adf->allow(0, 0);
   EXPECT_EQ(start(adf), nullptr);
   EXPECT_TRUE(log.contains("allocating surface 0 failed"));
+  EXPECT_FALSE(log.contains("initializing adf device")) << "the surface's own line says why";
 }
 
 }  // namespace
