@@ -51,7 +51,8 @@ void copy_menu_text(char *dest, const char *text) {
   int limit = text_cols - 1;
   if (limit < 0) limit = 0;
   if (limit > UI_TEXT_BYTES - 1) limit = UI_TEXT_BYTES - 1;
-  size_t n = utf8_cut_bytes(text ? text : "", (size_t)limit);
+  if (text == nullptr) text = "";
+  size_t n = utf8_cut_bytes(text, (size_t)limit);
   memcpy(dest, text, n);
   dest[n] = '\0';
 }
@@ -414,6 +415,9 @@ restart: {
             ui_guard guard;
             page_shown = 0;
           }
+          // A selection on another page would be chosen while an item of
+          // page 0 is highlighted: start from item 0 instead.
+          if (initial >= p) initial = 0;
           goto restart;
         }
         [[fallthrough]];

@@ -200,6 +200,18 @@ TEST_F(MenuUi, LeavingASubMenuReopensTheParentOnItsPage) {
   EXPECT_EQ(menu(25, 1, 10, {1}), 10);
 }
 
+TEST_F(MenuUi, HomeFromALaterPageChoosesWhatPageZeroHighlights) {
+  // The root menu reopens on page 2 with item 12 selected; Home shows page 0,
+  // where item 12 is not shown, so Select must not choose it.
+  EXPECT_EQ(menu(25, 1, -1, {KEY_VIRTUAL_NEXT, KEY_VOLUMEUP}), 10);
+  ui_set_menu_change(2);
+  EXPECT_EQ(menu(25, 1, 12, {KEY_VIRTUAL_FAIL, KEY_VOLUMEUP}), 0);
+  EXPECT_EQ(ui_get_page_shown(), 0);
+  // An initial selection on page 0 stays selected.
+  ui_set_menu_change(0);
+  EXPECT_EQ(menu(25, 1, 3, {KEY_VIRTUAL_NEXT, KEY_VIRTUAL_FAIL, KEY_VOLUMEUP}), 3);
+}
+
 TEST_F(MenuUi, HiddenTextTurnsEveryKeyIntoNoAction) {
   struct {
     int key, visible, action;
@@ -230,6 +242,7 @@ TEST_F(MenuUi, ItemsAreCutToTheScreenColumns) {
     return pixels;
   };
   EXPECT_TRUE(draw("Title 0123456789", full) == draw("Title 0123", cut));
+  EXPECT_TRUE(draw(nullptr, cut) == draw("", cut)) << "no title: an empty title bar";
 }
 
 TEST_F(MenuUi, MenuRowsAreColouredByTheirVerdict) {
