@@ -61,13 +61,28 @@ TEST_F(RootMenu, RunsTheChosenHandlerAndLogsItsTime) {
   EXPECT_TRUE(log.contains("mmitest select menu = <* Velmora Factory Test > total time consume = 6"));
 }
 
-TEST_F(RootMenu, ARowWithoutAHandlerRunsNothing) {
-  keys({4});  // touch on row 4: item 3
-  EXPECT_EQ(root_menu_iteration(kRows, 12, &state), 3);
-  int total = 0;
-  for (int c : calls) total += c;
-  EXPECT_EQ(total, 0);
-  EXPECT_FALSE(log.contains("consume time"));
+TEST_F(RootMenu, RowsWithoutAHandlerOrOutsideTheMenuRunNothing) {
+  struct {
+    const char *name;
+    int initial;
+    int key;
+    int chosen;
+  } cases[] = {
+      {"a row without a handler", -1, 4, 3},  // touch on row 4: item 3
+      // A selection left over from a longer menu: the menu hands it back, and
+      // row 15 of the table lies past the 12 rows shown.
+      {"an index past the rows", 15, KEY_VOLUMEUP, 15},
+  };
+  for (const auto &c : cases) {
+    state = {c.initial, 0};
+    log.clear();
+    keys({c.key});
+    EXPECT_EQ(root_menu_iteration(kRows, 12, &state), c.chosen) << c.name;
+    int total = 0;
+    for (int n : calls) total += n;
+    EXPECT_EQ(total, 0) << c.name;
+    EXPECT_FALSE(log.contains("consume time")) << c.name;
+  }
 }
 
 TEST_F(RootMenu, ReopensOnThePageOfTheChosenItem) {
