@@ -73,8 +73,11 @@ TEST_F(KeyQueueTest, AQueuedKeyIsReturnedWithoutWaiting) {
   EXPECT_EQ(timespec_diff_ms(&deadline, &start), 0) << "no step was taken";
 }
 
-TEST(KeyQueueRealClock, APushFromAnotherThreadWakesTheWaiter) {
-  input_reset();
+TEST_F(KeyQueueTest, APushFromAnotherThreadWakesTheWaiter) {
+  // A timed wait here lasts up to 30 s of real time, so the waiter gets the
+  // key without a time-out only when the push wakes it, however loaded the
+  // machine is.
+  clock.set_real_wait_ms(30000);
   pthread_t pusher;
   ASSERT_EQ(pthread_create(&pusher, nullptr,
                            [](void *) -> void * {
@@ -84,17 +87,10 @@ TEST(KeyQueueRealClock, APushFromAnotherThreadWakesTheWaiter) {
                            },
                            nullptr),
             0);
-  struct timespec start, deadline;
-  clock_now(&start);
-  deadline = start;
-  int key;
-  while ((key = ui_wait_key(&deadline)) == ETIMEDOUT) {
-  }
-  struct timespec end;
-  clock_now(&end);
+  struct timespec deadline = clock.now();
+  EXPECT_EQ(ui_wait_key(&deadline), KEY_VOLUMEDOWN);
   pthread_join(pusher, nullptr);
-  EXPECT_EQ(key, KEY_VOLUMEDOWN);
-  EXPECT_LT(timespec_diff_ms(&end, &start), 900) << "woken by the push, not by the time-out";
+  EXPECT_EQ(clock.timed_out_waits(), 0) << "woken by the push, not by the time-out";
 }
 
 }  // namespace
