@@ -254,6 +254,9 @@ TEST_F(PanelTest, LedsBlinkBlueRedGreenUntilTheVerdict) {
     EXPECT_EQ(order[(i / 2) % 3], all[i].path) << i;
     EXPECT_EQ(i % 2 ? "0" : "200", all[i].text) << i;
   }
+  // Each LED stays on for half a second, after the worker's first half
+  // second and the handler's 10 ms.
+  EXPECT_EQ(10 + 500 + 500 * (int64_t)(all.size() / 2), op.clock().slept_ms());
   // No blink after the handler returned: the worker was joined.
   size_t done = writes.count();
   usleep(20000);
