@@ -9,7 +9,9 @@ using engine_foundation_gen::credentials_request_status;
 
 CredentialsProvider::CredentialsRequest::CredentialsRequest(
     Completion completion, std::shared_ptr<SingleThreadTaskRunner> runner)
-    : runner_(std::move(runner)), completion_(std::move(completion)) {}
+    : runner_(std::move(runner)),
+      completion_(std::move(completion)),
+      cancelled_(std::make_shared<std::atomic<bool>>(false)) {}
 
 CredentialsProvider::CredentialsRequest::~CredentialsRequest() = default;
 
@@ -20,12 +22,22 @@ void CredentialsProvider::CredentialsRequest::on_fetching_credentials(
     std::lock_guard<std::mutex> lock(mutex_);
     completion.swap(completion_);
   }
-  if (!completion) {
+  if (!completion || cancelled_->load()) {
     return;
   }
-  runner_->post([completion = std::move(completion), credentials, status] {
+  runner_->post([cancelled = cancelled_, completion = std::move(completion), credentials, status] {
+    if (cancelled->load()) {
+      return;
+    }
     completion(credentials, status);
   });
+}
+
+void CredentialsProvider::CredentialsRequest::cancel() {
+  cancelled_->store(true);
+  Completion released;
+  std::lock_guard<std::mutex> lock(mutex_);
+  released.swap(completion_);
 }
 
 CredentialsProvider::CredentialsProvider(
@@ -63,7 +75,14 @@ void CredentialsProvider::authenticate_and_fetch_credentials(
     completion(credentials, status);
   };
   auto request = std::make_shared<CredentialsRequest>(std::move(wrapper), runner_);
-  provider_->authenticate_and_fetch_credentials(request, reason);
+  try {
+    provider_->authenticate_and_fetch_credentials(request, reason);
+  } catch (...) {
+    // The caller hears of the failure through the error alone: a report the
+    // app makes anyway, before or after failing, is dropped.
+    request->cancel();
+    throw;
+  }
 }
 
 void CredentialsProvider::add_listener(const std::string& key, std::function<void()> listener) {

@@ -114,13 +114,26 @@ TEST_F(CredentialsProviderTest, AnswerAfterTheProviderIsGoneStillReachesTheCalle
   EXPECT_EQ(events, std::vector<std::string>{"done:0:1"});
 }
 
-TEST_F(CredentialsProviderTest, AppErrorsReachTheCaller) {
+TEST_F(CredentialsProviderTest, AppErrorsReachTheCallerAndTheFailedRequestNeverReports) {
   app->fail_read = true;
   EXPECT_THROW(provider->get_credentials_if_exist(), std::runtime_error);
+
+  add_recording_listener("a");
   app->fail_authenticate = true;
+  // The app reports before failing the call, and once more after it.
+  app->on_authenticate = [](const std::shared_ptr<gen::CredentialsCallback>& callback) {
+    callback->on_fetching_credentials(Map{{"k", "v"}}, status(0));
+  };
   EXPECT_THROW(provider->authenticate_and_fetch_credentials(
-                   gen::authentication_request_reason::SILENT, record("done")),
+                   gen::authentication_request_reason::SILENT, record("reported first")),
                std::runtime_error);
+  app->on_authenticate = nullptr;
+  EXPECT_THROW(provider->authenticate_and_fetch_credentials(
+                   gen::authentication_request_reason::SILENT, record("reported after")),
+               std::runtime_error);
+  app->callbacks.back()->on_fetching_credentials(Map{{"k", "v"}}, status(0));
+  runner->run_all();
+  EXPECT_TRUE(events.empty()) << events.front();
 }
 
 // The app's service provider, handing out fixed services.

@@ -176,6 +176,9 @@ class CredentialsProvider final : public gen::CredentialsProvider {
                                           gen::authentication_request_reason reason) override {
     callbacks.push_back(callback);
     reasons.push_back(static_cast<int>(reason));
+    if (on_authenticate) {
+      on_authenticate(callback);
+    }
     if (fail_authenticate) {
       throw std::runtime_error("authenticate failed");
     }
@@ -184,6 +187,8 @@ class CredentialsProvider final : public gen::CredentialsProvider {
   gen::optional<std::unordered_map<std::string, std::string>> stored;
   bool fail_read = false;
   bool fail_authenticate = false;
+  // Runs inside each authentication call, before it fails (if told to).
+  std::function<void(const std::shared_ptr<gen::CredentialsCallback>&)> on_authenticate;
   int reads = 0;
   std::vector<std::shared_ptr<gen::CredentialsCallback>> callbacks;
   std::vector<int> reasons;

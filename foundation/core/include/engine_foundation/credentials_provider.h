@@ -7,6 +7,7 @@
 // Any thread may call it. An absent app provider means "no credentials".
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,7 +32,8 @@ class CredentialsProvider : public std::enable_shared_from_this<CredentialsProvi
       std::function<void(const Credentials&, engine_foundation_gen::credentials_request_status)>;
 
   // The callback handed to the app for one authentication. It posts the
-  // completion to its runner, once: a second report is dropped.
+  // completion to its runner, once: a second report is dropped. Once
+  // cancelled, it drops its report, including one already posted.
   class CredentialsRequest final : public engine_foundation_gen::CredentialsCallback {
    public:
     CredentialsRequest(Completion completion, std::shared_ptr<SingleThreadTaskRunner> runner);
@@ -40,10 +42,15 @@ class CredentialsProvider : public std::enable_shared_from_this<CredentialsProvi
     void on_fetching_credentials(const Credentials& credentials,
                                  engine_foundation_gen::credentials_request_status status) override;
 
+    // Drops the report from now on and releases the completion.
+    void cancel();
+
    private:
     std::shared_ptr<SingleThreadTaskRunner> runner_;
     std::mutex mutex_;
     Completion completion_;
+    // Shared with a completion already posted, which checks it again.
+    std::shared_ptr<std::atomic<bool>> cancelled_;
   };
 
   CredentialsProvider(std::shared_ptr<engine_foundation_gen::CredentialsProvider> provider,
