@@ -22,7 +22,8 @@ LocalRef<jstring> String::to_java(JNIEnv* env, const std::string& value) {
   const std::u16string units = utf8_to_utf16(value.data(), value.size());
   jstring jstr =
       env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
-  jniExceptionCheck(env);
+  // A string the VM cannot make is a kit assertion, which replaces the VM's
+  // pending error.
   JNIKIT_ASSERT(env, jstr);
   return LocalRef<jstring>(env, jstr);
 }

@@ -337,6 +337,17 @@ TEST(JavaProxyCache, ProxyReleasedWithoutAnEnvironmentIsLeftBehindSilently) {
   EXPECT_EQ(java_cache_size(), with_second);
 }
 
+TEST(LocalFrames, FrameTheVmRefusesIsAKitAssertion) {
+  JNIEnv* env = jvmtest::env();
+  // Beyond the VM's limit on a frame's capacity: PushLocalFrame fails with
+  // an OutOfMemoryError, which the assertion replaces.
+  auto e = expect_jni_exception([&] { jnikit::JniLocalScope scope(env, 1 << 30); });
+  EXPECT_EQ(class_name(env, e.java_exception()), "java.lang.Error");
+  EXPECT_THAT(message_of(env, e.java_exception()),
+              MatchesRegex("jnikit \\(local_frame\\.cpp:[0-9]+\\): pushed"));
+  EXPECT_FALSE(env->ExceptionCheck());
+}
+
 // The local references of a thread are slots handed out in order: when
 // nothing leaks, a reference made after the calls lies next to one made
 // before them.
