@@ -180,6 +180,24 @@ TEST(NativeEntry, TurnsNativeExceptionsIntoJavaExceptions) {
   env()->DeleteLocalRef(illegalState);
 }
 
+TEST(JString, ConvertsToStandardUtf8) {
+  const struct {
+    std::u16string text;
+    std::string utf8;
+  } cases[] = {
+      {u"/data/models/mesh.bin", "/data/models/mesh.bin"},
+      {u"caf\u00e9 \u20ac", "caf\xc3\xa9 \xe2\x82\xac"},
+      {u"\U0001F600.model", "\xf0\x9f\x98\x80.model"},  // beyond the basic plane: one 4-byte sequence
+      {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+      {std::u16string(1, char16_t(0xD800)), "\xef\xbf\xbd"},  // a lone surrogate
+  };
+  for (const auto& c : cases) {
+    jstring text = env()->NewString(reinterpret_cast<const jchar*>(c.text.data()), static_cast<jsize>(c.text.size()));
+    EXPECT_EQ(qzjni::JString::toStdString(text), c.utf8);
+    env()->DeleteLocalRef(text);
+  }
+}
+
 // --- the host's frame natives --------------------------------------------------
 
 struct CallLog {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace qzjni {
 namespace {
@@ -246,11 +247,38 @@ jobject HybridData::create() {
 std::string JString::toStdString(jstring str) {
   JNIEnv* env = Environment::current();
   if (!str) throwNewJavaException("java/lang/NullPointerException", "java.lang.NullPointerException");
-  const char* chars = env->GetStringUTFChars(str, nullptr);
+  // The VM's own UTF-8 form ("modified" UTF-8) writes characters beyond the
+  // basic plane as two three-byte surrogates and NUL as two bytes; convert
+  // the UTF-16 text instead.
+  const jsize length = env->GetStringLength(str);
+  std::vector<jchar> units(static_cast<size_t>(length));
+  env->GetStringRegion(str, 0, length, units.data());
   throwPendingJniExceptionAsCppException();
-  if (!chars) throw std::bad_alloc();
-  std::string out(chars);
-  env->ReleaseStringUTFChars(str, chars);
+  std::string out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    uint32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
   return out;
 }
 

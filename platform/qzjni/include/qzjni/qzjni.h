@@ -107,7 +107,8 @@ struct HybridData {
 };
 
 struct JString {
-  // The UTF-8 text of `str`. A null string raises a Java NullPointerException.
+  // The text of `str` in standard UTF-8 (a lone surrogate becomes U+FFFD).
+  // A null string raises a Java NullPointerException.
   static std::string toStdString(jstring str);
 };
 
