@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdint.h>
 #include <string.h>
 
 #include "display/input_internal.h"
@@ -22,8 +23,9 @@
 // drops a device.
 static struct pollfd g_fds[INPUT_MAX_DEVICES];
 static nfds_t g_fd_count;
-// Running REL_Y sum (input thread only).
-static int g_rel_sum;
+// Running REL_Y sum (input thread only); 64 bits, so that no value a device
+// reports can overflow it.
+static int64_t g_rel_sum;
 
 int input_open_all(void) {
   char path[PATH_MAX];

@@ -3,6 +3,7 @@
 // that hang up or fail.
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,6 +88,9 @@ TEST_F(InputTest, RelativeMotionGivesOneKeyPerFourUnits) {
        {{EV_REL, REL_Y, 3}, {EV_MSC, MSC_SCAN, 1}, {EV_REL, REL_Y, 3}}, {}},
       {"opposite motion cancels out", {{EV_REL, REL_Y, 3}, {EV_REL, REL_Y, -3}, {EV_REL, REL_Y, 3}},
        {}},
+      // The device decides the values: the sum must not overflow.
+      {"extreme values", {{EV_REL, REL_Y, 3}, {EV_REL, REL_Y, INT_MAX}, {EV_REL, REL_Y, -3},
+                          {EV_REL, REL_Y, INT_MIN}}, {KEY_DOWN, KEY_UP}},
   };
   int fd = open_keypad();
   for (const Case &c : cases) {
