@@ -22,7 +22,6 @@ namespace tracking {
 class FaceTracker {
  public:
   explicit FaceTracker(platform::Logger* logger);
-  virtual ~FaceTracker();
   FaceTracker(const FaceTracker&) = delete;
   FaceTracker& operator=(const FaceTracker&) = delete;
 
@@ -41,6 +40,8 @@ class FaceTracker {
   // outside 0 to 360, leaving the state unchanged.
   virtual int track(const uint8_t* bytes, int width, int height, int stride, int rotation,
                     bool orientationFlag, std::vector<FaceVO>& out, int maxFaces);
+  // Declared after the operations: the destructor takes the last slot.
+  virtual ~FaceTracker();
 
   void setRandomSampling(bool on);
   // When on, a frame in which tracking finds no face is tried again as a
