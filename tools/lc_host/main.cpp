@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/control_socket.h"
 #include "shell/root_menu.h"
 #include "shell/startup.h"
 #include "tools/lc_host/fake_phone.h"
@@ -104,6 +105,13 @@ int main(int argc, char **argv) {
         return 2;
       }
     } else if (arg == "--modem") {
+      // linecheck accepts the modem service only from root, system or radio;
+      // the simulated one runs as this user and would never be heard.
+      if (!modem_peer_allowed(geteuid())) {
+        fprintf(stderr, "lc_host: --modem needs uid 0, 1000 or 1001 (this is %d)\n",
+                (int)geteuid());
+        return 2;
+      }
       options.modem_wait = true;
     } else if (arg == "--keep-root") {
       keep_root = true;
