@@ -154,6 +154,29 @@ TEST(HybridPeer, CollectingTheHybridDataDeletesThePeer) {
   env()->DeleteLocalRef(system);
 }
 
+// NewObject of the test thread's environment (C++ callers reach it as
+// NewObjectV), failing as when the heap is full.
+const JNINativeInterface_* g_realFunctions = nullptr;
+jobject JNICALL newObjectOutOfMemory(JNIEnv* jniEnv, jclass, jmethodID, va_list) {
+  jclass error = g_realFunctions->FindClass(jniEnv, "java/lang/OutOfMemoryError");
+  g_realFunctions->ThrowNew(jniEnv, error, "Java heap space");
+  g_realFunctions->DeleteLocalRef(jniEnv, error);
+  return nullptr;
+}
+
+TEST(HybridPeer, ANewPeerIsDeletedWhenItsHybridDataCannotBeMade) {
+  CountingPeer::deleted = 0;
+  static JNINativeInterface_ failing;
+  g_realFunctions = env()->functions;
+  failing = *g_realFunctions;
+  failing.NewObjectV = &newObjectOutOfMemory;
+  env()->functions = &failing;
+  EXPECT_THROW(nuvex::jni::attachNative(std::make_unique<CountingPeer>()), qzjni::JniException);
+  env()->functions = g_realFunctions;
+  EXPECT_EQ(CountingPeer::deleted, 1);
+  EXPECT_EQ(pendingException(), "");
+}
+
 TEST(NativeEntry, TurnsNativeExceptionsIntoJavaExceptions) {
   jclass illegalState = effects_test::findClass("java/lang/IllegalStateException");
   const struct {
@@ -479,6 +502,31 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
   effects_test::setObjectField(javaHost, "duringDestroy", "Ljava/lang/Runnable;", nullptr);
   env()->DeleteLocalRef(provider);
   env()->DeleteLocalRef(hook);
+}
+
+TEST(BasicHostLifetime, ClosingTheHostLetsItsJavaPeerBeCollected) {
+  JNIEnv* e = env();
+  jobject javaHost = newObject(kCountingHost);
+  jclass weakClass = effects_test::findClass("java/lang/ref/WeakReference");
+  jobject weak = e->NewObject(weakClass, e->GetMethodID(weakClass, "<init>", "(Ljava/lang/Object;)V"), javaHost);
+  ASSERT_EQ(pendingException(), "");
+  jmethodID get = e->GetMethodID(weakClass, "get", "()Ljava/lang/Object;");
+  callVoid(javaHost, "close", "()V");  // deletes the native host and its reference to the peer
+  e->DeleteLocalRef(javaHost);
+  jclass system = effects_test::findClass("java/lang/System");
+  jmethodID gc = e->GetStaticMethodID(system, "gc", "()V");
+  bool collected = false;
+  for (int i = 0; i < 100 && !collected; ++i) {
+    e->CallStaticVoidMethod(system, gc);
+    (void)e->ExceptionCheck();
+    jobject referent = e->CallObjectMethod(weak, get);
+    (void)e->ExceptionCheck();
+    collected = referent == nullptr;
+    if (referent) e->DeleteLocalRef(referent);
+    if (!collected) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(collected);
+  for (jobject o : {weak, static_cast<jobject>(weakClass), static_cast<jobject>(system)}) e->DeleteLocalRef(o);
 }
 
 TEST_F(BasicHost, StopEffectWithoutHybridDataRaisesNullPointerException) {
