@@ -255,9 +255,9 @@ struct LogsAtExit {
   ~LogsAtExit() { log_error("logged during exit"); }
 };
 
+// Death tests run before every other test, so the forked child starts with
+// the registry still unused.
 TEST(LogDeathTest, LoggingStillWorksWhileStaticsAreDestroyedAtExit) {
-  // A fresh process, so that the registry is first used inside the test.
-  testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(
       {
         // Constructed before the registry exists: an ordinary static registry
