@@ -16,21 +16,6 @@
 
 namespace {
 
-// Runs `body` with writes of this process cut off after `bytes` bytes of a
-// file (a full partition in miniature).
-template <typename F>
-void with_file_size_limit(rlim_t bytes, F body) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit small = old;
-  small.rlim_cur = bytes;
-  void (*prev)(int) = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  body();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, prev);
-}
-
 class Reboot : public ::testing::Test {
  protected:
   void SetUp() override { host_reboot_reset(); }

@@ -28,21 +28,6 @@ std::string fresh_file(uint8_t board, const uint8_t *flags) {
   return s;
 }
 
-// Runs `body` with writes of this process cut off after `bytes` bytes of a
-// file (a full partition in miniature).
-template <typename F>
-void with_file_size_limit(rlim_t bytes, F body) {
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit small = old;
-  small.rlim_cur = bytes;
-  void (*prev)(int) = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  body();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, prev);
-}
-
 class Results : public ::testing::Test {
  protected:
   void SetUp() override {
