@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine_foundation/media_urls.h"
+#include "engine_foundation/platform_info.h"
 #include "engine_foundation_gen/deployment_variables.h"
 #include "jnikit/class_registry.h"
 #include "jnikit/exception.h"
@@ -27,6 +29,7 @@
 #include "jnikit_generated/native_credentials_provider.h"
 #include "jnikit_generated/native_credentials_request_status.h"
 #include "jnikit_generated/native_deployment_variables.h"
+#include "jnikit_generated/native_device_info_provider.h"
 #include "jnikit_generated/native_environment_variable_configuration.h"
 #include "jnikit_generated/native_error.h"
 #include "jnikit_generated/native_event_loop.h"
@@ -641,6 +644,41 @@ TEST(Logging, LoggerOutputGetsTagAndMessageAndLoggerNativesReachTheNativeLogger)
   ASSERT_TRUE(thrown);
   EXPECT_THAT(message_of(thrown.get()), EndsWith(": jstr"));
   call_void(proxy.get(), "destroy", "()V");
+}
+
+// --- Platform information from the app ---------------------------------------------
+
+TEST(PlatformInformation, AppConfigurationIsStoredAndItsScreenChoosesTheMediaSizes) {
+  using engine_foundation::PlatformInfo;
+  const char* signature = "(Ljava/lang/String;Lcom/corvel/engine/foundation/DeviceInfoProvider;)V";
+  auto screen = make("FakeDeviceInfoProvider", "(II)V", 480, 1920);
+  auto locale = jnikit::String::to_java(env(), "sv_SE");
+  auto java_config = make("FakeEnvironmentVariableConfiguration", signature, locale.get(), screen.get());
+  auto config = NativeEnvironmentVariableConfiguration::to_native(env(), java_config.get());
+
+  engine_foundation::reset_media_sizes_for_testing();
+  PlatformInfo::set_environment_configuration(config);
+  EXPECT_EQ(PlatformInfo::get_locale_name(), "sv_SE");
+  // The stored provider is the screen's JavaProxy: converting the screen
+  // again gives it while the record holds it.
+  EXPECT_EQ(PlatformInfo::get_device_info_provider(),
+            NativeDeviceInfoProvider::to_native(env(), screen.get()));
+  EXPECT_EQ(engine_foundation::sticker_size(), 86);
+  EXPECT_EQ(engine_foundation::background_size(), 1920);
+
+  // The provider is stored before the locale is asked for: a null locale
+  // fails the call after the new provider is in place.
+  auto other_screen = make("FakeDeviceInfoProvider", "(II)V", 1080, 1280);
+  set_field(java_config.get(), "deviceInfoProvider", "Lcom/corvel/engine/foundation/DeviceInfoProvider;",
+            other_screen.get());
+  set_field(java_config.get(), "localeName", "Ljava/lang/String;", nullptr);
+  auto failed = expect_jni_exception([&] { PlatformInfo::set_environment_configuration(config); });
+  EXPECT_THAT(message_of(failed.java_exception()), EndsWith(": jstr"));
+  EXPECT_EQ(PlatformInfo::get_locale_name(), "sv_SE");
+  EXPECT_EQ(PlatformInfo::get_device_info_provider()->get_screen_width_pixels(), 1080);
+  // The record keeps the app's provider to the end of the process: the
+  // static destructors release it on this thread, attached, with the VM
+  // still running (as when the app's runtime exits the process itself).
 }
 
 // --- Exceptions ---------------------------------------------------------------
