@@ -170,6 +170,25 @@ TEST_F(DataProvider, InitReplacesThePipelineAndTheOldOneEndsWithItsLastOwner) {
   EXPECT_EQ(runs.back().maxFaces, 3);
 }
 
+TEST_F(DataProvider, AFormatChangeNeverFallsBetweenAFramesCheckAndItsCopy) {
+  ready();
+  effects_test::SoftErrors errors;
+  effects_test::QuietLogs quiet;  // the large format reports the small frames as bad sizes
+  std::atomic<bool> stop{false};
+  std::thread format([&] {
+    while (!stop) {
+      provider.setupImageSourceFacet(4, 4, 4, 0, false);
+      provider.setupImageSourceFacet(640, 480, 640, 0, false);
+    }
+  });
+  // Exactly a 4x4 Y plane: copying the large format's Y plane from it would
+  // read far past its end (AddressSanitizer reports it).
+  std::vector<uint8_t> frame(16, 1);
+  for (int i = 0; i < 20000; ++i) provider.offerFrame(frame.data(), 16);
+  stop = true;
+  format.join();
+}
+
 TEST_F(DataProvider, FramesKeepFlowingWhileThePipelineIsReplacedAndFormatsChange) {
   ready();
   std::atomic<bool> stop{false};

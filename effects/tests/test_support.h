@@ -1,6 +1,9 @@
-// Helpers shared by the effect tests: soft error capture and model files.
+// Helpers shared by the effect tests: soft error capture, quiet logs and
+// model files.
 #pragma once
 
+#include <android/log.h>
+#include <glog/logging.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +38,23 @@ class SoftErrors {
   std::mutex mutex_;
   std::vector<qzjni::SoftErrorReport> reports_;
   qzjni::SoftErrorHook previous_;
+};
+
+// Keeps soft errors and log lines off stderr while it lives.
+class QuietLogs {
+ public:
+  QuietLogs() : glogLevel_(FLAGS_minloglevel), androidLevel_(__android_log_get_minimum_priority()) {
+    FLAGS_minloglevel = google::GLOG_FATAL;
+    __android_log_set_minimum_priority(ANDROID_LOG_FATAL);
+  }
+  ~QuietLogs() {
+    FLAGS_minloglevel = glogLevel_;
+    __android_log_set_minimum_priority(androidLevel_);
+  }
+
+ private:
+  int glogLevel_;
+  int32_t androidLevel_;
 };
 
 // Three readable model files in a temporary directory.
