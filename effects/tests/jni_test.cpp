@@ -208,6 +208,7 @@ TEST(JString, ConvertsToStandardUtf8) {
     std::u16string text;
     std::string utf8;
   } cases[] = {
+      {u"", ""},
       {u"/data/models/mesh.bin", "/data/models/mesh.bin"},
       {u"caf\u00e9 \u20ac", "caf\xc3\xa9 \xe2\x82\xac"},
       {u"\U0001F600.model", "\xf0\x9f\x98\x80.model"},  // beyond the basic plane: one 4-byte sequence

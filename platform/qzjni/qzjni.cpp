@@ -252,8 +252,10 @@ std::string JString::toStdString(jstring str) {
   // the UTF-16 text instead.
   const jsize length = env->GetStringLength(str);
   std::vector<jchar> units(static_cast<size_t>(length));
-  env->GetStringRegion(str, 0, length, units.data());
-  throwPendingJniExceptionAsCppException();
+  if (length > 0) {
+    env->GetStringRegion(str, 0, length, units.data());
+    throwPendingJniExceptionAsCppException();
+  }
   std::string out;
   out.reserve(units.size());
   for (size_t i = 0; i < units.size(); ++i) {
