@@ -13,7 +13,9 @@
 namespace nvx {
 namespace {
 
+// The record keeps the latest calls only, so a long run stays bounded.
 constexpr size_t kMaxRecordedRuns = 64;
+constexpr size_t kMaxRecordedUpdates = 256;
 
 struct Script {
   std::mutex mutex;
@@ -216,6 +218,7 @@ void temporal_average::update(int faceIndex, const uint8_t* image, int stride, c
   {
     Script& s = theScript();
     std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.record.updates.size() >= kMaxRecordedUpdates) s.record.updates.erase(s.record.updates.begin());
     s.record.updates.push_back(b);
   }
   if (faceIndex < 0) return;

@@ -31,7 +31,7 @@ struct Record {
   std::vector<float> averageParameters; // the last set_parameters
   std::vector<RunCall> runs;            // the latest runs (at most 64)
   std::vector<uint8_t> lastImage;       // image of the last run
-  std::vector<rectangle_> updates;      // temporal_average::update bounds
+  std::vector<rectangle_> updates;      // temporal_average::update bounds (the latest 256)
 };
 
 // Forgets the record and every scripted answer.
