@@ -27,12 +27,14 @@ namespace {
 using memtest::memory_backend;
 
 // Runs `call` (a menu or a verdict wait) on its own thread once `ready` has
-// been logged, feeds it the keys and returns its result. If the keys do not
-// end it, Back, Power and volume up are fed until it returns, and the test
-// fails.
+// been logged, feeds it the keys and returns its result. The keys have not
+// ended it once it has waited two whole (fake) seconds on an empty queue
+// after the last key; then Back, Power and volume up are fed until it
+// returns, and the test fails. Real time does not decide, so a slow or
+// loaded machine cannot fail it.
 template <typename Call>
-int feed_keys(hosttest::LogCapture &log, Call call, const std::vector<int> &keys,
-                  const char *ready) {
+int feed_keys(hosttest::FakeClock &clock, hosttest::LogCapture &log, Call call,
+              const std::vector<int> &keys, const char *ready) {
   log.clear();
   std::atomic<bool> done{false};
   int result = -100;
@@ -40,14 +42,18 @@ int feed_keys(hosttest::LogCapture &log, Call call, const std::vector<int> &keys
     result = call();
     done = true;
   });
-  for (int i = 0; i < 2000 && !log.contains(ready); i++) {
+  // Keys pushed before the call empties the queue would be lost.
+  for (int i = 0; i < 60000 && !log.contains(ready); i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (int k : keys) key_queue_push(k);
+  const int timeouts = clock.timed_out_waits();
   bool ended = false;
-  for (int i = 0; i < 3000 && !(ended = done.load()); i++) {
+  for (int i = 0; i < 60000 && !(ended = done.load()) && clock.timed_out_waits() < timeouts + 2;
+       i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  ended = done.load();
   while (!done) {
     for (int k : {KEY_BACK, KEY_POWER, KEY_VOLUMEUP}) key_queue_push(k);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -84,7 +90,7 @@ struct MenuUi : ::testing::Test {
 
   template <typename Call>
   int run_with_keys(Call call, const std::vector<int> &keys, const char *ready) {
-    return feed_keys(log, call, keys, ready);
+    return feed_keys(clock, log, call, keys, ready);
   }
 
   int menu(int count, int root, int initial, const std::vector<int> &keys) {
@@ -343,7 +349,7 @@ TEST_F(MenuUi, EveryTimedOutKeyWaitWaitsAFurtherSecond) {
   const struct timespec start = clock.now();
   std::atomic<int> result{-100};
   std::thread t([&] { result = ui_handle_button("PASS", "Next", "FAIL"); });
-  for (int i = 0; i < 5000 && clock.timed_out_waits() < 3; i++) {
+  for (int i = 0; i < 60000 && clock.timed_out_waits() < 3; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   key_queue_push(KEY_VOLUMEDOWN);

@@ -52,12 +52,12 @@ void remove_old_frames(const std::string &dir) {
   closedir(d);
 }
 
-// Waits for the first frame after `frames_before` (up to a second: a step
+// Waits for the first frame after `frames_before` (up to first_ms: a step
 // may change nothing on screen), then until no frame came for a while.
-void settle(int frames_before) {
+void settle(int frames_before, long first_ms) {
   auto start = std::chrono::steady_clock::now();
   while (phone_frames() == frames_before &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(first_ms)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   while (phone_frames() == 0 || phone_ms_since_frame() < kSettleMs) {
@@ -142,7 +142,10 @@ int main(int argc, char **argv) {
   }
   pthread_detach(thread);
 
-  settle(0);  // start-up done and the root menu shown
+  // A key or touch normally changes the screen; on a loaded machine its
+  // frame may take a while. A wait step may change nothing.
+  const long kStepFrameMs = 5000, kWaitFrameMs = 1000;
+  settle(0, kStepFrameMs);  // start-up done and the root menu shown
   for (const script_step &s : steps) {
     int before = phone_frames();
     switch (s.action) {
@@ -150,7 +153,7 @@ int main(int argc, char **argv) {
       case STEP_TOUCH: phone_touch(s.a, s.b); break;
       case STEP_WAIT: std::this_thread::sleep_for(std::chrono::milliseconds(s.a)); break;
     }
-    settle(before);
+    settle(before, s.action == STEP_WAIT ? kWaitFrameMs : kStepFrameMs);
   }
 
   printf("lc_host: %d frames in %s\n", phone_frames(), options.out_dir.c_str());
