@@ -21,7 +21,7 @@ struct adf_device {
   int fd;
 };
 
-// Numbers of the "/dev/adf%u" nodes, in directory order, in a malloc'd array
+// Numbers of the "/dev/adf%u" nodes, in ascending order, in a malloc'd array
 // stored in *ids. Returns the count (0: none, *ids NULL) or a negative errno.
 ssize_t adf_list_devices(uint32_t **ids);
 int adf_open_device(uint32_t id, int flags, struct adf_device *dev);
