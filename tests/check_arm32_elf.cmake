@@ -1,6 +1,7 @@
-# Fails unless every file in FILES is an ELF32 file for ARM (as readelf -h
-# reports it).
-foreach(f ${FILES})
+# Fails unless every file in FILES ("|"-separated) is an ELF32 file for ARM
+# (as readelf -h reports it).
+string(REPLACE "|" ";" files "${FILES}")
+foreach(f ${files})
   execute_process(COMMAND ${READELF} -h ${f} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${f}: readelf failed: ${err}")
