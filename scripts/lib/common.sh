@@ -8,7 +8,7 @@ export JDK_HOME=${JDK_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}
 # Packages every build needs on the host.
 HOST_PACKAGES=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless android-liblog-dev android-libcutils-dev libgoogle-glog-dev
-  libfreetype-dev fonts-wqy-microhei libpng-dev)
+  libfreetype-dev fonts-wqy-microhei libpng-dev locales)
 # The armhf cross build and its emulated test run.
 CROSS_PACKAGES=(g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf qemu-user-static)
 ARMHF_PACKAGES=(android-liblog-dev:armhf android-libcutils-dev:armhf
