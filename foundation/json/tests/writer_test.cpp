@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,92 @@ TEST(JsonWriter, DoublesMatchPrintfInTheCLocale) {
     if (!std::isfinite(value)) continue;
     std::snprintf(expected, sizeof expected, "%.17g", value);
     ASSERT_EQ(Json(value).to_text(), expected) << "bits " << bits;
+  }
+}
+
+// Random bit patterns seldom land on the cases where "%.17g" changes its
+// layout (decimal exponent -5/-4 and 16/17), on exact ties at the eighteenth
+// digit, on short decimals or on subnormals: those must give printf's text
+// too.
+TEST(JsonWriter, DoublesMatchPrintfAtLayoutEdgesAndTies) {
+  std::vector<double> values;
+  for (int k = 1; k <= 60; ++k) {
+    values.push_back(1.0 + std::ldexp(1.0, -k));  // 1 + 2^-17 ends in ...3125: a tie
+    values.push_back(std::ldexp(1.0, k) + 0.5);
+    values.push_back(std::ldexp(3.0, -k));
+  }
+  for (int e = -8; e <= 20; ++e) {
+    const double scale = std::pow(10.0, e);
+    for (double m : {1.0, 1.25, 3.0 / 7.0, 2.0 / 3.0, 9.999999999999999, 0.1, 123456789.0 / 7.0})
+      for (double v : {m * scale, std::nextafter(m * scale, 0.0), std::nextafter(m * scale, inf)})
+        values.push_back(v);
+  }
+  for (double v : {5e-324, 2.2250738585072009e-308, 2.2250738585072014e-308, 1.7976931348623157e308,
+                   4.9406564584124654e-320, 1e16, 1e17, 12345678901234567.0, 0.0001, 0.00001,
+                   9007199254740993.0, 0.30000000000000004})
+    values.push_back(v);
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(static_cast<double>(random() % 1000000) / static_cast<double>(1 + random() % 1000));
+  char expected[64];
+  for (double v : values) {
+    for (double value : {v, -v}) {
+      std::snprintf(expected, sizeof expected, "%.17g", value);
+      ASSERT_EQ(Json(value).to_text(), expected) << "value " << expected;
+    }
+  }
+}
+
+// Plain runs are found a word at a time, so strings of random lengths made
+// mostly of plain bytes with a sprinkling of the bytes that need attention
+// must come out as a byte-by-byte escaper writes them.
+TEST(JsonWriter, EscapingMatchesAByteByByteReference) {
+  auto reference = [](const std::string& bytes) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0xE2 && i + 2 < bytes.size() &&
+          static_cast<unsigned char>(bytes[i + 1]) == 0x80 &&
+          (static_cast<unsigned char>(bytes[i + 2]) == 0xA8 ||
+           static_cast<unsigned char>(bytes[i + 2]) == 0xA9)) {
+        out += static_cast<unsigned char>(bytes[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+        i += 2;
+      } else if (c == '\\' || c == '"') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else if (c == '\b') {
+        out += "\\b";
+      } else if (c == '\f') {
+        out += "\\f";
+      } else if (c == '\n') {
+        out += "\\n";
+      } else if (c == '\r') {
+        out += "\\r";
+      } else if (c == '\t') {
+        out += "\\t";
+      } else if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    return out + "\"";
+  };
+  const unsigned char rare[] = {0x00, 0x01, 0x08, 0x09, 0x0A, 0x0C, 0x0D, 0x1F, '"', '\\',
+                                0xE2, 0x80, 0xA8, 0xA9, 0x7F, 0x20, 0xFF};
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 5000; ++i) {
+    std::string bytes(random() % 70, 'a');
+    for (char& c : bytes) {
+      const unsigned roll = static_cast<unsigned>(random() % 16);
+      if (roll == 0) c = static_cast<char>(rare[random() % sizeof rare]);
+      else if (roll == 1) c = static_cast<char>(0x80 + random() % 0x80);
+      else c = static_cast<char>(0x21 + random() % 0x5E);
+    }
+    if (i % 7 == 0 && bytes.size() >= 3) bytes.replace(random() % (bytes.size() - 2), 3, "\xe2\x80\xa8");
+    ASSERT_EQ(Json(bytes).to_text(), reference(bytes)) << "case " << i;
   }
 }
 
