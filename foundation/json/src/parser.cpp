@@ -387,7 +387,7 @@ std::string JsonReader::parse_string() {
   for (;;) {
     std::size_t run = m_pos;
     const unsigned char* base = reinterpret_cast<const unsigned char*>(m_text);
-    m_pos = static_cast<std::size_t>(skip_plain_words(base + m_pos, base + m_size, false) - base);
+    m_pos = static_cast<std::size_t>(find_special(base + m_pos, base + m_size, false) - base);
     while (m_pos < m_size && plain_table.plain[static_cast<unsigned char>(m_text[m_pos])]) ++m_pos;
     if (m_pos > run) {
       append_utf8(pending, out);

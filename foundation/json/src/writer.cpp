@@ -3,6 +3,7 @@
 // text in a local buffer that goes into the output string in large appends.
 // Numbers go through std::to_chars, so the output never depends on the C
 // locale.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,10 +16,16 @@ namespace tidejson {
 
 namespace {
 
-// How many items ahead the container writers prefetch: values live apart
-// from the list or map that holds them, and asking for the next ones early
-// hides most of the wait for memory on large documents.
-constexpr std::size_t lookahead = 4;
+// How many items ahead the container writers prefetch. Values live apart
+// from the list or map that holds them, and a long string's bytes or a
+// container's items live apart again, so the writers ask in two stages:
+// `far` items ahead for the value itself, `near` items ahead (when the value
+// has arrived) for what it points at. That hides most of the wait for memory
+// on large documents.
+constexpr std::size_t far = 8;
+constexpr std::size_t near = 4;
+// The most bytes of one string or item array asked for ahead.
+constexpr std::size_t max_prefetch = 1024;
 
 // For each byte: 0 copied as is, 1 escaped, 2 the lead byte of U+2028/U+2029.
 struct EscapeTable {
@@ -34,9 +41,7 @@ constexpr EscapeTable escape_table;
 
 // The end of the leading run of p..end that needs no escaping.
 const unsigned char* plain_end(const unsigned char* p, const unsigned char* end) {
-  p = skip_plain_words(p, end, true);
-  while (p < end && escape_table.kind[*p] == 0) ++p;
-  return p;
+  return find_special(p, end, true);
 }
 
 }  // namespace
@@ -59,6 +64,41 @@ class JsonWriter {
   }
   static const JsonValue& of(const Json& json) { return *json.m_ptr; }
   static void prefetch(const Json& json) { __builtin_prefetch(json.m_ptr.get()); }
+  // Up to max_prefetch bytes from p on, a cache line at a time.
+  static void prefetch_bytes(const void* p, std::size_t n) {
+    const char* c = static_cast<const char*>(p);
+    n = std::min(n, max_prefetch);
+    for (std::size_t k = 0; k < n; k += 64) __builtin_prefetch(c + k);
+  }
+  static void prefetch_inside(const Json& json) {
+    const JsonValue& v = of(json);
+    switch (v.m_class) {
+      case Class::string_value: {
+        const std::string& s = held<Json::string_type, std::string>(v);
+        prefetch_bytes(s.data(), s.size());
+        return;
+      }
+      case Class::array_value: {
+        const JsonList& items = held<Json::array_type, JsonList>(v);
+        prefetch_bytes(items.data(), items.size() * sizeof(Json));
+        return;
+      }
+      case Class::object_value: {
+        const JsonMap& members = held<Json::object_type, JsonMap>(v);
+        if (!members.empty())
+          prefetch_bytes(&*members.begin(), members.size() * sizeof(JsonMap::value_type));
+        return;
+      }
+      default:
+        return;
+    }
+  }
+  // The first items of a container, which the loop's own prefetches do not
+  // reach in time.
+  template <typename It, typename Get>
+  static void prefetch_first(It first, It last, Get get) {
+    for (std::size_t k = 0; k < far && first != last; ++k, ++first) prefetch(get(*first));
+  }
 
   void flush() {
     m_out.append(m_buf, m_used);
@@ -196,8 +236,10 @@ void JsonWriter::string(const std::string& s) {
 void JsonWriter::array(const JsonList& items) {
   put('[');
   const std::size_t n = items.size();
+  prefetch_first(items.begin(), items.end(), [](const Json& j) -> const Json& { return j; });
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + lookahead < n) prefetch(items[i + lookahead]);
+    if (i + far < n) prefetch(items[i + far]);
+    if (i + near < n) prefetch_inside(items[i + near]);
     if (i != 0) put(", ", 2);
     value(of(items[i]));
   }
@@ -208,8 +250,12 @@ void JsonWriter::object(const JsonMap& members) {
   put('{');
   bool first = true;
   const auto last = members.end();
+  prefetch_first(members.begin(), last,
+                 [](const JsonMap::value_type& m) -> const Json& { return m.second; });
   for (auto it = members.begin(); it != last; ++it) {
-    if (static_cast<std::size_t>(last - it) > lookahead) prefetch((it + lookahead)->second);
+    const auto left = static_cast<std::size_t>(last - it);
+    if (left > far) prefetch((it + far)->second);
+    if (left > near) prefetch_inside((it + near)->second);
     const std::string& key = it->first;
     const unsigned char* k = reinterpret_cast<const unsigned char*>(key.data());
     // The separator, the quoted key and the colon go straight into the
