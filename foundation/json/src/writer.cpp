@@ -1,11 +1,12 @@
 // The text form of JSON values. A JsonWriter walks a whole document: it
 // dispatches on each value's class without a virtual call and gathers the
 // text in a local buffer that goes into the output string in large appends.
-// Numbers go through std::to_chars, so the output never depends on the C
-// locale.
+// Numbers are formatted by our own code and std::to_chars, never printf, so
+// the output never depends on the C locale.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "tidejson/json.h"
@@ -43,6 +44,103 @@ constexpr EscapeTable escape_table;
 const unsigned char* plain_end(const unsigned char* p, const unsigned char* end) {
   return find_special(p, end, true);
 }
+
+#if defined(__SIZEOF_INT128__)
+struct PowersOfTen {
+  unsigned __int128 value[23] = {};
+  constexpr PowersOfTen() {
+    value[0] = 1;
+    for (int i = 1; i < 23; ++i) value[i] = value[i - 1] * 10;
+  }
+};
+constexpr PowersOfTen powers_of_ten;
+
+// "%.17g" of a double whose magnitude lies in [1e-5, 1e17), where nearly all
+// the doubles of real documents lie, worked out exactly in 128-bit integers:
+// with d = m * 2^e and X its decimal exponent, printf's seventeen digits are
+// d * 10^(16 - X) rounded half to even, and that product is m * 10^(16 - X)
+// shifted by e, which fits. Returns nullptr for other doubles, which take the
+// general conversion.
+char* write_double_exact(char* p, double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const int e2 = biased - 1023;  // floor(log2 |d|)
+  if (biased == 0 || e2 < -17 || e2 > 55) return nullptr;
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = e2 - 52;  // |d| = m * 2^e
+  // floor(e2 * log10 2): X or X - 1.
+  int x = e2 >= 0 ? (e2 * 78913) >> 18 : -((-e2 * 78913 + (1 << 18) - 1) >> 18);
+  if (x < -6) return nullptr;
+
+  using u128 = unsigned __int128;
+  constexpr std::uint64_t ten16 = 10000000000000000ULL;
+  constexpr std::uint64_t ten17 = 100000000000000000ULL;
+  // |d| * 10^k truncated, and whether the dropped part is above, at or below
+  // one half (1, 0, -1).
+  auto scaled = [&](int k, int& half) -> std::uint64_t {
+    const u128 product = static_cast<u128>(m) * powers_of_ten.value[k];
+    if (e >= 0) {
+      half = -1;
+      return static_cast<std::uint64_t>(product << e);
+    }
+    const int shift = -e;
+    const u128 q = product >> shift;
+    const u128 rest = product - (q << shift);
+    const u128 mid = static_cast<u128>(1) << (shift - 1);
+    half = rest > mid ? 1 : rest == mid ? 0 : -1;
+    return static_cast<std::uint64_t>(q);
+  };
+  int half;
+  std::uint64_t q = scaled(16 - x, half);
+  if (q >= ten17) {
+    ++x;
+    q = scaled(16 - x, half);
+  }
+  if (half > 0 || (half == 0 && (q & 1) != 0)) ++q;
+  if (q == ten17) {
+    q = ten16;
+    ++x;
+  }
+  if (x < -5) return nullptr;
+
+  char digits[17];
+  std::to_chars(digits, digits + sizeof digits, q);
+  std::size_t count = sizeof digits;  // without the trailing zeros
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  if (bits >> 63) *p++ = '-';
+  if (x < -4 || x >= 17) {
+    *p++ = digits[0];
+    if (count > 1) {
+      *p++ = '.';
+      std::memcpy(p, digits + 1, count - 1);
+      p += count - 1;
+    }
+    *p++ = 'e';
+    *p++ = x < 0 ? '-' : '+';
+    const int magnitude = x < 0 ? -x : x;
+    *p++ = static_cast<char>('0' + magnitude / 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+  } else if (x >= 0) {
+    const std::size_t whole = static_cast<std::size_t>(x) + 1;
+    std::memcpy(p, digits, whole);
+    p += whole;
+    if (count > whole) {
+      *p++ = '.';
+      std::memcpy(p, digits + whole, count - whole);
+      p += count - whole;
+    }
+  } else {
+    *p++ = '0';
+    *p++ = '.';
+    for (int k = -1; k > x; --k) *p++ = '0';
+    std::memcpy(p, digits, count);
+    p += count;
+  }
+  return p;
+}
+#endif
 
 }  // namespace
 
@@ -188,6 +286,12 @@ void JsonWriter::number(double d) {
   // Seventeen significant digits always read back as the same double; the
   // text is that of printf "%.17g" in the C locale.
   char* p = reserve(max_piece);
+#if defined(__SIZEOF_INT128__)
+  if (char* end = write_double_exact(p, d)) {
+    commit(end);
+    return;
+  }
+#endif
   commit(std::to_chars(p, p + max_piece, d, std::chars_format::general, 17).ptr);
 }
 

@@ -139,6 +139,14 @@ TEST(JsonWriter, DoublesMatchPrintfAtLayoutEdgesAndTies) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i)
     values.push_back(static_cast<double>(random() % 1000000) / static_cast<double>(1 + random() % 1000));
+  // Random bits with the magnitudes of everyday numbers (2^-20 to 2^60).
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t exponent = 1023 - 20 + random() % 81;
+    const std::uint64_t bits = (exponent << 52) | (random() & ((std::uint64_t{1} << 52) - 1));
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+  }
   char expected[64];
   for (double v : values) {
     for (double value : {v, -v}) {
