@@ -1,7 +1,7 @@
-// Word-at-a-time scanning over string bytes, shared by the writer and the
-// parser: most string bytes need no attention, so they are skipped eight at
-// a time and only a word that holds a byte of interest is looked at byte by
-// byte.
+// Scanning over string bytes, shared by the writer and the parser: most
+// string bytes need no attention, so they are skipped sixteen (SSE2) or
+// eight (a 64-bit word) at a time, and the first byte of interest is found
+// from the block's mask instead of byte by byte.
 #pragma once
 
 #include <cstdint>
