@@ -127,14 +127,12 @@ function(jvm_program_test)
     ENVIRONMENT "${env}")
 endfunction()
 
-# Every <folder>/tests/*_test.cpp of linecheck becomes one test binary
-# <folder>_<name>, linked with linecheck_core and the host test fakes.
+# linecheck_tests(folder name...): each <folder>/tests/<name>_test.cpp becomes
+# one test binary <folder>_<name>, linked with linecheck_core and the host
+# test fakes.
 function(linecheck_tests folder)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
-  foreach(src ${tests})
-    get_filename_component(name ${src} NAME_WE)
-    string(REGEX REPLACE "_test$" "" name ${name})
-    native_test(NAME ${folder}_${name} SOURCES ${src} LIBS linecheck_core lc_host_testing
-      LABELS linecheck)
+  foreach(name ${ARGN})
+    native_test(NAME ${folder}_${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/${name}_test.cpp
+      LIBS linecheck_core lc_host_testing LABELS linecheck)
   endforeach()
 endfunction()
