@@ -133,6 +133,6 @@ endfunction()
 function(linecheck_tests folder)
   foreach(name ${ARGN})
     native_test(NAME ${folder}_${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/${name}_test.cpp
-      LIBS linecheck_core lc_host_testing LABELS linecheck)
+      LIBS linecheck_core host_layer_testing LABELS linecheck)
   endforeach()
 endfunction()

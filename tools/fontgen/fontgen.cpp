@@ -6,7 +6,7 @@
 // is carried here. Each glyph is rendered with FreeType, thresholded to one
 // bit and appended to one run-length stream (bit 7 ink, bits 0-6 run length,
 // a zero byte ends it). The output is a C++ fragment included by
-// display/font.cpp.
+// linecheck/display/font.cpp.
 //
 //   fontgen FONT_FILE OUTPUT_FILE
 #include <ft2build.h>
