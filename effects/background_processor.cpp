@@ -74,9 +74,9 @@ bool jemallocInUse() {
 }  // namespace
 
 bool probeJemalloc(const AllocatorProbe& probe) {
-  static const char* const kEntryPoints[] = {"mallocx", "rallocx",  "xallocx", "sallocx",
-                                             "dallocx", "sdallocx", "nallocx", "mallctl",
-                                             "mallctlnametomib", "mallctlbymib"};
+  static const char* const kEntryPoints[] = {
+      "mallocx",  "rallocx", "xallocx", "sallocx",          "dallocx",
+      "sdallocx", "nallocx", "mallctl", "mallctlnametomib", "mallctlbymib"};
   for (const char* name : kEntryPoints) {
     if (!probe.lookup(name)) return false;
   }
@@ -102,7 +102,8 @@ size_t frameBufferCapacity(size_t size) {
 
 // --- processor -------------------------------------------------------------
 
-BackgroundProcessor::BackgroundProcessor(platform::Logger* logger, std::shared_ptr<BackgroundTask> task,
+BackgroundProcessor::BackgroundProcessor(platform::Logger* logger,
+                                         std::shared_ptr<BackgroundTask> task,
                                          int64_t resultFreshness, int64_t resultWaitTimeout,
                                          int64_t maxFrameAge)
     : logger(logger),
@@ -179,7 +180,8 @@ ResultRecord BackgroundProcessor::waitForResult() {
   std::unique_lock<std::mutex> lock(resultMutex);
   // The deadline is on the steady clock, so a wall-clock step cannot stretch
   // the wait.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(resultWaitTimeout);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::microseconds(resultWaitTimeout);
   while (latestResultTimestamp + resultFreshness * 1000 < start) {
     if (resultAvailable.wait_until(lock, deadline) == std::cv_status::timeout ||
         std::chrono::steady_clock::now() >= deadline) {

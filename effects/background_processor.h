@@ -56,7 +56,8 @@ class BackgroundTask {
   // Makes the result object of `frame`; it is published before processFrame().
   virtual ResultRecord makeResult(const FramePacket& frame) = 0;
   // Does the work of `frame`, completing `latest` (the result just published).
-  virtual void processFrame(const FramePacket& frame, const std::shared_ptr<BackgroundResult>& latest) = 0;
+  virtual void processFrame(const FramePacket& frame,
+                            const std::shared_ptr<BackgroundResult>& latest) = 0;
   virtual ~BackgroundTask() = default;
 };
 

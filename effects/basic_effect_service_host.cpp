@@ -16,7 +16,8 @@ using dataprovider::android::FaceTrackerDataProviderAndroid;
 namespace {
 
 constexpr const char kHostClass[] =
-    "com/halvard/optiframe/mediapipeline/arengineservices/basiceffectservicehost/BasicEffectServiceHost";
+    "com/halvard/optiframe/mediapipeline/arengineservices/basiceffectservicehost/"
+    "BasicEffectServiceHost";
 
 jclass hostClass() {
   static const jclass cls = qzjni::findClassStatic(kHostClass);
@@ -30,9 +31,9 @@ jmethodID hostMethod(const char* name, const char* signature) {
 }
 
 jmethodID createMethod() {
-  static const jmethodID id = hostMethod(
-      "createFaceTrackerDataProvider",
-      "()Lcom/halvard/optiframe/mediapipeline/dataproviders/facetracker/interfaces/FaceTrackerDataProvider;");
+  static const jmethodID id = hostMethod("createFaceTrackerDataProvider",
+                                         "()Lcom/halvard/optiframe/mediapipeline/dataproviders/"
+                                         "facetracker/interfaces/FaceTrackerDataProvider;");
   return id;
 }
 
@@ -57,7 +58,8 @@ BasicEffectServiceHost::~BasicEffectServiceHost() {
   }
 }
 
-std::shared_ptr<dataprovider::FaceTrackerDataProvider> BasicEffectServiceHost::getFaceTrackerDataProvider() {
+std::shared_ptr<dataprovider::FaceTrackerDataProvider>
+BasicEffectServiceHost::getFaceTrackerDataProvider() {
   std::lock_guard<std::mutex> lock(providerMutex);
   FaceTrackerDataProviderAndroid* provider = faceTrackerDataProvider;
   if (!provider) return {};
@@ -79,7 +81,8 @@ void BasicEffectServiceHost::createFaceTrackerDataProvider() {
   jni::LocalRef provider(env, env->CallObjectMethod(javaPeer, create));
   qzjni::throwPendingJniExceptionAsCppException();
   if (!provider.get()) jni::throwNullPointer();
-  FaceTrackerDataProviderAndroid* native = jni::findNative<FaceTrackerDataProviderAndroid>(provider.get());
+  FaceTrackerDataProviderAndroid* native =
+      jni::findNative<FaceTrackerDataProviderAndroid>(provider.get());
   std::lock_guard<std::mutex> lock(providerMutex);
   faceTrackerDataProvider = native;
 }
@@ -102,7 +105,8 @@ void BasicEffectServiceHost::destroyFaceTrackerDataProvider() {
 namespace {
 
 jobject JNICALL nativeInitHybrid(JNIEnv* env, jobject self) {
-  return jni::nativeEntry(env, [&] { return jni::attachNative(std::make_unique<BasicEffectServiceHost>(self)); });
+  return jni::nativeEntry(
+      env, [&] { return jni::attachNative(std::make_unique<BasicEffectServiceHost>(self)); });
 }
 
 void JNICALL nativeStopEffect(JNIEnv* env, jobject self) {
@@ -115,7 +119,8 @@ void BasicEffectServiceHost::registerNatives() {
   static const JNINativeMethod methods[] = {
       {const_cast<char*>("initHybrid"), const_cast<char*>("()Lcom/halvard/jni/HybridData;"),
        reinterpret_cast<void*>(&nativeInitHybrid)},
-      {const_cast<char*>("stopEffect"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeStopEffect)},
+      {const_cast<char*>("stopEffect"), const_cast<char*>("()V"),
+       reinterpret_cast<void*>(&nativeStopEffect)},
   };
   JNIEnv* env = qzjni::Environment::current();
   qzjni::throwCppExceptionIf(env->RegisterNatives(hostClass(), methods, 2) != JNI_OK);

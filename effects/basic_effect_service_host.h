@@ -43,7 +43,8 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
  private:
   jobject javaPeer;
   std::mutex lifecycleMutex;  // held by create and destroy, across their Java calls
-  std::atomic<dataprovider::android::FaceTrackerDataProviderAndroid*> faceTrackerDataProvider{nullptr};
+  std::atomic<dataprovider::android::FaceTrackerDataProviderAndroid*> faceTrackerDataProvider{
+      nullptr};
 };
 
 }  // namespace android

@@ -17,10 +17,16 @@ using dataprovider::android::OpticalFlowDataProviderAndroid;
 EffectServiceHostAndroid::EffectServiceHostAndroid() = default;
 EffectServiceHostAndroid::~EffectServiceHostAndroid() { manifest.reset(); }
 
-FaceTrackerDataProviderAndroid* EffectServiceHostAndroid::getFaceTrackingProviderAndroid() { return nullptr; }
-OpticalFlowDataProviderAndroid* EffectServiceHostAndroid::getOpticalFlowDataProviderAndroid() { return nullptr; }
+FaceTrackerDataProviderAndroid* EffectServiceHostAndroid::getFaceTrackingProviderAndroid() {
+  return nullptr;
+}
+OpticalFlowDataProviderAndroid* EffectServiceHostAndroid::getOpticalFlowDataProviderAndroid() {
+  return nullptr;
+}
 TouchServiceAndroid* EffectServiceHostAndroid::getTouchServiceAndroid() { return nullptr; }
-std::shared_ptr<VideoServiceAndroid> EffectServiceHostAndroid::getVideoServiceAndroid() { return {}; }
+std::shared_ptr<VideoServiceAndroid> EffectServiceHostAndroid::getVideoServiceAndroid() {
+  return {};
+}
 
 void EffectServiceHostAndroid::createFaceTrackerDataProvider() {}
 void EffectServiceHostAndroid::destroyFaceTrackerDataProvider() {}
@@ -50,16 +56,32 @@ void EffectServiceHostAndroid::destroyLiveStreamingService() {}
 void EffectServiceHostAndroid::createInstructionService() {}
 void EffectServiceHostAndroid::destroyInstructionService() {}
 
-void EffectServiceHostAndroid::prepareServices(std::shared_ptr<const nuvex::manifest::Manifest> next) {
+void EffectServiceHostAndroid::prepareServices(
+    std::shared_ptr<const nuvex::manifest::Manifest> next) {
   if (!next) return;
   manifest = std::move(next);
   const nuvex::manifest::Manifest& m = *manifest;
 
-  if (m.requiresFaceTracking()) createFaceTrackerDataProvider(); else destroyFaceTrackerDataProvider();
-  if (m.requiresTouch()) createTouchService(); else destroyTouchService();
-  if (m.requiresMotion()) createMotionDataProvider(); else destroyMotionDataProvider();
-  if (m.requiresOpticalFlow()) createOpticalFlowProvider(); else destroyOpticalFlowProvider();
-  if (m.requiresIdentity()) createIdentityService(); else destroyIdentityService();
+  if (m.requiresFaceTracking())
+    createFaceTrackerDataProvider();
+  else
+    destroyFaceTrackerDataProvider();
+  if (m.requiresTouch())
+    createTouchService();
+  else
+    destroyTouchService();
+  if (m.requiresMotion())
+    createMotionDataProvider();
+  else
+    destroyMotionDataProvider();
+  if (m.requiresOpticalFlow())
+    createOpticalFlowProvider();
+  else
+    destroyOpticalFlowProvider();
+  if (m.requiresIdentity())
+    createIdentityService();
+  else
+    destroyIdentityService();
   if (m.requiresAudio()) {
     createAudioService();
     createAudioBufferDataProvider();
@@ -67,10 +89,22 @@ void EffectServiceHostAndroid::prepareServices(std::shared_ptr<const nuvex::mani
     destroyAudioService();
     destroyAudioBufferDataProvider();
   }
-  if (m.requiresVideo()) createVideoService(); else destroyVideoService();
-  if (m.requiresLiveStreaming()) createLiveStreamingService(); else destroyLiveStreamingService();
-  if (m.requiresLocation()) createLocationService(); else destroyLocationService();
-  if (m.requiresInstructions()) createInstructionService(); else destroyInstructionService();
+  if (m.requiresVideo())
+    createVideoService();
+  else
+    destroyVideoService();
+  if (m.requiresLiveStreaming())
+    createLiveStreamingService();
+  else
+    destroyLiveStreamingService();
+  if (m.requiresLocation())
+    createLocationService();
+  else
+    destroyLocationService();
+  if (m.requiresInstructions())
+    createInstructionService();
+  else
+    destroyInstructionService();
 
   createCaptureEventService();
   createCameraShareService();
@@ -101,8 +135,8 @@ struct EffectServiceHostNatives {
 
 namespace {
 
-void JNICALL nativeSetupImageSourceFacet(JNIEnv* env, jobject self, jint width, jint height, jint stride,
-                                         jint degrees, jboolean flag) {
+void JNICALL nativeSetupImageSourceFacet(JNIEnv* env, jobject self, jint width, jint height,
+                                         jint stride, jint degrees, jboolean flag) {
   jni::nativeEntry(env, [&] {
     EffectServiceHostAndroid* host = jni::findNative<EffectServiceHostAndroid>(self);
     const bool orientationFlag = flag != JNI_FALSE;
@@ -138,7 +172,8 @@ void JNICALL nativeUpdateFrameBuffer(JNIEnv* env, jobject self, jobject buffer, 
 
 void EffectServiceHostAndroid::registerNatives() {
   static const jclass cls = [] {
-    static const char kDescriptor[] = "Lcom/halvard/optiframe/mediapipeline/arengineservices/interfaces/EffectServiceHost;";
+    static const char kDescriptor[] =
+        "Lcom/halvard/optiframe/mediapipeline/arengineservices/interfaces/EffectServiceHost;";
     std::string name(kDescriptor + 1, sizeof kDescriptor - 3);
     return qzjni::findClassStatic(name.c_str());
   }();

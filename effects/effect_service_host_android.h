@@ -28,7 +28,8 @@ class FaceTrackerDataProviderAndroid;
 class OpticalFlowDataProviderAndroid {
  public:
   virtual ~OpticalFlowDataProviderAndroid() = default;
-  virtual void setupImageSourceFacet(int width, int height, int stride, int degrees, bool orientationFlag) = 0;
+  virtual void setupImageSourceFacet(int width, int height, int stride, int degrees,
+                                     bool orientationFlag) = 0;
   virtual void updateFrame(jbyteArray frame) = 0;
   virtual void updateFrame(jobject buffer) = 0;
 };
@@ -52,7 +53,8 @@ class EffectServiceHostAndroid : public EffectServiceHostBase, public qzjni::Hyb
   ~EffectServiceHostAndroid() override;
 
   virtual dataprovider::android::FaceTrackerDataProviderAndroid* getFaceTrackingProviderAndroid();
-  virtual dataprovider::android::OpticalFlowDataProviderAndroid* getOpticalFlowDataProviderAndroid();
+  virtual dataprovider::android::OpticalFlowDataProviderAndroid*
+  getOpticalFlowDataProviderAndroid();
   virtual TouchServiceAndroid* getTouchServiceAndroid();
   virtual std::shared_ptr<VideoServiceAndroid> getVideoServiceAndroid();
 

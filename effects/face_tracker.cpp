@@ -103,8 +103,8 @@ int FaceTracker::track(const uint8_t* bytes, int width, int height, int stride, 
     default: orientation = nvx::ImageOrientation_0; break;
   }
   int uprightWidth = 0, uprightHeight = 0;
-  nvx::fix_image_orientation(bytes, width, height, stride, orientation, orientationFlag, s.uprightImage,
-                             s.orientationScratch, uprightWidth, uprightHeight);
+  nvx::fix_image_orientation(bytes, width, height, stride, orientation, orientationFlag,
+                             s.uprightImage, s.orientationScratch, uprightWidth, uprightHeight);
 
   const int limit = std::max(maxFaces, 0);
   if (s.faces.size() > static_cast<size_t>(limit)) s.faces.resize(static_cast<size_t>(limit));
@@ -129,7 +129,8 @@ int FaceTracker::track(const uint8_t* bytes, int width, int height, int stride, 
     }
   }
 
-  s.tracker.run(s.uprightImage.data(), uprightWidth, uprightHeight, uprightWidth, s.faces, limit, 0.8f);
+  s.tracker.run(s.uprightImage.data(), uprightWidth, uprightHeight, uprightWidth, s.faces, limit,
+                0.8f);
   if (stillImageCapture && s.faces.empty()) {
     s.tracker.run_static(s.uprightImage.data(), uprightWidth, uprightHeight, uprightWidth, s.faces,
                          limit, 0.8f);

@@ -27,7 +27,8 @@ std::shared_ptr<tracking::FaceTracker> FaceTrackerDataProviderAndroid::getFaceTr
   return faceTracker;
 }
 
-void FaceTrackerDataProviderAndroid::init(int resultFreshness, int resultWaitTimeout, int maxFrameAge) {
+void FaceTrackerDataProviderAndroid::init(int resultFreshness, int resultWaitTimeout,
+                                          int maxFrameAge) {
   auto core = std::make_shared<tracking::FaceTrackerProvider>(
       &logger, getFaceTracker(), static_cast<int64_t>(resultFreshness),
       static_cast<int64_t>(resultWaitTimeout), static_cast<int64_t>(maxFrameAge), 1);
@@ -58,19 +59,24 @@ void FaceTrackerDataProviderAndroid::setFieldOfView(float radians) {
   imageDescription.fieldOfView = radians;
 }
 
-void FaceTrackerDataProviderAndroid::setStillImageCapture(bool on) { getFaceTracker()->setStillImageCapture(on); }
+void FaceTrackerDataProviderAndroid::setStillImageCapture(bool on) {
+  getFaceTracker()->setStillImageCapture(on);
+}
 
-void FaceTrackerDataProviderAndroid::disableRandomSampling() { getFaceTracker()->setRandomSampling(false); }
+void FaceTrackerDataProviderAndroid::disableRandomSampling() {
+  getFaceTracker()->setRandomSampling(false);
+}
 
-void FaceTrackerDataProviderAndroid::setupImageSourceFacet(int width, int height, int stride, int degrees,
-                                                           bool orientationFlag) {
+void FaceTrackerDataProviderAndroid::setupImageSourceFacet(int width, int height, int stride,
+                                                           int degrees, bool orientationFlag) {
   std::lock_guard<std::mutex> lock(frameMutex);
   imageDescription.width = width;
   imageDescription.height = height;
   imageDescription.stride = stride;
   imageDescription.rotation = degrees;
   imageDescription.orientationFlag = orientationFlag;
-  minimumImageSize = static_cast<int64_t>(width) + static_cast<int64_t>(stride) * (static_cast<int64_t>(height) - 1);
+  minimumImageSize = static_cast<int64_t>(width) +
+                     static_cast<int64_t>(stride) * (static_cast<int64_t>(height) - 1);
   imageDataWritten = false;
   badSizeReported = false;
 }
@@ -93,7 +99,8 @@ bool FaceTrackerDataProviderAndroid::isFaceTrackerReady() { return modelsLoaded;
 
 bool FaceTrackerDataProviderAndroid::hasImageData() { return imageDataWritten; }
 
-std::shared_ptr<tracking::FaceTrackerProvider> FaceTrackerDataProviderAndroid::getFaceTrackerProvider() {
+std::shared_ptr<tracking::FaceTrackerProvider>
+FaceTrackerDataProviderAndroid::getFaceTrackerProvider() {
   std::lock_guard<std::mutex> lock(providerMutex);
   return provider;
 }
@@ -110,9 +117,9 @@ bool FaceTrackerDataProviderAndroid::sizeAcceptedLocked(int64_t size) {
   }
   if (!badSizeReported) {
     badSizeReported = true;
-    const std::string message = "Bad size of image data. Expected: Y plane or YUV planes. Received " +
-                                std::to_string(size) + ", expected " + std::to_string(full) +
-                                " (for Y plane)";
+    const std::string message =
+        "Bad size of image data. Expected: Y plane or YUV planes. Received " +
+        std::to_string(size) + ", expected " + std::to_string(full) + " (for Y plane)";
     NUVEX_SOFT_ASSERT_FAILED_MSG(message.c_str());
   }
   return false;
@@ -207,19 +214,23 @@ jboolean JNICALL nativeIsFaceTrackerReady(JNIEnv* env, jobject self) {
 }
 
 void JNICALL nativeSetStillImageCapture(JNIEnv* env, jobject self, jboolean on) {
-  jni::nativeEntry(env, [&] { jni::findNative<Provider>(self)->setStillImageCapture(on != JNI_FALSE); });
+  jni::nativeEntry(env,
+                   [&] { jni::findNative<Provider>(self)->setStillImageCapture(on != JNI_FALSE); });
 }
 
 }  // namespace
 
 void FaceTrackerDataProviderAndroid::registerNatives() {
   static const jclass cls = qzjni::findClassStatic(
-      "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/FaceTrackerDataProviderImpl");
+      "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/"
+      "FaceTrackerDataProviderImpl");
   static const JNINativeMethod methods[] = {
       {const_cast<char*>("initHybrid"), const_cast<char*>("()Lcom/halvard/jni/HybridData;"),
        reinterpret_cast<void*>(&nativeInitHybrid)},
-      {const_cast<char*>("init"), const_cast<char*>("(III)V"), reinterpret_cast<void*>(&nativeInit)},
-      {const_cast<char*>("destroy"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeDestroy)},
+      {const_cast<char*>("init"), const_cast<char*>("(III)V"),
+       reinterpret_cast<void*>(&nativeInit)},
+      {const_cast<char*>("destroy"), const_cast<char*>("()V"),
+       reinterpret_cast<void*>(&nativeDestroy)},
       {const_cast<char*>("loadModels"),
        const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
        reinterpret_cast<void*>(&nativeLoadModels)},

@@ -33,7 +33,8 @@ class FaceTrackerDataProviderAndroid : public qzjni::HybridBase {
  public:
   // The Java class that holds the hybrid data of every provider object.
   static constexpr const char* kJavaHybridClass =
-      "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/interfaces/FaceTrackerDataProvider";
+      "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/interfaces/"
+      "FaceTrackerDataProvider";
 
   FaceTrackerDataProviderAndroid();
   ~FaceTrackerDataProviderAndroid() override;
@@ -47,10 +48,12 @@ class FaceTrackerDataProviderAndroid : public qzjni::HybridBase {
   virtual void setFieldOfView(float radians);
   virtual void setStillImageCapture(bool on);
   virtual void disableRandomSampling();
-  virtual void setupImageSourceFacet(int width, int height, int stride, int degrees, bool orientationFlag);
+  virtual void setupImageSourceFacet(int width, int height, int stride, int degrees,
+                                     bool orientationFlag);
   // Loads the tracker's models unless they are loaded. Throws what the
   // tracker throws; the models then count as not loaded.
-  virtual void loadModels(const std::string& first, const std::string& second, const std::string& third);
+  virtual void loadModels(const std::string& first, const std::string& second,
+                          const std::string& third);
   // Stops accepting frames until the next loadModels.
   virtual void releaseModels();
   virtual bool isFaceTrackerReady();

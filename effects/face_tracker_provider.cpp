@@ -29,10 +29,12 @@ std::vector<FaceVO> TrackerHolder::trackFrame(const fx::ImageDescription& d, con
   float halfWidth = static_cast<float>(d.width) * 0.5f;
   float halfHeight = static_cast<float>(d.height) * 0.5f;
   if (d.rotation == 90 || d.rotation == 270) std::swap(halfWidth, halfHeight);
-  const float focal = static_cast<float>(halfHeight / std::tan(static_cast<double>(d.fieldOfView) * 0.5));
+  const float focal =
+      static_cast<float>(halfHeight / std::tan(static_cast<double>(d.fieldOfView) * 0.5));
   tracker->setCalibration(focal, focal, halfWidth, halfHeight);
   std::vector<FaceVO> faces;
-  tracker->track(bytes, d.width, d.height, d.stride, d.rotation, d.orientationFlag, faces, maxFaces);
+  tracker->track(bytes, d.width, d.height, d.stride, d.rotation, d.orientationFlag, faces,
+                 maxFaces);
 
   return faces;
 }
@@ -50,7 +52,8 @@ void FaceTrackingTask::processFrame(const fx::FramePacket& frame,
   std::shared_ptr<PendingFaces> pending = std::static_pointer_cast<PendingFaces>(latest);
   if (!pending) return;
   try {
-    pending->promise.set_value(trackerHolder.trackFrame(frame.imageDescription, frame.first, maxFaces));
+    pending->promise.set_value(
+        trackerHolder.trackFrame(frame.imageDescription, frame.first, maxFaces));
   } catch (...) {
     // Waiters on this frame wake with the failure instead of waiting forever.
     pending->promise.set_exception(std::current_exception());
@@ -58,7 +61,8 @@ void FaceTrackingTask::processFrame(const fx::FramePacket& frame,
   }
 }
 
-FaceTrackerProvider::FaceTrackerProvider(platform::Logger* logger, std::shared_ptr<FaceTracker> tracker,
+FaceTrackerProvider::FaceTrackerProvider(platform::Logger* logger,
+                                         std::shared_ptr<FaceTracker> tracker,
                                          int64_t resultFreshness, int64_t resultWaitTimeout,
                                          int64_t maxFrameAge, int maxFaces)
     : task(std::make_shared<FaceTrackingTask>(logger, std::move(tracker), maxFaces)),
@@ -72,8 +76,8 @@ std::shared_ptr<PendingFaces> FaceTrackerProvider::getLatestResult() {
 
 void FaceTrackerProvider::setMaxFaces(int n) { task->setMaxFaces(n); }
 
-void FaceTrackerProvider::enqueueFrame(const fx::ImageDescription& description, const uint8_t* first,
-                                       const uint8_t* end) {
+void FaceTrackerProvider::enqueueFrame(const fx::ImageDescription& description,
+                                       const uint8_t* first, const uint8_t* end) {
   processor.post(description, first, end);
 }
 

@@ -72,7 +72,8 @@ class FaceTrackerProvider final : public dataprovider::FaceTrackerDataProvider {
   std::shared_ptr<PendingFaces> getLatestResult() override;
   void setMaxFaces(int n);
   // Copies [first, end) as the next frame to track.
-  void enqueueFrame(const fx::ImageDescription& description, const uint8_t* first, const uint8_t* end);
+  void enqueueFrame(const fx::ImageDescription& description, const uint8_t* first,
+                    const uint8_t* end);
 
  private:
   std::shared_ptr<FaceTrackingTask> task;

@@ -14,8 +14,8 @@ struct FaceVO {
   float landmarks[136] = {};      // 68 points, x and y
   float meshVertices[1071] = {};  // 357 vertices, x, y and z
   float reserved = 0.0f;
-  float brightness = 0.5f;        // 0 to 1
-  int64_t timestamp = 0;          // nanoseconds since the epoch, system clock
+  float brightness = 0.5f;  // 0 to 1
+  int64_t timestamp = 0;    // nanoseconds since the epoch, system clock
 };
 
 }  // namespace tracking

@@ -107,7 +107,8 @@ T* findNative(jobject javaObject) {
   JNIEnv* env = qzjni::Environment::current();
   LocalRef destructor(env, findDestructor<T>(env, javaObject));
   if (!destructor.get()) throwNullPointer();
-  const jlong pointer = env->GetLongField(destructor.get(), qzjni::HybridData::nativePointerField());
+  const jlong pointer =
+      env->GetLongField(destructor.get(), qzjni::HybridData::nativePointerField());
   if (pointer == 0) throwNullPointer();
   auto* base = reinterpret_cast<qzjni::HybridBase*>(static_cast<intptr_t>(pointer));
   T* native = dynamic_cast<T*>(base);

@@ -13,9 +13,7 @@ android_LogPriority convertLogLevel(int level) {
     case platform::kWarning: return ANDROID_LOG_WARN;
     case platform::kInfo: return ANDROID_LOG_INFO;
     case platform::kVerbose: return ANDROID_LOG_VERBOSE;
-    default:
-      NUVEX_SOFT_ASSERT_FAILED();
-      return ANDROID_LOG_INFO;
+    default: NUVEX_SOFT_ASSERT_FAILED(); return ANDROID_LOG_INFO;
   }
 }
 

@@ -22,10 +22,10 @@ void logSoftError(int severity, const std::string& category, const std::string& 
 }  // namespace nuvex
 
 // The assertion soft error of a failed check, with or without a message.
-#define NUVEX_SOFT_ASSERT_FAILED()                                                  \
-  ::nuvex::reportSoftErrorf(__FILE__, __func__, __LINE__, 2, "app",                 \
+#define NUVEX_SOFT_ASSERT_FAILED()                                  \
+  ::nuvex::reportSoftErrorf(__FILE__, __func__, __LINE__, 2, "app", \
                             "Assert triggered on line: %d, in file: %s", __LINE__, __FILE__)
-#define NUVEX_SOFT_ASSERT_FAILED_MSG(message)                                       \
-  ::nuvex::reportSoftErrorf(__FILE__, __func__, __LINE__, 2, "app",                 \
+#define NUVEX_SOFT_ASSERT_FAILED_MSG(message)                                               \
+  ::nuvex::reportSoftErrorf(__FILE__, __func__, __LINE__, 2, "app",                         \
                             "Assert triggered on line: %d, in file: %s. Msg: %s", __LINE__, \
                             __FILE__, (message))

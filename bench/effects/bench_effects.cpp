@@ -92,7 +92,8 @@ class LatencyTask : public nuvex::fx::BackgroundTask {
     cv.notify_all();
     return {nullptr, frame.timestamp};
   }
-  void processFrame(const nuvex::fx::FramePacket&, const std::shared_ptr<nuvex::fx::BackgroundResult>&) override {}
+  void processFrame(const nuvex::fx::FramePacket&,
+                    const std::shared_ptr<nuvex::fx::BackgroundResult>&) override {}
 
   int64_t waitForLatency() {
     std::unique_lock<std::mutex> lock(mutex);

@@ -17,10 +17,10 @@ using tidejson::Json;
 using tidejson::JsonList;
 using tidejson::JsonMap;
 
-const char* const words[] = {
-    "sunset", "harbour", "coffee", "train", "Grüße", "naïve", "日本語", "café", "😀",
-    "\"quoted\"", "line\nbreak", "tab\there", "back\\slash", "mountain", "river", "Привет",
-    "release", "weekend", "concert", "ὕδωρ"};
+const char* const words[] = {"sunset",      "harbour",   "coffee",      "train",    "Grüße",
+                             "naïve",       "日本語",    "café",        "😀",        "\"quoted\"",
+                             "line\nbreak", "tab\there", "back\\slash", "mountain", "river",
+                             "Привет",      "release",   "weekend",     "concert",  "ὕδωρ"};
 
 std::string sentence(std::mt19937_64& random, int count) {
   std::string out;
@@ -78,8 +78,7 @@ const std::string& large_document() {
       posts.push_back(post(random, i));
       size += posts.back().to_text().size() + 2;
     }
-    return Json(JsonMap{{"result", 0}, {"next_cursor", "c2VjcmV0LWN1cnNvcg=="},
-                        {"posts", posts}})
+    return Json(JsonMap{{"result", 0}, {"next_cursor", "c2VjcmV0LWN1cnNvcg=="}, {"posts", posts}})
         .to_text();
   }();
   return text;
@@ -95,9 +94,9 @@ const std::string& small_document() {
 
 void report(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations()) *
-                                                  static_cast<double>(bytes) / 1e6,
-                                              benchmark::Counter::kIsRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6,
+                         benchmark::Counter::kIsRate);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 

@@ -37,7 +37,8 @@ class FakeTask : public nuvex::fx::BackgroundTask {
     return ResultRecord{std::make_shared<Result>(frame.first[0]), frame.timestamp};
   }
 
-  void processFrame(const FramePacket& frame, const std::shared_ptr<BackgroundResult>& latest) override {
+  void processFrame(const FramePacket& frame,
+                    const std::shared_ptr<BackgroundResult>& latest) override {
     std::unique_lock<std::mutex> lock(mutex);
     processed.push_back(std::vector<uint8_t>(frame.first, frame.end));
     widths.push_back(frame.imageDescription.width);
@@ -149,7 +150,8 @@ TEST(BackgroundProcessor, DropsAFrameThatWaitedLongerThanTheMaximumAge) {
   const int before = StoppedClock::readings;
   task->release();
   // The worker reads the clock once, when it takes frame 2 and finds it stale.
-  for (int i = 0; i < 2000 && StoppedClock::readings == before; ++i) std::this_thread::sleep_for(1ms);
+  for (int i = 0; i < 2000 && StoppedClock::readings == before; ++i)
+    std::this_thread::sleep_for(1ms);
   ASSERT_GT(StoppedClock::readings, before);
   post(processor, 3);
   task->waitForProcessed(2);
@@ -313,7 +315,9 @@ TEST(JemallocProbe, FindsJemallocOnlyWhenEveryCheckPasses) {
     FakeJemalloc::missing = c.missing;
     FakeJemalloc::mallctlFails = c.mallctlFails;
     FakeJemalloc::allocationCounts = c.allocationCounts;
-    EXPECT_EQ(nuvex::fx::probeJemalloc({&FakeJemalloc::lookup, &FakeJemalloc::allocate}), c.expected) << c.name;
+    EXPECT_EQ(nuvex::fx::probeJemalloc({&FakeJemalloc::lookup, &FakeJemalloc::allocate}),
+              c.expected)
+        << c.name;
   }
   // This process runs glibc's malloc: capacities are the requested sizes.
   EXPECT_EQ(nuvex::fx::frameBufferCapacity(1000), 1000u);

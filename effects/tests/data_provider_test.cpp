@@ -50,12 +50,12 @@ TEST_F(DataProvider, AcceptsYPlanesAndYuvFramesOfTheFormatOnly) {
     int64_t size;
     bool accepted;
   } cases[] = {
-      {640, 480, 640, 307200, true},   // Y plane
-      {640, 480, 640, 460800, true},   // YUV 4:2:0
+      {640, 480, 640, 307200, true},  // Y plane
+      {640, 480, 640, 460800, true},  // YUV 4:2:0
       {640, 480, 640, 307199, false},
-      {640, 480, 704, 337856, true},   // Y plane, last row unpadded
-      {640, 480, 704, 337920, true},   // Y plane, padded rows
-      {640, 480, 704, 506880, true},   // YUV 4:2:0, padded rows
+      {640, 480, 704, 337856, true},  // Y plane, last row unpadded
+      {640, 480, 704, 337920, true},  // Y plane, padded rows
+      {640, 480, 704, 506880, true},  // YUV 4:2:0, padded rows
       {640, 480, 704, 307200, false},
       {640, 480, 600, 288000, false},  // rows shorter than the image
       {640, 480, 600, 287960, false},
@@ -97,8 +97,9 @@ TEST_F(DataProvider, ReportsABadSizeOncePerFormat) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].severity, 2);
   EXPECT_EQ(reports[0].category, "app");
-  const std::string tail = ". Msg: Bad size of image data. Expected: Y plane or YUV planes. Received 1000, "
-                           "expected 307200 (for Y plane)";
+  const std::string tail =
+      ". Msg: Bad size of image data. Expected: Y plane or YUV planes. Received 1000, "
+      "expected 307200 (for Y plane)";
   EXPECT_EQ(reports[0].message.rfind("Assert triggered on line: ", 0), 0u);
   ASSERT_GE(reports[0].message.size(), tail.size());
   EXPECT_EQ(reports[0].message.substr(reports[0].message.size() - tail.size()), tail);

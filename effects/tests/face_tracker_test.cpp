@@ -19,8 +19,7 @@ namespace script = nvx::script;
 
 TEST(FixImageOrientation, RotatesClockwiseMirrorsAndRepacksTheStride) {
   // 3 x 2 pixels, rows 4 bytes apart (the 9s are padding).
-  const std::vector<uint8_t> image = {1, 2, 3, 9,
-                                      4, 5, 6, 9};
+  const std::vector<uint8_t> image = {1, 2, 3, 9, 4, 5, 6, 9};
   const struct {
     nvx::ImageOrientation orientation;
     bool mirror;
@@ -37,7 +36,8 @@ TEST(FixImageOrientation, RotatesClockwiseMirrorsAndRepacksTheStride) {
   for (const auto& c : cases) {
     std::vector<uint8_t> upright, scratch;
     int w = -1, h = -1;
-    nvx::fix_image_orientation(image.data(), 3, 2, 4, c.orientation, c.mirror, upright, scratch, w, h);
+    nvx::fix_image_orientation(image.data(), 3, 2, 4, c.orientation, c.mirror, upright, scratch, w,
+                               h);
     EXPECT_EQ(w, c.width) << c.orientation << c.mirror;
     EXPECT_EQ(h, c.height) << c.orientation << c.mirror;
     EXPECT_EQ(upright, c.upright) << c.orientation << c.mirror;
@@ -55,7 +55,9 @@ class FaceTrackerTest : public testing::Test {
 
   // Tracks a blank frame of the given geometry.
   int track(int width, int height, int rotation, bool flag = false, int maxFaces = 4) {
-    frame.assign(static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0), 0);
+    frame.assign(
+        static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0),
+        0);
     out.clear();
     return tracker.track(frame.data(), width, height, width, rotation, flag, out, maxFaces);
   }
@@ -126,7 +128,8 @@ TEST_F(FaceTrackerTest, FollowsFacesIntoANewGeometryOrStartsAfresh) {
 }
 
 TEST_F(FaceTrackerTest, DropsFacesBeyondTheMaximumBeforeTracking) {
-  script::queueFaces({script::makeFace(10, 10, 3), script::makeFace(20, 10, 3), script::makeFace(30, 10, 3)});
+  script::queueFaces(
+      {script::makeFace(10, 10, 3), script::makeFace(20, 10, 3), script::makeFace(30, 10, 3)});
   EXPECT_EQ(track(64, 48, 0, false, 3), 3);
   EXPECT_EQ(track(64, 48, 0, false, 1), 0);
   ASSERT_EQ(lastRun().facesIn.size(), 1u);
@@ -166,7 +169,8 @@ TEST(FaceTrackerModels, SelectsTheModelChosenBeforeOrAfterLoading) {
     FaceTracker tracker(nullptr);
     tracker.loadModels(models[0], models[1], models[2]);
     EXPECT_EQ(script::record().model, script::Model::model68);
-    EXPECT_EQ(script::record().modelPaths, (std::vector<std::string>{models[0], models[1], models[2]}));
+    EXPECT_EQ(script::record().modelPaths,
+              (std::vector<std::string>{models[0], models[1], models[2]}));
   }
   {
     FaceTracker tracker(nullptr);
@@ -223,10 +227,12 @@ TEST_F(FaceTrackerTest, ConvertsFacesToRecordsReportingOddListLengths) {
   nvx::face good = script::makeFace(60, 40, 5);
   script::queueFaces({odd, good});
   const int64_t before = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::system_clock::now().time_since_epoch()).count();
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
   ASSERT_EQ(track(100, 80, 0), 2);
   const int64_t after = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
   EXPECT_EQ(errors.count(), 2u);
 
   ASSERT_EQ(out.size(), 2u);

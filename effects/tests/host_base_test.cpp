@@ -48,8 +48,8 @@ class RecordingHost : public EffectServiceHostAndroid {
 #undef RECORD
 };
 
-const std::vector<std::string> kUnconditional = {"createCaptureEventService", "createCameraShareService",
-                                                  "createLocaleService"};
+const std::vector<std::string> kUnconditional = {"createCaptureEventService",
+                                                 "createCameraShareService", "createLocaleService"};
 
 std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -60,8 +60,8 @@ TEST(EffectServiceHostBase, PrepareServicesReconcilesEveryCapabilityInOrder) {
   Manifest::Flags faceOnly;
   faceOnly.faceTracking = true;
   Manifest::Flags all;
-  all.faceTracking = all.touch = all.motion = all.opticalFlow = all.identity = all.audio = all.video =
-      all.liveStreaming = all.location = all.instructions = true;
+  all.faceTracking = all.touch = all.motion = all.opticalFlow = all.identity = all.audio =
+      all.video = all.liveStreaming = all.location = all.instructions = true;
   Manifest::Flags audioAndLocation;
   audioAndLocation.audio = audioAndLocation.location = true;
 
@@ -70,17 +70,20 @@ TEST(EffectServiceHostBase, PrepareServicesReconcilesEveryCapabilityInOrder) {
     Manifest::Flags flags;
     std::vector<std::string> expected;
   } cases[] = {
-      {"face tracking only", faceOnly,
+      {"face tracking only",
+       faceOnly,
        {"createFaceTrackerDataProvider", "destroyTouchService", "destroyMotionDataProvider",
         "destroyOpticalFlowProvider", "destroyIdentityService", "destroyAudioService",
         "destroyAudioBufferDataProvider", "destroyVideoService", "destroyLiveStreamingService",
         "destroyLocationService", "destroyInstructionService"}},
-      {"everything", all,
+      {"everything",
+       all,
        {"createFaceTrackerDataProvider", "createTouchService", "createMotionDataProvider",
         "createOpticalFlowProvider", "createIdentityService", "createAudioService",
         "createAudioBufferDataProvider", "createVideoService", "createLiveStreamingService",
         "createLocationService", "createInstructionService"}},
-      {"audio and location", audioAndLocation,
+      {"audio and location",
+       audioAndLocation,
        {"destroyFaceTrackerDataProvider", "destroyTouchService", "destroyMotionDataProvider",
         "destroyOpticalFlowProvider", "destroyIdentityService", "createAudioService",
         "createAudioBufferDataProvider", "destroyVideoService", "destroyLiveStreamingService",
@@ -118,12 +121,13 @@ TEST(EffectServiceHostBase, StopEffectDestroysThirteenServicesInOrder) {
   host.prepareServices(manifest);
   host.calls.clear();
   host.stopEffect();
-  EXPECT_EQ(host.calls, (std::vector<std::string>{
-                            "destroyFaceTrackerDataProvider", "destroyTouchService", "destroyMotionDataProvider",
-                            "destroyOpticalFlowProvider", "destroyIdentityService", "destroyHTTPClientService",
-                            "destroyAssetService", "destroyAudioService", "destroyAudioBufferDataProvider",
-                            "destroyVideoService", "destroyLocationService", "destroyLiveStreamingService",
-                            "destroyInstructionService"}));
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{
+                "destroyFaceTrackerDataProvider", "destroyTouchService",
+                "destroyMotionDataProvider", "destroyOpticalFlowProvider", "destroyIdentityService",
+                "destroyHTTPClientService", "destroyAssetService", "destroyAudioService",
+                "destroyAudioBufferDataProvider", "destroyVideoService", "destroyLocationService",
+                "destroyLiveStreamingService", "destroyInstructionService"}));
   EXPECT_EQ(manifest.use_count(), 2);
 }
 

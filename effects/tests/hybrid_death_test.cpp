@@ -35,7 +35,8 @@ TEST_F(HybridDeathTest, APeerOfAnotherTypeEndsTheProcess) {
       {
         jobject host = effects_test::newObject("com/halvard/effects/testing/PlainHost");
         jobject hybridData = nuvex::jni::attachNative(std::make_unique<OtherPeer>());
-        effects_test::callVoid(host, "setHybridData", "(Lcom/halvard/jni/HybridData;)V", hybridData);
+        effects_test::callVoid(host, "setHybridData", "(Lcom/halvard/jni/HybridData;)V",
+                               hybridData);
         nuvex::jni::findNative<nuvex::services::android::EffectServiceHostAndroid>(host);
       },
       "Incorrect C\\+\\+ type in hybrid field");

@@ -37,18 +37,21 @@ constexpr const char kPlainHost[] = "com/halvard/effects/testing/PlainHost";
 constexpr const char kPlainProvider[] = "com/halvard/effects/testing/PlainProvider";
 constexpr const char kCountingHost[] = "com/halvard/effects/testing/CountingHost";
 constexpr const char kProviderImpl[] =
-    "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/FaceTrackerDataProviderImpl";
+    "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/"
+    "FaceTrackerDataProviderImpl";
 constexpr const char kNpe[] = "java.lang.NullPointerException: java.lang.NullPointerException";
 
 class RegisterNatives : public testing::Environment {
  public:
   void SetUp() override {
-    ASSERT_EQ(qzjni::initialize(jvmtest::vm(), [] {
-                nuvex::services::android::BasicEffectServiceHost::registerNatives();
-                EffectServiceHostAndroid::registerNatives();
-                FaceTrackerDataProviderAndroid::registerNatives();
-              }),
-              JNI_VERSION_1_6);
+    ASSERT_EQ(
+        qzjni::initialize(jvmtest::vm(),
+                          [] {
+                            nuvex::services::android::BasicEffectServiceHost::registerNatives();
+                            EffectServiceHostAndroid::registerNatives();
+                            FaceTrackerDataProviderAndroid::registerNatives();
+                          }),
+        JNI_VERSION_1_6);
   }
 };
 const auto* const g_registered = testing::AddGlobalTestEnvironment(new RegisterNatives);
@@ -184,12 +187,16 @@ TEST(NativeEntry, TurnsNativeExceptionsIntoJavaExceptions) {
     std::function<void()> fail;
     const char* expected;
   } cases[] = {
-      {"Java exception", [&] {
+      {"Java exception",
+       [&] {
          env()->ThrowNew(illegalState, "from java");
          qzjni::throwPendingJniExceptionAsCppException();
-       }, "java.lang.IllegalStateException: from java"},
-      {"std::exception", [] { throw std::runtime_error("boom"); }, "java.lang.RuntimeException: boom"},
-      {"bad_alloc", [] { throw std::bad_alloc(); }, "java.lang.OutOfMemoryError: native allocation failed"},
+       },
+       "java.lang.IllegalStateException: from java"},
+      {"std::exception", [] { throw std::runtime_error("boom"); },
+       "java.lang.RuntimeException: boom"},
+      {"bad_alloc", [] { throw std::bad_alloc(); },
+       "java.lang.OutOfMemoryError: native allocation failed"},
       {"anything else", [] { throw 7; }, "java.lang.RuntimeException: unknown native exception"},
   };
   for (const auto& c : cases) {
@@ -211,12 +218,14 @@ TEST(JString, ConvertsToStandardUtf8) {
       {u"", ""},
       {u"/data/models/mesh.bin", "/data/models/mesh.bin"},
       {u"caf\u00e9 \u20ac", "caf\xc3\xa9 \xe2\x82\xac"},
-      {u"\U0001F600.model", "\xf0\x9f\x98\x80.model"},  // beyond the basic plane: one 4-byte sequence
+      {u"\U0001F600.model",
+       "\xf0\x9f\x98\x80.model"},  // beyond the basic plane: one 4-byte sequence
       {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
       {std::u16string(1, char16_t(0xD800)), "\xef\xbf\xbd"},  // a lone surrogate
   };
   for (const auto& c : cases) {
-    jstring text = env()->NewString(reinterpret_cast<const jchar*>(c.text.data()), static_cast<jsize>(c.text.size()));
+    jstring text = env()->NewString(reinterpret_cast<const jchar*>(c.text.data()),
+                                    static_cast<jsize>(c.text.size()));
     EXPECT_EQ(qzjni::JString::toStdString(text), c.utf8);
     env()->DeleteLocalRef(text);
   }
@@ -231,14 +240,16 @@ struct CallLog {
 struct FakeFaceProvider : FaceTrackerDataProviderAndroid {
   explicit FakeFaceProvider(CallLog& log) : log(log) {}
   void setupImageSourceFacet(int w, int h, int s, int d, bool f) override {
-    log.calls.push_back("face setup " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(s) +
-                        " " + std::to_string(d) + " " + std::to_string(f));
+    log.calls.push_back("face setup " + std::to_string(w) + " " + std::to_string(h) + " " +
+                        std::to_string(s) + " " + std::to_string(d) + " " + std::to_string(f));
   }
   void updateFrame(jbyteArray frame) override {
     if (fail) throw std::runtime_error("provider failed");
     log.calls.push_back("face bytes " + std::to_string(jvmtest::env()->GetArrayLength(frame)));
   }
-  void updateFrame(jobject, int count) override { log.calls.push_back("face buffer " + std::to_string(count)); }
+  void updateFrame(jobject, int count) override {
+    log.calls.push_back("face buffer " + std::to_string(count));
+  }
   CallLog& log;
   bool fail = false;
 };
@@ -246,8 +257,8 @@ struct FakeFaceProvider : FaceTrackerDataProviderAndroid {
 struct FakeFlowProvider : OpticalFlowDataProviderAndroid {
   explicit FakeFlowProvider(CallLog& log) : log(log) {}
   void setupImageSourceFacet(int w, int h, int s, int d, bool f) override {
-    log.calls.push_back("flow setup " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(s) +
-                        " " + std::to_string(d) + " " + std::to_string(f));
+    log.calls.push_back("flow setup " + std::to_string(w) + " " + std::to_string(h) + " " +
+                        std::to_string(s) + " " + std::to_string(d) + " " + std::to_string(f));
   }
   void updateFrame(jbyteArray frame) override {
     log.calls.push_back("flow bytes " + std::to_string(jvmtest::env()->GetArrayLength(frame)));
@@ -308,8 +319,9 @@ TEST_F(HostNatives, ForwardToTheFaceProviderThenTheOpticalFlowProvider) {
   host->flow = &flow;
   sendFrames();
   EXPECT_EQ(pendingException(), "");
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"face setup 1 2 3 90 1", "flow setup 1 2 3 90 1", "face bytes 5",
-                                                  "flow bytes 5", "face buffer 7", "flow buffer"}));
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"face setup 1 2 3 90 1", "flow setup 1 2 3 90 1",
+                                                 "face bytes 5", "flow bytes 5", "face buffer 7",
+                                                 "flow buffer"}));
 }
 
 TEST_F(HostNatives, AProviderExceptionBecomesAJavaException) {
@@ -350,8 +362,10 @@ class BasicHost : public testing::Test {
   int creates() { return effects_test::intField(javaHost, "creates"); }
   int destroys() { return effects_test::intField(javaHost, "destroys"); }
   jobject javaProvider() {
-    jobject provider = env()->CallObjectMethod(javaHost, effects_test::method(javaHost, "provider",
-        "()Lcom/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/FaceTrackerDataProviderImpl;"));
+    jobject provider = env()->CallObjectMethod(
+        javaHost, effects_test::method(javaHost, "provider",
+                                       "()Lcom/halvard/optiframe/mediapipeline/dataproviders/"
+                                       "facetracker/implementation/FaceTrackerDataProviderImpl;"));
     (void)env()->ExceptionCheck();
     return provider;
   }
@@ -365,7 +379,8 @@ class BasicHost : public testing::Test {
     jstring a = env()->NewStringUTF(models[0].c_str());
     jstring b = env()->NewStringUTF(models[1].c_str());
     jstring c = env()->NewStringUTF(models[2].c_str());
-    callVoid(provider, "loadModels", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", a, b, c);
+    callVoid(provider, "loadModels", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", a,
+             b, c);
     for (jobject s : {a, b, c}) env()->DeleteLocalRef(s);
     EXPECT_EQ(pendingException(), "");
     return provider;
@@ -405,7 +420,8 @@ TEST_F(BasicHost, HandsOutTheProviderCoreOnceTheProviderIsInitialised) {
   EXPECT_EQ(host->getFaceTrackingProviderAndroid(), native);
   ASSERT_TRUE(host->getFaceTrackerDataProvider());
   EXPECT_EQ(host->getFaceTrackerDataProvider().get(),
-            static_cast<nuvex::dataprovider::FaceTrackerDataProvider*>(native->getFaceTrackerProvider().get()));
+            static_cast<nuvex::dataprovider::FaceTrackerDataProvider*>(
+                native->getFaceTrackerProvider().get()));
   env()->DeleteLocalRef(provider);
 }
 
@@ -499,7 +515,8 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
   EXPECT_EQ(destroys(), 1);
   jobject provider = javaProvider();
   ASSERT_NE(provider, nullptr) << "the host kept a provider that Java released";
-  EXPECT_EQ(host->getFaceTrackingProviderAndroid(), nuvex::jni::findNative<FaceTrackerDataProviderAndroid>(provider));
+  EXPECT_EQ(host->getFaceTrackingProviderAndroid(),
+            nuvex::jni::findNative<FaceTrackerDataProviderAndroid>(provider));
   effects_test::setObjectField(javaHost, "duringDestroy", "Ljava/lang/Runnable;", nullptr);
   env()->DeleteLocalRef(provider);
   env()->DeleteLocalRef(hook);
@@ -509,7 +526,8 @@ TEST(BasicHostLifetime, ClosingTheHostLetsItsJavaPeerBeCollected) {
   JNIEnv* e = env();
   jobject javaHost = newObject(kCountingHost);
   jclass weakClass = effects_test::findClass("java/lang/ref/WeakReference");
-  jobject weak = e->NewObject(weakClass, e->GetMethodID(weakClass, "<init>", "(Ljava/lang/Object;)V"), javaHost);
+  jobject weak = e->NewObject(
+      weakClass, e->GetMethodID(weakClass, "<init>", "(Ljava/lang/Object;)V"), javaHost);
   ASSERT_EQ(pendingException(), "");
   jmethodID get = e->GetMethodID(weakClass, "get", "()Ljava/lang/Object;");
   callVoid(javaHost, "close", "()V");  // deletes the native host and its reference to the peer
@@ -527,7 +545,8 @@ TEST(BasicHostLifetime, ClosingTheHostLetsItsJavaPeerBeCollected) {
     if (!collected) std::this_thread::sleep_for(20ms);
   }
   EXPECT_TRUE(collected);
-  for (jobject o : {weak, static_cast<jobject>(weakClass), static_cast<jobject>(system)}) e->DeleteLocalRef(o);
+  for (jobject o : {weak, static_cast<jobject>(weakClass), static_cast<jobject>(system)})
+    e->DeleteLocalRef(o);
 }
 
 TEST_F(BasicHost, StopEffectWithoutHybridDataRaisesNullPointerException) {
@@ -542,7 +561,8 @@ TEST_F(BasicHost, StopEffectWithoutHybridDataRaisesNullPointerException) {
 jbyteArray brightSquare(int x, int y, bool yuv) {
   std::vector<jbyte> bytes(640 * 480 * (yuv ? 3 : 2) / 2, 16);
   for (int row = y; row < y + 64; ++row) {
-    for (int col = x; col < x + 64; ++col) bytes[static_cast<size_t>(row * 640 + col)] = static_cast<jbyte>(235);
+    for (int col = x; col < x + 64; ++col)
+      bytes[static_cast<size_t>(row * 640 + col)] = static_cast<jbyte>(235);
   }
   jbyteArray array = env()->NewByteArray(static_cast<jsize>(bytes.size()));
   env()->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), bytes.data());
@@ -594,7 +614,8 @@ TEST_F(BasicHost, ADirectBufferFrameIsCheckedAgainstItsCapacity) {
   } cases[] = {
       {"count beyond the capacity", true, 64 * 48 - 1, 64 * 48,
        "java.lang.IllegalArgumentException: frame byte count exceeds the buffer capacity"},
-      {"heap buffer", false, 64 * 48, 64 * 48, "java.lang.IllegalArgumentException: buffer is not a direct byte buffer"},
+      {"heap buffer", false, 64 * 48, 64 * 48,
+       "java.lang.IllegalArgumentException: buffer is not a direct byte buffer"},
       {"whole frame", true, 64 * 48, 64 * 48, ""},
   };
   for (const auto& c : cases) {
@@ -603,9 +624,9 @@ TEST_F(BasicHost, ADirectBufferFrameIsCheckedAgainstItsCapacity) {
       buffer = env()->NewDirectByteBuffer(memory.data(), c.capacity);
     } else {
       jclass byteBuffer = effects_test::findClass("java/nio/ByteBuffer");
-      buffer = env()->CallStaticObjectMethod(byteBuffer, env()->GetStaticMethodID(byteBuffer, "allocate",
-                                                                                  "(I)Ljava/nio/ByteBuffer;"),
-                                             c.capacity);
+      buffer = env()->CallStaticObjectMethod(
+          byteBuffer, env()->GetStaticMethodID(byteBuffer, "allocate", "(I)Ljava/nio/ByteBuffer;"),
+          c.capacity);
       (void)env()->ExceptionCheck();
       env()->DeleteLocalRef(byteBuffer);
     }
@@ -677,7 +698,8 @@ TEST_F(BasicHost, ByteArrayElementsAreReleasedWithoutCopyBackAndMissingOnesDropT
     recording.GetByteArrayElements = &ArrayElementCalls::get;
     recording.ReleaseByteArrayElements = &ArrayElementCalls::release;
     ArrayElementCalls::answerNull = c.answerNull;
-    ArrayElementCalls::gets = ArrayElementCalls::releases = ArrayElementCalls::releasesWithoutCopyBack = 0;
+    ArrayElementCalls::gets = ArrayElementCalls::releases =
+        ArrayElementCalls::releasesWithoutCopyBack = 0;
     env()->functions = &recording;
     callVoid(javaHost, "nativeUpdateFrame", "([B)V", frame);
     env()->functions = ArrayElementCalls::real;
@@ -696,11 +718,12 @@ TEST_F(BasicHost, AModelLoadFailureReachesJava) {
   host->prepareServices(manifestWithFaces(true));
   jobject provider = javaProvider();
   jstring missing = env()->NewStringUTF(models.missing().c_str());
-  callVoid(provider, "loadModels", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", missing, missing,
-           missing);
-  EXPECT_EQ(pendingException(), "java.lang.RuntimeException: cannot read model file " + models.missing());
-  callVoid(provider, "loadModels", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", missing, nullptr,
-           missing);
+  callVoid(provider, "loadModels", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+           missing, missing, missing);
+  EXPECT_EQ(pendingException(),
+            "java.lang.RuntimeException: cannot read model file " + models.missing());
+  callVoid(provider, "loadModels", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+           missing, nullptr, missing);
   EXPECT_EQ(pendingException(), kNpe);
   EXPECT_EQ(effects_test::callBoolean(provider, "isFaceTrackerReady"), JNI_FALSE);
   callVoid(provider, "setStillImageCapture", "(Z)V", JNI_TRUE);

@@ -77,7 +77,8 @@ inline jmethodID method(jobject object, const char* name, const char* signature)
   jclass cls = env->GetObjectClass(object);
   jmethodID id = env->GetMethodID(cls, name, signature);
   env->DeleteLocalRef(cls);
-  if (!id) ADD_FAILURE() << "missing method " << name << signature << ": " << jvmtest::take_exception(env);
+  if (!id)
+    ADD_FAILURE() << "missing method " << name << signature << ": " << jvmtest::take_exception(env);
   return id;
 }
 

@@ -25,7 +25,8 @@ std::string loadLibrary() {
   JNIEnv* env = jvmtest::env();
   jclass loader = effects_test::findClass("com/halvard/effects/testing/Loader");
   jstring path = env->NewStringUTF(libraryPath().c_str());
-  env->CallStaticVoidMethod(loader, env->GetStaticMethodID(loader, "load", "(Ljava/lang/String;)V"), path);
+  env->CallStaticVoidMethod(loader, env->GetStaticMethodID(loader, "load", "(Ljava/lang/String;)V"),
+                            path);
   std::string exception = pendingException();
   env->DeleteLocalRef(path);
   env->DeleteLocalRef(loader);
@@ -35,10 +36,13 @@ std::string loadLibrary() {
 TEST(LibraryEntry, LoadsAsTheAppDoesAndRegistersEveryNative) {
   ASSERT_EQ(loadLibrary(), "");
   JNIEnv* env = jvmtest::env();
-  jobject host = newObject("com/halvard/optiframe/mediapipeline/arengineservices/basiceffectservicehost/BasicEffectServiceHost");
+  jobject host = newObject(
+      "com/halvard/optiframe/mediapipeline/arengineservices/basiceffectservicehost/"
+      "BasicEffectServiceHost");
   ASSERT_EQ(pendingException(), "");
   jobject provider = newObject(
-      "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/FaceTrackerDataProviderImpl");
+      "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/"
+      "FaceTrackerDataProviderImpl");
   ASSERT_EQ(pendingException(), "");
   EXPECT_EQ(effects_test::callBoolean(provider, "isFaceTrackerReady"), JNI_FALSE);
   callVoid(host, "setupImageSourceFacet", "(IIIIZ)V", 640, 480, 640, 0, JNI_FALSE);
@@ -83,11 +87,14 @@ std::string classNameOf(JNIEnv* env, jclass cls) {
   return out;
 }
 
-jint JNICALL recordRegistration(JNIEnv* env, jclass cls, const JNINativeMethod* methods, jint count) {
+jint JNICALL recordRegistration(JNIEnv* env, jclass cls, const JNINativeMethod* methods,
+                                jint count) {
   Registration r{classNameOf(env, cls), {}};
   // The VM registers natives of its own while it loads classes.
-  if (r.className.rfind("com.halvard.", 0) != 0) return g_realFunctions->RegisterNatives(env, cls, methods, count);
-  for (jint i = 0; i < count; ++i) r.methods.push_back(std::string(methods[i].name) + methods[i].signature);
+  if (r.className.rfind("com.halvard.", 0) != 0)
+    return g_realFunctions->RegisterNatives(env, cls, methods, count);
+  for (jint i = 0; i < count; ++i)
+    r.methods.push_back(std::string(methods[i].name) + methods[i].signature);
   g_registrations.push_back(r);
   return g_realFunctions->RegisterNatives(env, cls, methods, count);
 }
@@ -111,18 +118,22 @@ TEST(LibraryEntry, RegistersTheHostThenTheBaseThenTheProvider) {
   const std::string app = "com.halvard.optiframe.mediapipeline.";
   ASSERT_EQ(g_registrations.size(), 4u);
   EXPECT_EQ(g_registrations[0].className, "com.halvard.jni.HybridData$Destructor");
-  EXPECT_EQ(g_registrations[1].className, app + "arengineservices.basiceffectservicehost.BasicEffectServiceHost");
-  EXPECT_EQ(g_registrations[1].methods,
-            (std::vector<std::string>{"initHybrid()Lcom/halvard/jni/HybridData;", "stopEffect()V"}));
+  EXPECT_EQ(g_registrations[1].className,
+            app + "arengineservices.basiceffectservicehost.BasicEffectServiceHost");
+  EXPECT_EQ(
+      g_registrations[1].methods,
+      (std::vector<std::string>{"initHybrid()Lcom/halvard/jni/HybridData;", "stopEffect()V"}));
   EXPECT_EQ(g_registrations[2].className, app + "arengineservices.interfaces.EffectServiceHost");
   EXPECT_EQ(g_registrations[2].methods,
             (std::vector<std::string>{"setupImageSourceFacet(IIIIZ)V", "nativeUpdateFrame([B)V",
                                       "nativeUpdateFrame(Ljava/nio/ByteBuffer;I)V"}));
-  EXPECT_EQ(g_registrations[3].className, app + "dataproviders.facetracker.implementation.FaceTrackerDataProviderImpl");
+  EXPECT_EQ(g_registrations[3].className,
+            app + "dataproviders.facetracker.implementation.FaceTrackerDataProviderImpl");
   EXPECT_EQ(g_registrations[3].methods,
-            (std::vector<std::string>{"initHybrid()Lcom/halvard/jni/HybridData;", "init(III)V", "destroy()V",
-                                      "loadModels(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                                      "releaseModels()V", "isFaceTrackerReady()Z", "setStillImageCapture(Z)V"}));
+            (std::vector<std::string>{
+                "initHybrid()Lcom/halvard/jni/HybridData;", "init(III)V", "destroy()V",
+                "loadModels(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                "releaseModels()V", "isFaceTrackerReady()Z", "setStillImageCapture(Z)V"}));
 }
 
 }  // namespace

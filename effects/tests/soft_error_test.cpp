@@ -64,7 +64,10 @@ TEST_F(Logging, WritesEachLevelAtItsAndroidPriorityUnderTheEngineTag) {
   const struct {
     int level;
     int priority;
-  } cases[] = {{1, ANDROID_LOG_ERROR}, {2, ANDROID_LOG_WARN}, {3, ANDROID_LOG_INFO}, {4, ANDROID_LOG_VERBOSE}};
+  } cases[] = {{1, ANDROID_LOG_ERROR},
+               {2, ANDROID_LOG_WARN},
+               {3, ANDROID_LOG_INFO},
+               {4, ANDROID_LOG_VERBOSE}};
   nuvex::platform::AndroidLogger logger;
   for (const auto& c : cases) {
     SetUp();
@@ -125,7 +128,10 @@ TEST(SoftError, MapsSeverityToGlogSeverity) {
   const struct {
     int severity;
     google::LogSeverity glog;
-  } cases[] = {{1, google::GLOG_WARNING}, {2, google::GLOG_ERROR}, {0, google::GLOG_INFO}, {4, google::GLOG_INFO}};
+  } cases[] = {{1, google::GLOG_WARNING},
+               {2, google::GLOG_ERROR},
+               {0, google::GLOG_INFO},
+               {4, google::GLOG_INFO}};
   for (const auto& c : cases) {
     GlogSink sink;
     nuvex::logSoftError(c.severity, "cat", "m");

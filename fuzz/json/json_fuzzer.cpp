@@ -12,8 +12,8 @@
 
 namespace {
 
-using tidejson::Json;
 using tidejson::holds_non_finite;
+using tidejson::Json;
 
 void check_round_trip(const std::string& text, tidejson::JsonSyntax syntax) {
   std::string err;

@@ -11,7 +11,7 @@ int test_lcd(void);
 int test_key_start(void);
 int test_vb_bl_start(void);
 int test_led_start(void);
-void *led_thread(void *arg);  // worker of the LED test
+void* led_thread(void* arg);  // worker of the LED test
 
 // Touch screen.
 int test_tp(void);

@@ -10,7 +10,7 @@ int test_lcd(void) {
       {255, 255, 255}, {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255},
   };
   ui_clear_screen();
-  for (const auto &c : kColours) {
+  for (const auto& c : kColours) {
     lcd_fill_colour(c[0], c[1], c[2]);
     gr_flip();
     clock_sleep_ms(500);

@@ -23,8 +23,8 @@ const int kMessageRow = 6;
 std::atomic<bool> led_running{false};
 
 struct led_step {
-  const char *path;
-  const char *message;
+  const char* path;
+  const char* message;
   int style;
 };
 
@@ -36,12 +36,12 @@ const led_step kSteps[] = {
 
 }  // namespace
 
-void *led_thread(void *) {
+void* led_thread(void*) {
   int pos = text_cols / 2 - (4 * cwidth) / ewidth - 1;
   LOGD("%s: mmitest cwidth = %d,ewidth=%d,pos= %d\n", __func__, cwidth, ewidth, pos);
   clock_sleep_ms(kBlinkMs);
   for (int loop = 1; led_running; loop++) {
-    const led_step &s = kSteps[(loop - 1) % 3];
+    const led_step& s = kSteps[(loop - 1) % 3];
     LOGD("%s: get led name: %s! loop = %d!\n", __func__, s.path, loop);
     LedSetValue(s.path, kLedOn);
     ui_set_style_colour(s.style);

@@ -15,7 +15,7 @@ namespace {
 
 // Reads the number in `path`. Returns -1 when it cannot be opened, 0 when
 // it cannot be read; `open_fmt` and `read_fmt` are the caller's log lines.
-int read_max(const char *caller, const char *path, const char *open_fmt, const char *read_fmt) {
+int read_max(const char* caller, const char* path, const char* open_fmt, const char* read_fmt) {
   int fd = kdev_open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     LOGE(open_fmt, caller, path, errno, strerror(errno), __LINE__);
@@ -34,7 +34,7 @@ int read_max(const char *caller, const char *path, const char *open_fmt, const c
 
 // Writes `value` as decimal text. Returns 0, -1 when the node cannot be
 // opened, -2 when the write fails.
-int write_number(const char *path, int value) {
+int write_number(const char* path, int value) {
   int fd = kdev_open(path, O_RDWR | O_CLOEXEC);
   if (fd < 0) return -1;
   char buf[8];
@@ -47,7 +47,7 @@ int write_number(const char *path, int value) {
   return n == len ? 0 : -2;
 }
 
-void set_node(const char *caller, const char *path, int value) {
+void set_node(const char* caller, const char* path, int value) {
   int ret = write_number(path, value);
   if (ret == -1) {
     LOGE("%s: open %s failed[%d][%s][%d]\n", caller, path, errno, strerror(errno), __LINE__);
@@ -72,7 +72,7 @@ void en_lcd_backlight(int value) { set_node(__func__, LCD_BACKLIGHT, value); }
 
 void en_key_backlight(int value) { set_node(__func__, KEY_BACKLIGHT, value); }
 
-void LedSetValue(const char *path, int value) {
+void LedSetValue(const char* path, int value) {
   int ret = write_number(path, value);
   if (ret == -1) {
     LOGE("%s: open %s failed! %d IN[%d][%s][%d]\n", __func__, path, ret, errno, strerror(errno),

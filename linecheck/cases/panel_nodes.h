@@ -20,7 +20,7 @@ int max_key_backlight(void);
 // Brightness setters; nothing is written when the node cannot be opened.
 void en_lcd_backlight(int value);
 void en_key_backlight(int value);
-void LedSetValue(const char *path, int value);
+void LedSetValue(const char* path, int value);
 
 // Vibrates for `ms` milliseconds. Returns 0, or -1 when the node cannot be
 // opened.

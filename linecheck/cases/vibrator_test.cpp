@@ -16,7 +16,7 @@ const int kStepMs = 500;
 
 // A backlight whose maximum is unknown is left alone: writing -1 or 0 to it
 // would switch the panel off while the operator still has to judge.
-bool usable(const char *caller, const char *name, int max) {
+bool usable(const char* caller, const char* name, int max) {
   if (max > 0) return true;
   LOGE("%s: %s maximum is %d, leaving its brightness alone\n", caller, name, max);
   return false;

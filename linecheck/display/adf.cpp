@@ -40,8 +40,8 @@ static const char k_all_formats[][5] = {
 
 // Reads a decimal number at *s (digits only, no sign or blanks) and moves
 // *s past it.
-static bool parse_number(const char **s, uint32_t *value) {
-  const char *p = *s;
+static bool parse_number(const char** s, uint32_t* value) {
+  const char* p = *s;
   uint64_t v = 0;
   if (*p < '0' || *p > '9') return false;
   for (; *p >= '0' && *p <= '9'; p++) {
@@ -54,10 +54,10 @@ static bool parse_number(const char **s, uint32_t *value) {
 }
 
 // Matches "<prefix><n>" or, with a device number, "<prefix><device>.<n>".
-static bool match_node(const char *name, const char *prefix, const uint32_t *device, uint32_t *n) {
+static bool match_node(const char* name, const char* prefix, const uint32_t* device, uint32_t* n) {
   size_t len = strlen(prefix);
   if (strncmp(name, prefix, len) != 0) return false;
-  const char *p = name + len;
+  const char* p = name + len;
   if (device != NULL) {
     uint32_t d;
     if (!parse_number(&p, &d) || d != *device || *p++ != '.') return false;
@@ -67,18 +67,18 @@ static bool match_node(const char *name, const char *prefix, const uint32_t *dev
 
 // Collects the numbers of the /dev entries that match (see match_node),
 // sorted. Returns the count or a negative errno.
-static ssize_t list_nodes(const char *prefix, const uint32_t *device, uint32_t **out) {
+static ssize_t list_nodes(const char* prefix, const uint32_t* device, uint32_t** out) {
   *out = NULL;
   char dev[PATH_MAX];
   if (dev_path(dev, sizeof(dev), "/dev") < 0) return -ENAMETOOLONG;
-  DIR *dir = opendir(dev);
+  DIR* dir = opendir(dev);
   if (dir == NULL) return -errno;
-  uint32_t *ids = NULL;
+  uint32_t* ids = NULL;
   size_t n = 0, cap = 0;
   ssize_t result = 0;
   for (;;) {
     errno = 0;
-    struct dirent *de = readdir(dir);
+    struct dirent* de = readdir(dir);
     if (de == NULL) {
       if (errno != 0) result = -errno;
       break;
@@ -87,7 +87,7 @@ static ssize_t list_nodes(const char *prefix, const uint32_t *device, uint32_t *
     if (!match_node(de->d_name, prefix, device, &id)) continue;
     if (n == cap) {
       size_t ncap = cap ? cap * 2 : 8;
-      uint32_t *grown = (uint32_t *)realloc(ids, ncap * sizeof(*ids));
+      uint32_t* grown = (uint32_t*)realloc(ids, ncap * sizeof(*ids));
       if (grown == NULL) {
         result = -ENOMEM;
         break;
@@ -107,12 +107,12 @@ static ssize_t list_nodes(const char *prefix, const uint32_t *device, uint32_t *
   return (ssize_t)n;
 }
 
-ssize_t adf_list_devices(uint32_t **ids) { return list_nodes("adf", NULL, ids); }
+ssize_t adf_list_devices(uint32_t** ids) { return list_nodes("adf", NULL, ids); }
 
 // ---------------------------------------------------------------------------
 // Devices
 
-int adf_open_device(uint32_t id, int flags, struct adf_device *dev) {
+int adf_open_device(uint32_t id, int flags, struct adf_device* dev) {
   char path[64];
   snprintf(path, sizeof(path), "/dev/adf%u", id);
   dev->id = id;
@@ -120,7 +120,7 @@ int adf_open_device(uint32_t id, int flags, struct adf_device *dev) {
   return dev->fd < 0 ? -errno : 0;
 }
 
-void adf_close_device(struct adf_device *dev) {
+void adf_close_device(struct adf_device* dev) {
   if (dev->fd >= 0) kdev_close(dev->fd);
   dev->fd = -1;
 }
@@ -130,27 +130,27 @@ void adf_close_device(struct adf_device *dev) {
 // `array` is the address of the record's pointer member (of any element
 // type); it is read and written with memcpy.
 struct list_field {
-  size_t *count;
-  void *array;
+  size_t* count;
+  void* array;
   size_t elem_size;
   size_t max;
 };
 
-static void *list_get(const list_field &f) {
-  void *p;
+static void* list_get(const list_field& f) {
+  void* p;
   memcpy(&p, f.array, sizeof(p));
   return p;
 }
 
-static void list_set(const list_field &f, void *p) { memcpy(f.array, &p, sizeof(p)); }
+static void list_set(const list_field& f, void* p) { memcpy(f.array, &p, sizeof(p)); }
 
-static void free_lists(void *data, size_t data_size, const list_field *fields, size_t n) {
+static void free_lists(void* data, size_t data_size, const list_field* fields, size_t n) {
   for (size_t i = 0; i < n; i++) free(list_get(fields[i]));
   memset(data, 0, data_size);
 }
 
-static int read_lists(int fd, unsigned long request, void *data, size_t data_size,
-                      const list_field *fields, size_t n) {
+static int read_lists(int fd, unsigned long request, void* data, size_t data_size,
+                      const list_field* fields, size_t n) {
   memset(data, 0, data_size);
   size_t capacity[4];
   if (n > sizeof(capacity) / sizeof(capacity[0])) return -EINVAL;
@@ -164,7 +164,7 @@ static int read_lists(int fd, unsigned long request, void *data, size_t data_siz
   }
   bool allocated = true;
   for (size_t i = 0; i < n; i++) {
-    void *list = calloc(capacity[i] + 1, fields[i].elem_size);
+    void* list = calloc(capacity[i] + 1, fields[i].elem_size);
     list_set(fields[i], list);
     allocated = allocated && list != NULL;
   }
@@ -182,25 +182,24 @@ static int read_lists(int fd, unsigned long request, void *data, size_t data_siz
   return 0;
 }
 
-int adf_read_device_data(struct adf_device *dev, struct adf_device_data *data) {
+int adf_read_device_data(struct adf_device* dev, struct adf_device_data* data) {
   const list_field fields[] = {
-      {&data->n_attachments, &data->attachments, sizeof(*data->attachments),
+      {&data->n_attachments, &data->attachments, sizeof(*data->attachments), ADF_MAX_ATTACHMENTS},
+      {&data->n_allowed_attachments, &data->allowed_attachments, sizeof(*data->allowed_attachments),
        ADF_MAX_ATTACHMENTS},
-      {&data->n_allowed_attachments, &data->allowed_attachments,
-       sizeof(*data->allowed_attachments), ADF_MAX_ATTACHMENTS},
       {&data->custom_data_size, &data->custom_data, 1, ADF_MAX_CUSTOM_DATA_SIZE},
   };
   return read_lists(dev->fd, ADF_GET_DEVICE_DATA, data, sizeof(*data), fields, 3);
 }
 
-void adf_free_device_data(struct adf_device_data *data) {
+void adf_free_device_data(struct adf_device_data* data) {
   free(data->attachments);
   free(data->allowed_attachments);
   free(data->custom_data);
   memset(data, 0, sizeof(*data));
 }
 
-int adf_attach(struct adf_device *dev, uint32_t overlay_engine_id, uint32_t interface_id) {
+int adf_attach(struct adf_device* dev, uint32_t overlay_engine_id, uint32_t interface_id) {
   struct adf_attachment_config config = {overlay_engine_id, interface_id};
   return kdev_ioctl(dev->fd, ADF_ATTACH, &config) < 0 ? -errno : 0;
 }
@@ -208,14 +207,14 @@ int adf_attach(struct adf_device *dev, uint32_t overlay_engine_id, uint32_t inte
 // ---------------------------------------------------------------------------
 // Interfaces and overlay engines
 
-int adf_open_interface(struct adf_device *dev, uint32_t interface_id, int flags) {
+int adf_open_interface(struct adf_device* dev, uint32_t interface_id, int flags) {
   char path[64];
   snprintf(path, sizeof(path), "/dev/adf-interface%u.%u", dev->id, interface_id);
   int fd = kdev_open(path, flags);
   return fd < 0 ? -errno : fd;
 }
 
-int adf_read_interface_data(int fd, struct adf_interface_data *data) {
+int adf_read_interface_data(int fd, struct adf_interface_data* data) {
   const list_field fields[] = {
       {&data->n_available_modes, &data->available_modes, sizeof(*data->available_modes),
        ADF_MAX_MODES},
@@ -224,35 +223,35 @@ int adf_read_interface_data(int fd, struct adf_interface_data *data) {
   return read_lists(fd, ADF_GET_INTERFACE_DATA, data, sizeof(*data), fields, 2);
 }
 
-void adf_free_interface_data(struct adf_interface_data *data) {
+void adf_free_interface_data(struct adf_interface_data* data) {
   free(data->available_modes);
   free(data->custom_data);
   memset(data, 0, sizeof(*data));
 }
 
-int adf_open_overlay_engine(struct adf_device *dev, uint32_t overlay_engine_id, int flags) {
+int adf_open_overlay_engine(struct adf_device* dev, uint32_t overlay_engine_id, int flags) {
   char path[64];
   snprintf(path, sizeof(path), "/dev/adf-overlay-engine%u.%u", dev->id, overlay_engine_id);
   int fd = kdev_open(path, flags);
   return fd < 0 ? -errno : fd;
 }
 
-int adf_read_overlay_engine_data(int fd, struct adf_overlay_engine_data *data) {
+int adf_read_overlay_engine_data(int fd, struct adf_overlay_engine_data* data) {
   const list_field fields[] = {
-      {&data->n_supported_formats, &data->supported_formats,
-       sizeof(*data->supported_formats), ADF_MAX_SUPPORTED_FORMATS},
+      {&data->n_supported_formats, &data->supported_formats, sizeof(*data->supported_formats),
+       ADF_MAX_SUPPORTED_FORMATS},
       {&data->custom_data_size, &data->custom_data, 1, ADF_MAX_CUSTOM_DATA_SIZE},
   };
   return read_lists(fd, ADF_GET_OVERLAY_ENGINE_DATA, data, sizeof(*data), fields, 2);
 }
 
-void adf_free_overlay_engine_data(struct adf_overlay_engine_data *data) {
+void adf_free_overlay_engine_data(struct adf_overlay_engine_data* data) {
   free(data->supported_formats);
   free(data->custom_data);
   memset(data, 0, sizeof(*data));
 }
 
-static bool interface_is_primary(struct adf_device *dev, uint32_t interface_id) {
+static bool interface_is_primary(struct adf_device* dev, uint32_t interface_id) {
   int fd = adf_open_interface(dev, interface_id, O_RDONLY);
   if (fd < 0) return false;
   struct adf_interface_data data;
@@ -265,7 +264,7 @@ static bool interface_is_primary(struct adf_device *dev, uint32_t interface_id) 
   return primary;
 }
 
-static bool engine_supports(struct adf_device *dev, uint32_t engine_id, const uint32_t *formats,
+static bool engine_supports(struct adf_device* dev, uint32_t engine_id, const uint32_t* formats,
                             size_t n_formats) {
   int fd = adf_open_overlay_engine(dev, engine_id, O_RDONLY);
   if (fd < 0) return false;
@@ -273,7 +272,8 @@ static bool engine_supports(struct adf_device *dev, uint32_t engine_id, const ui
   bool found = false;
   if (adf_read_overlay_engine_data(fd, &data) == 0) {
     for (size_t i = 0; i < data.n_supported_formats && !found; i++) {
-      for (size_t j = 0; j < n_formats && !found; j++) found = data.supported_formats[i] == formats[j];
+      for (size_t j = 0; j < n_formats && !found; j++)
+        found = data.supported_formats[i] == formats[j];
     }
     adf_free_overlay_engine_data(&data);
   }
@@ -281,8 +281,8 @@ static bool engine_supports(struct adf_device *dev, uint32_t engine_id, const ui
   return found;
 }
 
-int adf_find_post_config(struct adf_device *dev, const uint32_t *formats, size_t n_formats,
-                         uint32_t *interface_id, uint32_t *overlay_engine_id) {
+int adf_find_post_config(struct adf_device* dev, const uint32_t* formats, size_t n_formats,
+                         uint32_t* interface_id, uint32_t* overlay_engine_id) {
   uint32_t all[sizeof(k_all_formats) / sizeof(k_all_formats[0])];
   if (formats == NULL || n_formats == 0) {
     n_formats = sizeof(all) / sizeof(all[0]);
@@ -292,14 +292,14 @@ int adf_find_post_config(struct adf_device *dev, const uint32_t *formats, size_t
   struct adf_device_data dev_data;
   int err = adf_read_device_data(dev, &dev_data);
   if (err < 0) return err;
-  uint32_t *intfs = NULL;
+  uint32_t* intfs = NULL;
   ssize_t n_intfs = list_nodes("adf-interface", &dev->id, &intfs);
   err = -ENODEV;
   if (n_intfs < 0) err = (int)n_intfs;
   for (ssize_t i = 0; i < n_intfs && err == -ENODEV; i++) {
     if (!interface_is_primary(dev, intfs[i])) continue;
     for (size_t j = 0; j < dev_data.n_allowed_attachments; j++) {
-      const struct adf_attachment_config *a = &dev_data.allowed_attachments[j];
+      const struct adf_attachment_config* a = &dev_data.allowed_attachments[j];
       if (a->interface != intfs[i]) continue;
       if (engine_supports(dev, a->overlay_engine, formats, n_formats)) {
         *interface_id = intfs[i];
@@ -317,8 +317,8 @@ int adf_find_post_config(struct adf_device *dev, const uint32_t *formats, size_t
 // ---------------------------------------------------------------------------
 // Buffers, posting and blanking
 
-int adf_alloc_buffer(int interface_fd, uint32_t w, uint32_t h, uint32_t format, uint32_t *offset,
-                     uint32_t *pitch) {
+int adf_alloc_buffer(int interface_fd, uint32_t w, uint32_t h, uint32_t format, uint32_t* offset,
+                     uint32_t* pitch) {
   struct adf_simple_buffer_alloc data;
   memset(&data, 0, sizeof(data));
   data.w = (__u16)w;
@@ -350,7 +350,7 @@ int adf_post_buffer(int interface_fd, uint32_t overlay_engine_id, uint32_t w, ui
 }
 
 int adf_blank(int interface_fd, uint8_t mode) {
-  return kdev_ioctl(interface_fd, ADF_BLANK, (void *)(uintptr_t)mode) < 0 ? -errno : 0;
+  return kdev_ioctl(interface_fd, ADF_BLANK, (void*)(uintptr_t)mode) < 0 ? -errno : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -373,18 +373,18 @@ struct adf_pdata {
   adf_surface_pdata surfaces[2];
 };
 
-static gr_surface *adf_init(gr_backend *backend);
-static gr_surface *adf_flip(gr_backend *backend);
-static void adf_blank(gr_backend *backend, bool blank);
-static void adf_exit(gr_backend *backend);
+static gr_surface* adf_init(gr_backend* backend);
+static gr_surface* adf_flip(gr_backend* backend);
+static void adf_blank(gr_backend* backend, bool blank);
+static void adf_exit(gr_backend* backend);
 
-static void surface_clear(adf_surface_pdata *surf) {
+static void surface_clear(adf_surface_pdata* surf) {
   memset(surf, 0, sizeof(*surf));
   surf->fd = -1;
 }
 
-gr_backend *adf_surface_new(void) {
-  adf_pdata *pdata = (adf_pdata *)calloc(1, sizeof(adf_pdata));
+gr_backend* adf_surface_new(void) {
+  adf_pdata* pdata = (adf_pdata*)calloc(1, sizeof(adf_pdata));
   if (pdata == NULL) {
     perror("allocating adf backend failed");
     return NULL;
@@ -399,16 +399,17 @@ gr_backend *adf_surface_new(void) {
   return &pdata->base;
 }
 
-static void adf_surface_release(adf_surface_pdata *surf) {
-  if (surf->base.data != NULL) kdev_munmap(surf->base.data, (size_t)surf->pitch * surf->base.height);
+static void adf_surface_release(adf_surface_pdata* surf) {
+  if (surf->base.data != NULL)
+    kdev_munmap(surf->base.data, (size_t)surf->pitch * surf->base.height);
   if (surf->fd >= 0) kdev_close(surf->fd);
   surface_clear(surf);
 }
 
-static int adf_surface_init(adf_pdata *pdata, const struct adf_drm_mode_modeinfo *mode,
-                            adf_surface_pdata *surf) {
-  LOGD("%s: adf_ui_init pdata->intf_fd = %d, mode->hdisplay = %d, mode->vdisplay = %d~\n",
-       __func__, pdata->intf_fd, mode->hdisplay, mode->vdisplay);
+static int adf_surface_init(adf_pdata* pdata, const struct adf_drm_mode_modeinfo* mode,
+                            adf_surface_pdata* surf) {
+  LOGD("%s: adf_ui_init pdata->intf_fd = %d, mode->hdisplay = %d, mode->vdisplay = %d~\n", __func__,
+       pdata->intf_fd, mode->hdisplay, mode->vdisplay);
   surface_clear(surf);
   uint32_t offset = 0, pitch = 0;
   int fd = adf_alloc_buffer(pdata->intf_fd, mode->hdisplay, mode->vdisplay, pdata->format, &offset,
@@ -429,25 +430,26 @@ static int adf_surface_init(adf_pdata *pdata, const struct adf_drm_mode_modeinfo
     adf_surface_release(surf);
     return -EINVAL;
   }
-  void *data = kdev_mmap(NULL, (size_t)mode->vdisplay * pitch, PROT_READ | PROT_WRITE, MAP_SHARED, fd, offset);
+  void* data = kdev_mmap(NULL, (size_t)mode->vdisplay * pitch, PROT_READ | PROT_WRITE, MAP_SHARED,
+                         fd, offset);
   if (data == MAP_FAILED) {
     int err = -errno;
     adf_surface_release(surf);
     return err;
   }
-  surf->base.data = (uint8_t *)data;
+  surf->base.data = (uint8_t*)data;
   return 0;
 }
 
 // A device whose interface could not be found, attached, opened or read.
-static int interface_failed(struct adf_device *dev, int err) {
+static int interface_failed(struct adf_device* dev, int err) {
   fprintf(stderr, "initializing adf device %u failed: %s\n", dev->id, strerror(-err));
   LOGE("%s: adf_ui_init initializing adf device %u failed: %s\n\n", "adf_init", dev->id,
        strerror(-err));
   return err;
 }
 
-static int adf_interface_init(adf_pdata *pdata, struct adf_device *dev) {
+static int adf_interface_init(adf_pdata* pdata, struct adf_device* dev) {
   uint32_t intf_id = 0;
   int err = adf_find_post_config(dev, &pdata->format, 1, &intf_id, &pdata->eng_id);
   if (err < 0) return interface_failed(dev, err);
@@ -487,10 +489,10 @@ static int adf_interface_init(adf_pdata *pdata, struct adf_device *dev) {
   return 0;
 }
 
-static gr_surface *adf_init(gr_backend *backend) {
-  adf_pdata *pdata = (adf_pdata *)backend;
+static gr_surface* adf_init(gr_backend* backend) {
+  adf_pdata* pdata = (adf_pdata*)backend;
   pdata->format = adf_fourcc("RX24");
-  uint32_t *ids = NULL;
+  uint32_t* ids = NULL;
   ssize_t n_dev_ids = adf_list_devices(&ids);
   LOGD("%s: adf_ui_init n_dev_ids = %d\n", "adf_init", (int)n_dev_ids);
   if (n_dev_ids == 0) return NULL;
@@ -522,9 +524,9 @@ static gr_surface *adf_init(gr_backend *backend) {
   return &pdata->surfaces[0].base;
 }
 
-static gr_surface *adf_flip(gr_backend *backend) {
-  adf_pdata *pdata = (adf_pdata *)backend;
-  adf_surface_pdata *surf = &pdata->surfaces[pdata->current_surface];
+static gr_surface* adf_flip(gr_backend* backend) {
+  adf_pdata* pdata = (adf_pdata*)backend;
+  adf_surface_pdata* surf = &pdata->surfaces[pdata->current_surface];
   int fence = adf_post_buffer(pdata->intf_fd, pdata->eng_id, surf->base.width, surf->base.height,
                               pdata->format, surf->fd, surf->offset, surf->pitch, -1);
   if (fence >= 0) kdev_close(fence);
@@ -532,13 +534,13 @@ static gr_surface *adf_flip(gr_backend *backend) {
   return &pdata->surfaces[pdata->current_surface].base;
 }
 
-static void adf_blank(gr_backend *backend, bool blank) {
-  adf_pdata *pdata = (adf_pdata *)backend;
+static void adf_blank(gr_backend* backend, bool blank) {
+  adf_pdata* pdata = (adf_pdata*)backend;
   adf_blank(pdata->intf_fd, blank ? ADF_DPMS_OFF : ADF_DPMS_ON);
 }
 
-static void adf_exit(gr_backend *backend) {
-  adf_pdata *pdata = (adf_pdata *)backend;
+static void adf_exit(gr_backend* backend) {
+  adf_pdata* pdata = (adf_pdata*)backend;
   for (unsigned i = 0; i < 2; i++) adf_surface_release(&pdata->surfaces[i]);
   if (pdata->intf_fd >= 0) kdev_close(pdata->intf_fd);
   free(pdata);

@@ -14,7 +14,7 @@
 
 // A new ADF backend (every descriptor -1), or NULL when memory runs out.
 // Its exit frees it.
-gr_backend *adf_surface_new(void);
+gr_backend* adf_surface_new(void);
 
 struct adf_device {
   uint32_t id;
@@ -23,37 +23,37 @@ struct adf_device {
 
 // Numbers of the "/dev/adf%u" nodes, in ascending order, in a malloc'd array
 // stored in *ids. Returns the count (0: none, *ids NULL) or a negative errno.
-ssize_t adf_list_devices(uint32_t **ids);
-int adf_open_device(uint32_t id, int flags, struct adf_device *dev);
-void adf_close_device(struct adf_device *dev);
+ssize_t adf_list_devices(uint32_t** ids);
+int adf_open_device(uint32_t id, int flags, struct adf_device* dev);
+void adf_close_device(struct adf_device* dev);
 
 // Reads the device data; the lists inside are malloc'd and freed with
 // adf_free_device_data().
-int adf_read_device_data(struct adf_device *dev, struct adf_device_data *data);
-void adf_free_device_data(struct adf_device_data *data);
+int adf_read_device_data(struct adf_device* dev, struct adf_device_data* data);
+void adf_free_device_data(struct adf_device_data* data);
 
 // Finds the first primary interface of the device with an attachable overlay
 // engine that supports one of the formats (NULL/0: every known format).
 // Returns 0 with both ids, or -ENODEV when there is none.
-int adf_find_post_config(struct adf_device *dev, const uint32_t *formats, size_t n_formats,
-                         uint32_t *interface_id, uint32_t *overlay_engine_id);
+int adf_find_post_config(struct adf_device* dev, const uint32_t* formats, size_t n_formats,
+                         uint32_t* interface_id, uint32_t* overlay_engine_id);
 
-int adf_attach(struct adf_device *dev, uint32_t overlay_engine_id, uint32_t interface_id);
+int adf_attach(struct adf_device* dev, uint32_t overlay_engine_id, uint32_t interface_id);
 
 // Opens "/dev/adf-interface<dev>.<id>"; returns the descriptor or -errno.
-int adf_open_interface(struct adf_device *dev, uint32_t interface_id, int flags);
-int adf_read_interface_data(int fd, struct adf_interface_data *data);
-void adf_free_interface_data(struct adf_interface_data *data);
+int adf_open_interface(struct adf_device* dev, uint32_t interface_id, int flags);
+int adf_read_interface_data(int fd, struct adf_interface_data* data);
+void adf_free_interface_data(struct adf_interface_data* data);
 
 // Opens "/dev/adf-overlay-engine<dev>.<id>"; returns the descriptor or -errno.
-int adf_open_overlay_engine(struct adf_device *dev, uint32_t overlay_engine_id, int flags);
-int adf_read_overlay_engine_data(int fd, struct adf_overlay_engine_data *data);
-void adf_free_overlay_engine_data(struct adf_overlay_engine_data *data);
+int adf_open_overlay_engine(struct adf_device* dev, uint32_t overlay_engine_id, int flags);
+int adf_read_overlay_engine_data(int fd, struct adf_overlay_engine_data* data);
+void adf_free_overlay_engine_data(struct adf_overlay_engine_data* data);
 
 // Allocates a simple buffer; returns its descriptor (offset and pitch
 // stored) or -errno.
-int adf_alloc_buffer(int interface_fd, uint32_t w, uint32_t h, uint32_t format,
-                     uint32_t *offset, uint32_t *pitch);
+int adf_alloc_buffer(int interface_fd, uint32_t w, uint32_t h, uint32_t format, uint32_t* offset,
+                     uint32_t* pitch);
 
 // Posts one buffer; returns the release fence descriptor (or -1 when the
 // driver gave none) or -errno.

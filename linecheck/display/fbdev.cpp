@@ -22,29 +22,29 @@ struct fbdev_state {
   int fd;
   struct fb_var_screeninfo vi;
   struct fb_fix_screeninfo fi;
-  uint8_t *mapped;
+  uint8_t* mapped;
   size_t mapped_len;
   gr_surface fb[2];
   bool double_buffered;
   int draw_index;  // buffer drawn next when double-buffered
-  gr_surface *draw;
+  gr_surface* draw;
 };
 
-static gr_surface *fbdev_init(gr_backend *backend);
-static gr_surface *fbdev_flip(gr_backend *backend);
-static void fbdev_blank(gr_backend *backend, bool blank);
-static void fbdev_exit(gr_backend *backend);
+static gr_surface* fbdev_init(gr_backend* backend);
+static gr_surface* fbdev_flip(gr_backend* backend);
+static void fbdev_blank(gr_backend* backend, bool blank);
+static void fbdev_exit(gr_backend* backend);
 
 static fbdev_state g_fbdev = {
     {fbdev_init, fbdev_flip, fbdev_blank, fbdev_exit}, -1, {}, {}, NULL, 0, {}, false, 1, NULL,
 };
 
-gr_backend *fbdev_backend(void) { return &g_fbdev.base; }
+gr_backend* fbdev_backend(void) { return &g_fbdev.base; }
 
-static fbdev_state *state_of(gr_backend *backend) { return (fbdev_state *)backend; }
+static fbdev_state* state_of(gr_backend* backend) { return (fbdev_state*)backend; }
 
 // Shows buffer n; with the no-copy flag clear the other buffer is drawn next.
-static void fbdev_set_displayed(fbdev_state *fb, int n, bool nocopy) {
+static void fbdev_set_displayed(fbdev_state* fb, int n, bool nocopy) {
   if (n > 1 || !fb->double_buffered) return;
   fb->vi.yoffset = (uint32_t)(n * fb->fb[0].height);
   fb->vi.bits_per_pixel = (uint32_t)(fb->fb[0].pixel_bytes * 8);
@@ -52,7 +52,7 @@ static void fbdev_set_displayed(fbdev_state *fb, int n, bool nocopy) {
   if (!nocopy) fb->draw_index = 1 - n;
 }
 
-static void fbdev_release(fbdev_state *fb) {
+static void fbdev_release(fbdev_state* fb) {
   if (fb->mapped != NULL) kdev_munmap(fb->mapped, fb->mapped_len);
   fb->mapped = NULL;
   fb->mapped_len = 0;
@@ -60,8 +60,8 @@ static void fbdev_release(fbdev_state *fb) {
   fb->fd = -1;
 }
 
-static gr_surface *fbdev_init(gr_backend *backend) {
-  fbdev_state *fb = state_of(backend);
+static gr_surface* fbdev_init(gr_backend* backend) {
+  fbdev_state* fb = state_of(backend);
   int fd = kdev_open(FB_DEVICE, O_RDWR);
   if (fd < 0) {
     perror("cannot open fb0");
@@ -74,14 +74,15 @@ static gr_surface *fbdev_init(gr_backend *backend) {
     fbdev_release(fb);
     return NULL;
   }
-  const struct fb_var_screeninfo *vi = &fb->vi;
-  printf("fb0 reports (possibly inaccurate):\n"
-         "  vi.bits_per_pixel = %d\n"
-         "  vi.red.offset   = %3d   .length = %3d\n"
-         "  vi.green.offset = %3d   .length = %3d\n"
-         "  vi.blue.offset  = %3d   .length = %3d\n",
-         vi->bits_per_pixel, vi->red.offset, vi->red.length, vi->green.offset, vi->green.length,
-         vi->blue.offset, vi->blue.length);
+  const struct fb_var_screeninfo* vi = &fb->vi;
+  printf(
+      "fb0 reports (possibly inaccurate):\n"
+      "  vi.bits_per_pixel = %d\n"
+      "  vi.red.offset   = %3d   .length = %3d\n"
+      "  vi.green.offset = %3d   .length = %3d\n"
+      "  vi.blue.offset  = %3d   .length = %3d\n",
+      vi->bits_per_pixel, vi->red.offset, vi->red.length, vi->green.offset, vi->green.length,
+      vi->blue.offset, vi->blue.length);
 
   // Drawing writes 4-byte pixels over yres rows of line_length bytes: any
   // other pixel size, or less memory than that, would be written past. The
@@ -102,13 +103,13 @@ static gr_surface *fbdev_init(gr_backend *backend) {
 
   const size_t screen_bytes = (size_t)screen_size;  // at most smem_len
 
-  void *bits = kdev_mmap(NULL, fb->fi.smem_len, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* bits = kdev_mmap(NULL, fb->fi.smem_len, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (bits == MAP_FAILED) {
     perror("failed to mmap framebuffer");
     fbdev_release(fb);
     return NULL;
   }
-  fb->mapped = (uint8_t *)bits;
+  fb->mapped = (uint8_t*)bits;
   fb->mapped_len = fb->fi.smem_len;
   memset(bits, 0, fb->fi.smem_len);
 
@@ -121,8 +122,8 @@ static gr_surface *fbdev_init(gr_backend *backend) {
 
   if (fb->fi.smem_len < 2 * screen_size) {
     fb->double_buffered = false;
-    fb->draw = (gr_surface *)malloc(sizeof(gr_surface));
-    uint8_t *data = fb->draw ? (uint8_t *)malloc(screen_bytes) : NULL;
+    fb->draw = (gr_surface*)malloc(sizeof(gr_surface));
+    uint8_t* data = fb->draw ? (uint8_t*)malloc(screen_bytes) : NULL;
     if (data == NULL) {
       printf("failed to allocate in-memory surface\n");
       free(fb->draw);
@@ -148,8 +149,8 @@ static gr_surface *fbdev_init(gr_backend *backend) {
   return fb->draw;
 }
 
-static gr_surface *fbdev_flip(gr_backend *backend) {
-  fbdev_state *fb = state_of(backend);
+static gr_surface* fbdev_flip(gr_backend* backend) {
+  fbdev_state* fb = state_of(backend);
   if (fb->draw == NULL) return NULL;
   if (fb->double_buffered) {
     // The buffer just drawn is shown; without no-copy the one shown until
@@ -163,14 +164,14 @@ static gr_surface *fbdev_flip(gr_backend *backend) {
   return fb->draw;
 }
 
-static void fbdev_blank(gr_backend *backend, bool blank) {
-  fbdev_state *fb = state_of(backend);
+static void fbdev_blank(gr_backend* backend, bool blank) {
+  fbdev_state* fb = state_of(backend);
   intptr_t mode = blank ? FB_BLANK_POWERDOWN : FB_BLANK_UNBLANK;
-  if (kdev_ioctl(fb->fd, FBIOBLANK, (void *)mode) < 0) perror("ioctl(): blank");
+  if (kdev_ioctl(fb->fd, FBIOBLANK, (void*)mode) < 0) perror("ioctl(): blank");
 }
 
-static void fbdev_exit(gr_backend *backend) {
-  fbdev_state *fb = state_of(backend);
+static void fbdev_exit(gr_backend* backend) {
+  fbdev_state* fb = state_of(backend);
   if (!fb->double_buffered && fb->draw != NULL) {
     free(fb->draw->data);
     free(fb->draw);

@@ -5,4 +5,4 @@
 #include "display/surface.h"
 
 // The one framebuffer backend object (static; never freed).
-gr_backend *fbdev_backend(void);
+gr_backend* fbdev_backend(void);

@@ -8,16 +8,16 @@
 #include "display/font_glyphs.inc"
 
 const glyph_font g_glyph_font = {
-    GR_GLYPH_COUNT, GR_ASCII_WIDTH, GR_CELL_HEIGHT, GR_WIDE_WIDTH, GR_CELL_HEIGHT,
-    glyph_code_points, glyph_stream,
+    GR_GLYPH_COUNT, GR_ASCII_WIDTH,    GR_CELL_HEIGHT, GR_WIDE_WIDTH,
+    GR_CELL_HEIGHT, glyph_code_points, glyph_stream,
 };
 
 static_assert(sizeof(glyph_code_points) / sizeof(glyph_code_points[0]) == GR_GLYPH_COUNT,
               "one code point per glyph");
 
-size_t gr_font_expand(const unsigned char *stream, size_t glyph_count, size_t ascii_count,
+size_t gr_font_expand(const unsigned char* stream, size_t glyph_count, size_t ascii_count,
                       int ascii_width, int ascii_height, int wide_width, int wide_height,
-                      unsigned char **bitmaps) {
+                      unsigned char** bitmaps) {
   const size_t ascii_area = (size_t)ascii_width * ascii_height;
   const size_t wide_area = (size_t)wide_width * wide_height;
   if (ascii_count > glyph_count) ascii_count = glyph_count;
@@ -25,7 +25,7 @@ size_t gr_font_expand(const unsigned char *stream, size_t glyph_count, size_t as
   const size_t total = ascii_pixels + (glyph_count - ascii_count) * wide_area;
 
   size_t p = 0;
-  for (const unsigned char *s = stream; *s != 0; s++) {
+  for (const unsigned char* s = stream; *s != 0; s++) {
     size_t run = *s & 0x7f;
     unsigned char value = (*s & 0x80) ? 255 : 0;
     // Runs may cross glyphs; walk them one glyph piece at a time.

@@ -19,11 +19,11 @@ pthread_mutex_t gr_lock = PTHREAD_MUTEX_INITIALIZER;
 unsigned char gr_current_color[4] = {255, 255, 255, 255};
 int overscan_offset_x = 0;
 int overscan_offset_y = 0;
-gr_backend *gr_backend_current = nullptr;
-gr_surface *gr_draw = nullptr;
+gr_backend* gr_backend_current = nullptr;
+gr_surface* gr_draw = nullptr;
 
 // One pointer per glyph into a single block of alpha bitmaps, built once.
-unsigned char **glyph_bitmaps = nullptr;
+unsigned char** glyph_bitmaps = nullptr;
 
 struct lock_guard {
   lock_guard() { pthread_mutex_lock(&gr_lock); }
@@ -32,9 +32,9 @@ struct lock_guard {
 
 int expand_font(void) {
   if (glyph_bitmaps != nullptr) return 0;
-  unsigned char **bitmaps =
-      static_cast<unsigned char **>(calloc(g_glyph_font.glyph_count, sizeof(*bitmaps)));
-  unsigned char *block = static_cast<unsigned char *>(calloc(GR_FONT_PIXELS, 1));
+  unsigned char** bitmaps =
+      static_cast<unsigned char**>(calloc(g_glyph_font.glyph_count, sizeof(*bitmaps)));
+  unsigned char* block = static_cast<unsigned char*>(calloc(GR_FONT_PIXELS, 1));
   if (bitmaps == nullptr || block == nullptr) {
     free(bitmaps);
     free(block);
@@ -53,9 +53,9 @@ int expand_font(void) {
   return 0;
 }
 
-int open_backend(gr_backend *backend) {
+int open_backend(gr_backend* backend) {
   if (backend == nullptr) return -1;
-  gr_surface *surface = backend->init(backend);
+  gr_surface* surface = backend->init(backend);
   if (surface == nullptr) return -1;
   lock_guard guard;
   gr_backend_current = backend;
@@ -66,21 +66,22 @@ int open_backend(gr_backend *backend) {
 }
 
 // Writes the current colour into one pixel, blended by alpha a (1..255).
-inline void put_pixel(unsigned char *px, unsigned a) {
+inline void put_pixel(unsigned char* px, unsigned a) {
   if (a == 255) {
     px[0] = gr_current_color[0];
     px[1] = gr_current_color[1];
     px[2] = gr_current_color[2];
     return;
   }
-  for (int i = 0; i < 3; i++) px[i] = (unsigned char)((gr_current_color[i] * a + px[i] * (255 - a)) / 255);
+  for (int i = 0; i < 3; i++)
+    px[i] = (unsigned char)((gr_current_color[i] * a + px[i] * (255 - a)) / 255);
 }
 
 }  // namespace
 
 int gr_init(void) {
   if (expand_font() != 0) return -1;
-  gr_backend *adf = adf_surface_new();
+  gr_backend* adf = adf_surface_new();
   if (adf != nullptr) {
     if (open_backend(adf) == 0) return 0;
     adf->exit(adf);
@@ -88,19 +89,19 @@ int gr_init(void) {
   return open_backend(fbdev_backend());
 }
 
-int gr_init_backend(gr_backend *backend) {
+int gr_init_backend(gr_backend* backend) {
   if (expand_font() != 0) return -1;
   return open_backend(backend);
 }
 
-void gr_font_size(int *wide_width, int *wide_height, int *ascii_width, int *ascii_height) {
+void gr_font_size(int* wide_width, int* wide_height, int* ascii_width, int* ascii_height) {
   *wide_width = (int)g_glyph_font.wide_width;
   *wide_height = (int)g_glyph_font.wide_height;
   *ascii_width = (int)g_glyph_font.ascii_width;
   *ascii_height = (int)g_glyph_font.ascii_height;
 }
 
-int utf8_decode(uint32_t *code_point, const char *text, size_t length) {
+int utf8_decode(uint32_t* code_point, const char* text, size_t length) {
   struct row {
     unsigned lead_mask, lead_value, shift;
     uint32_t code_mask, least;
@@ -114,7 +115,7 @@ int utf8_decode(uint32_t *code_point, const char *text, size_t length) {
       {0xFE, 0xFC, 30, 0x7FFFFFFF, 0x4000000},
   };
   if (length == 0) return 0;
-  const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   const unsigned lead = s[0];
   uint32_t code = lead;
   for (int r = 0; r < 6; r++) {
@@ -132,12 +133,12 @@ int utf8_decode(uint32_t *code_point, const char *text, size_t length) {
   return -6;
 }
 
-void gr_glyph_blend(const unsigned char *glyph, int glyph_row_bytes, unsigned char *destination,
+void gr_glyph_blend(const unsigned char* glyph, int glyph_row_bytes, unsigned char* destination,
                     int destination_row_bytes, int width, int height) {
   const unsigned alpha = gr_current_color[3];
   for (int y = 0; y < height; y++) {
-    const unsigned char *src = glyph + (size_t)y * glyph_row_bytes;
-    unsigned char *dst = destination + (size_t)y * destination_row_bytes;
+    const unsigned char* src = glyph + (size_t)y * glyph_row_bytes;
+    unsigned char* dst = destination + (size_t)y * destination_row_bytes;
     for (int x = 0; x < width; x++, dst += 4) {
       unsigned a = alpha == 255 ? src[x] : alpha * src[x] / 255;
       if (a != 0) put_pixel(dst, a);
@@ -145,13 +146,13 @@ void gr_glyph_blend(const unsigned char *glyph, int glyph_row_bytes, unsigned ch
   }
 }
 
-void gr_text(int x, int y, const char *text) {
+void gr_text(int x, int y, const char* text) {
   lock_guard guard;
   if (text == nullptr || *text == '\0' || gr_draw == nullptr || glyph_bitmaps == nullptr) return;
   x += overscan_offset_x;
   const int top = y + overscan_offset_y - (int)g_glyph_font.wide_height;
-  const gr_surface *s = gr_draw;
-  const char *p = text;
+  const gr_surface* s = gr_draw;
+  const char* p = text;
   size_t rest = strlen(text);
   while (rest > 0) {
     if ((unsigned char)*p < 0x20) {
@@ -163,8 +164,10 @@ void gr_text(int x, int y, const char *text) {
     int used = utf8_decode(&cp, p, rest);
     if (used < 1) break;
     int glyph = gr_glyph_index(cp);
-    int cell_w = glyph < GR_ASCII_GLYPHS ? (int)g_glyph_font.ascii_width : (int)g_glyph_font.wide_width;
-    int cell_h = glyph < GR_ASCII_GLYPHS ? (int)g_glyph_font.ascii_height : (int)g_glyph_font.wide_height;
+    int cell_w =
+        glyph < GR_ASCII_GLYPHS ? (int)g_glyph_font.ascii_width : (int)g_glyph_font.wide_width;
+    int cell_h =
+        glyph < GR_ASCII_GLYPHS ? (int)g_glyph_font.ascii_height : (int)g_glyph_font.wide_height;
     // Clip the cell to the surface: layout may put text partly off screen.
     int x0 = x < 0 ? -x : 0;
     int y0 = top < 0 ? -top : 0;
@@ -191,34 +194,34 @@ void gr_color(int red, int green, int blue, int alpha) {
 
 void gr_fill(int x1, int y1, int x2, int y2) {
   lock_guard guard;
-  const gr_surface *s = gr_draw;
+  const gr_surface* s = gr_draw;
   if (s == nullptr) return;
   x1 += overscan_offset_x;
   y1 += overscan_offset_y;
   x2 += overscan_offset_x;
   y2 += overscan_offset_y;
-  if (x1 < 0 || y1 < 0 || x1 >= s->width || y1 >= s->height || x2 < 1 || y2 < 1 ||
-      x2 > s->width || y2 > s->height || gr_current_color[3] == 0) {
+  if (x1 < 0 || y1 < 0 || x1 >= s->width || y1 >= s->height || x2 < 1 || y2 < 1 || x2 > s->width ||
+      y2 > s->height || gr_current_color[3] == 0) {
     return;
   }
   const unsigned a = gr_current_color[3];
   for (int y = y1; y < y2; y++) {
-    unsigned char *px = s->data + (size_t)y * s->row_bytes + (size_t)x1 * 4;
+    unsigned char* px = s->data + (size_t)y * s->row_bytes + (size_t)x1 * 4;
     for (int x = x1; x < x2; x++, px += 4) put_pixel(px, a);
   }
 }
 
 void gr_clear(void) {
   lock_guard guard;
-  const gr_surface *s = gr_draw;
+  const gr_surface* s = gr_draw;
   if (s == nullptr) return;
-  const unsigned char *c = gr_current_color;
+  const unsigned char* c = gr_current_color;
   if (c[0] == c[1] && c[1] == c[2]) {
     memset(s->data, c[0], (size_t)s->height * s->row_bytes);
     return;
   }
   for (int y = 0; y < s->height; y++) {
-    unsigned char *px = s->data + (size_t)y * s->row_bytes;
+    unsigned char* px = s->data + (size_t)y * s->row_bytes;
     for (int x = 0; x < s->width; x++, px += 4) {
       px[0] = c[0];
       px[1] = c[1];
@@ -229,7 +232,7 @@ void gr_clear(void) {
 
 void gr_point(int x, int y) {
   lock_guard guard;
-  const gr_surface *s = gr_draw;
+  const gr_surface* s = gr_draw;
   if (s == nullptr || gr_current_color[3] == 0) return;
   x += overscan_offset_x;
   y += overscan_offset_y;
@@ -237,9 +240,9 @@ void gr_point(int x, int y) {
   put_pixel(s->data + (size_t)y * s->row_bytes + (size_t)x * 4, gr_current_color[3]);
 }
 
-void gr_blit(const gr_surface *source, int sx, int sy, int w, int h, int dx, int dy) {
+void gr_blit(const gr_surface* source, int sx, int sy, int w, int h, int dx, int dy) {
   lock_guard guard;
-  const gr_surface *s = gr_draw;
+  const gr_surface* s = gr_draw;
   if (source == nullptr || s == nullptr) return;
   if (source->pixel_bytes != s->pixel_bytes) {
     printf("gr_blit: source has wrong format\n");
@@ -266,12 +269,13 @@ void gr_blit(const gr_surface *source, int sx, int sy, int w, int h, int dx, int
 void gr_flip(void) {
   lock_guard guard;
   if (gr_backend_current == nullptr || gr_draw == nullptr) return;
-  const uint8_t *old_data = gr_draw->data;
+  const uint8_t* old_data = gr_draw->data;
   const int old_row_bytes = gr_draw->row_bytes;
   const int old_height = gr_draw->height;
   gr_draw = gr_backend_current->flip(gr_backend_current);
   if (gr_draw == nullptr || gr_flip_nocopy() || gr_draw->data == old_data) return;
-  LOGD("%s: gr_flip gr_draw->data len: %d, %d IN\n\n", __func__, gr_draw->row_bytes, gr_draw->height);
+  LOGD("%s: gr_flip gr_draw->data len: %d, %d IN\n\n", __func__, gr_draw->row_bytes,
+       gr_draw->height);
   // The next frame starts from what is on screen, padding included.
   const int rows = old_height < gr_draw->height ? old_height : gr_draw->height;
   if (old_row_bytes == gr_draw->row_bytes) {
@@ -295,20 +299,20 @@ int gr_height(void) {
   return gr_draw ? gr_draw->height - 2 * overscan_offset_y : 0;
 }
 
-unsigned int gr_surface_width(const gr_surface *surface) {
+unsigned int gr_surface_width(const gr_surface* surface) {
   return surface ? (unsigned)surface->width : 0;
 }
 
-unsigned int gr_surface_height(const gr_surface *surface) {
+unsigned int gr_surface_height(const gr_surface* surface) {
   return surface ? (unsigned)surface->height : 0;
 }
 
-gr_backend *gr_get_backend(void) {
+gr_backend* gr_get_backend(void) {
   lock_guard guard;
   return gr_backend_current;
 }
 
-gr_surface *gr_get_draw_surface(void) {
+gr_surface* gr_get_draw_surface(void) {
   lock_guard guard;
   return gr_draw;
 }

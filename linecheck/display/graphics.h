@@ -25,7 +25,7 @@
 #define GR_WIDE_GLYPHS 7445
 #define GR_GLYPH_COUNT (GR_ASCII_GLYPHS + GR_WIDE_GLYPHS)
 // Pixels covered by the glyph stream: 95 ASCII cells and 7445 wide cells.
-#define GR_FONT_PIXELS                                      \
+#define GR_FONT_PIXELS                                         \
   ((size_t)GR_ASCII_GLYPHS * GR_ASCII_WIDTH * GR_CELL_HEIGHT + \
    (size_t)GR_WIDE_GLYPHS * GR_WIDE_WIDTH * GR_CELL_HEIGHT)
 
@@ -35,8 +35,8 @@ struct glyph_font {
   uint32_t glyph_count;
   uint32_t ascii_width, ascii_height;
   uint32_t wide_width, wide_height;
-  const uint32_t *code_points;
-  const unsigned char *stream;  // bit 7 ink, bits 0-6 run length, 0 ends it
+  const uint32_t* code_points;
+  const unsigned char* stream;  // bit 7 ink, bits 0-6 run length, 0 ends it
 };
 
 extern const glyph_font g_glyph_font;
@@ -45,28 +45,28 @@ extern const glyph_font g_glyph_font;
 // glyph: glyphs below `ascii_count` have the ASCII cell, the rest the wide
 // cell. Runs past the last glyph are dropped. Returns the number of pixels
 // the stream described.
-size_t gr_font_expand(const unsigned char *stream, size_t glyph_count, size_t ascii_count,
+size_t gr_font_expand(const unsigned char* stream, size_t glyph_count, size_t ascii_count,
                       int ascii_width, int ascii_height, int wide_width, int wide_height,
-                      unsigned char **bitmaps);
+                      unsigned char** bitmaps);
 
 // Expands the built-in font (once), then opens the display: the ADF backend,
 // else the framebuffer. Returns 0, or -1 when no display could be opened.
 int gr_init(void);
 // As gr_init, with the given backend instead of the device's. Used by the
 // host runner's memory display and by tests.
-int gr_init_backend(gr_backend *backend);
+int gr_init_backend(gr_backend* backend);
 
-void gr_font_size(int *wide_width, int *wide_height, int *ascii_width, int *ascii_height);
+void gr_font_size(int* wide_width, int* wide_height, int* ascii_width, int* ascii_height);
 
 // Decodes one UTF-8 sequence of at most `length` bytes. Returns the bytes
 // used (1 to 6) with *code_point set, 0 when the text ends inside the
 // sequence, or a negative value for an invalid sequence.
-int utf8_decode(uint32_t *code_point, const char *text, size_t length);
+int utf8_decode(uint32_t* code_point, const char* text, size_t length);
 
 // Draws a UTF-8 string; y is the bottom edge of the line (cells start at
 // y - 35). Control bytes take no room; an invalid or cut sequence ends the
 // string; a character the font lacks is an 18-pixel blank.
-void gr_text(int x, int y, const char *text);
+void gr_text(int x, int y, const char* text);
 // Index of the glyph for a code point (linear search), 0 when missing.
 int gr_glyph_index(uint32_t code_point);
 
@@ -79,24 +79,24 @@ void gr_clear(void);
 // Sets one pixel; points off the surface are dropped.
 void gr_point(int x, int y);
 // Copies a w x h rectangle of `source` at (sx, sy) to (dx, dy), unblended.
-void gr_blit(const gr_surface *source, int sx, int sy, int w, int h, int dx, int dy);
+void gr_blit(const gr_surface* source, int sx, int sy, int w, int h, int dx, int dy);
 // Shows the drawn frame and takes the next draw surface. Unless the no-copy
 // flag is set the next surface starts as a copy of the frame just shown.
 void gr_flip(void);
 
 int gr_width(void);
 int gr_height(void);
-unsigned int gr_surface_width(const gr_surface *surface);
-unsigned int gr_surface_height(const gr_surface *surface);
-gr_backend *gr_get_backend(void);
-gr_surface *gr_get_draw_surface(void);
+unsigned int gr_surface_width(const gr_surface* surface);
+unsigned int gr_surface_height(const gr_surface* surface);
+gr_backend* gr_get_backend(void);
+gr_surface* gr_get_draw_surface(void);
 
 // While set, flips show the draw buffer and drawing goes on in it.
 void gr_set_flip_nocopy(int flag);
 
 // Blends an alpha bitmap into 4-byte pixels in the current colour. The
 // caller has clipped width and height to the destination.
-void gr_glyph_blend(const unsigned char *glyph, int glyph_row_bytes, unsigned char *destination,
+void gr_glyph_blend(const unsigned char* glyph, int glyph_row_bytes, unsigned char* destination,
                     int destination_row_bytes, int width, int height);
 
 #endif

@@ -30,9 +30,9 @@ static int64_t g_rel_sum;
 int input_open_all(void) {
   char path[PATH_MAX];
   if (dev_path(path, sizeof(path), INPUT_DIR) < 0) return 0;
-  DIR *dir = opendir(path);
+  DIR* dir = opendir(path);
   if (dir == NULL) return 0;
-  struct dirent *de;
+  struct dirent* de;
   while (g_fd_count < INPUT_MAX_DEVICES && (de = readdir(dir)) != NULL) {
     if (strncmp(de->d_name, "event", 5) != 0) continue;
     int fd = kdev_openat(dirfd(dir), de->d_name, O_RDONLY);
@@ -47,7 +47,7 @@ int input_open_all(void) {
 
 // A device that hung up or fails to read would make every poll return at
 // once; it leaves the poll list for good.
-static void drop_device(nfds_t i, const char *why) {
+static void drop_device(nfds_t i, const char* why) {
   int fd = g_fds[i].fd;
   LOGE("%s: dropping input device fd %d: %s[%d][%s][%d]\n", __func__, fd, why, errno,
        strerror(errno), 1);
@@ -57,7 +57,7 @@ static void drop_device(nfds_t i, const char *why) {
   kdev_close(fd);
 }
 
-int input_poll(struct input_event *ev, int dont_wait) {
+int input_poll(struct input_event* ev, int dont_wait) {
   for (;;) {
     if (g_fd_count == 0) {
       if (dont_wait) return -1;
@@ -92,7 +92,7 @@ int input_poll(struct input_event *ev, int dont_wait) {
   }
 }
 
-void input_handle_event(int fd, struct input_event *ev) {
+void input_handle_event(int fd, struct input_event* ev) {
   setup_virtual_keys(fd, ev);
   if (ev->type == EV_SYN) return;
   if (ev->type == EV_REL) {
@@ -116,7 +116,7 @@ void input_handle_event(int fd, struct input_event *ev) {
   if (ev->value > 0) key_queue_push(ev->code);
 }
 
-void *input_thread(void *arg) {
+void* input_thread(void* arg) {
   (void)arg;
   for (;;) {
     struct input_event ev;

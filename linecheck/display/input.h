@@ -43,7 +43,7 @@ struct touch_point {
 };
 
 struct touch_device {
-  int fd;  // -1: free record
+  int fd;     // -1: free record
   int touch;  // reports multi-touch X and Y with non-empty ranges
   int first_slot;
   int current_slot;
@@ -76,28 +76,28 @@ int input_open_all(void);
 // and nothing ready, or poll itself failed). A device that reports an error
 // or hang-up, or whose read fails, is dropped (and closed); with no device
 // left a waiting poll sleeps for good.
-int input_poll(struct input_event *ev, int dont_wait);
+int input_poll(struct input_event* ev, int dont_wait);
 
 // Body of the input thread (pthread start routine, started detached by
 // ui_init); never returns.
-void *input_thread(void *arg);
+void* input_thread(void* arg);
 
 // One step of the input thread on an event that was read from fd: virtual
 // keys, relative motion, and queueing of key presses.
-void input_handle_event(int fd, struct input_event *ev);
+void input_handle_event(int fd, struct input_event* ev);
 
 // Called for every event before it is interpreted; may rewrite a touch that
 // ends on a virtual key into an EV_KEY event with value 2.
-void setup_virtual_keys(int fd, struct input_event *ev);
+void setup_virtual_keys(int fd, struct input_event* ev);
 
 // The touch record of a device, or NULL when it has none.
-const struct touch_device *input_touch_device(int fd);
+const struct touch_device* input_touch_device(int fd);
 
 // Waits for the next key. *deadline is the time (clock_now) when the
 // caller's wait began; each empty step adds one second to it and waits until
 // then. Returns the key code, or an error number (ETIMEDOUT, 110, when a
 // one-second step passed without a key; callers wait again).
-int ui_wait_key(struct timespec *deadline);
+int ui_wait_key(struct timespec* deadline);
 
 void ui_clear_key_queue(void);
 

@@ -45,7 +45,7 @@ void ui_clear_key_queue(void) {
 // Moves the deadline one second on. A deadline that lags behind the clock
 // (the caller noted it long ago) restarts from now, so that each step really
 // waits a second instead of timing out at once.
-static void advance_deadline(struct timespec *deadline) {
+static void advance_deadline(struct timespec* deadline) {
   struct timespec now;
   timespec_add_ms(deadline, 1000);
   if (clock_now(&now) == 0 && timespec_diff_ms(deadline, &now) <= 0) {
@@ -54,7 +54,7 @@ static void advance_deadline(struct timespec *deadline) {
   }
 }
 
-int ui_wait_key(struct timespec *deadline) {
+int ui_wait_key(struct timespec* deadline) {
   pthread_once(&g_key_queue_once, key_queue_init);
   pthread_mutex_lock(&g_key_queue_mutex);
   while (g_key_queue_len == 0) {

@@ -38,7 +38,7 @@ int page_shown = 0;
 int menu_change = 0;
 int menu_change_prev = 0;
 int text_visible = 0;
-const gr_surface *background_image = nullptr;  // never set by this program
+const gr_surface* background_image = nullptr;  // never set by this program
 
 struct ui_guard {
   ui_guard() { pthread_mutex_lock(&ui_lock); }
@@ -47,7 +47,7 @@ struct ui_guard {
 
 // Copies text into a menu buffer: at most text_cols - 1 bytes (and never
 // more than the buffer holds), cut at a character boundary.
-void copy_menu_text(char *dest, const char *text) {
+void copy_menu_text(char* dest, const char* text) {
   int limit = text_cols - 1;
   if (limit < 0) limit = 0;
   if (limit > UI_TEXT_BYTES - 1) limit = UI_TEXT_BYTES - 1;
@@ -58,7 +58,7 @@ void copy_menu_text(char *dest, const char *text) {
 }
 
 // Item list copy: from item 0 for hints 0 and 1, else from the shown page.
-void load_items_locked(const char *const *items) {
+void load_items_locked(const char* const* items) {
   int start = (menu_change == 0 || menu_change == 1) ? 0 : page_shown * page_num;
   for (int r = 0; r < UI_MAX_ROWS; r++) menu[r][0] = '\0';
   int count = 0;
@@ -76,8 +76,8 @@ void load_items_locked(const char *const *items) {
   menu_items = count;
 }
 
-int row_style(const char *text) {
-  const char *colon = strchr(text, ':');
+int row_style(const char* text) {
+  const char* colon = strchr(text, ':');
   if (colon != nullptr) {
     if (strstr(colon + 1, "PASS") != nullptr) return 4;
     if (strstr(colon + 1, "FAIL") != nullptr) return 2;
@@ -109,7 +109,7 @@ void draw_screen_locked(void) {
   ui_draw_buttons(nullptr, "Next", "Back");
 }
 
-const char *action_name(int action) {
+const char* action_name(int action) {
   switch (action) {
     case HIGHLIGHT_DOWN: return "HIGHLIGHT_DOWN";
     case SELECT_ITEM: return "SELECT_ITEM";
@@ -126,7 +126,7 @@ const char *action_name(int action) {
 int page_hint(int page, int count) { return count - page * page_num < page_num ? 3 : 2; }
 
 // Waits for the next key; one-second time-outs wait again.
-int wait_key(struct timespec *deadline) {
+int wait_key(struct timespec* deadline) {
   for (;;) {
     int key = ui_wait_key(deadline);
     if (key != ETIMEDOUT) return key;
@@ -134,7 +134,7 @@ int wait_key(struct timespec *deadline) {
 }
 
 // A key that ui_handle_button ignores for a flag or label reason.
-bool key_blocked(int key, const char *left, const char *middle, const char *right) {
+bool key_blocked(int key, const char* left, const char* middle, const char* right) {
   if (pass_locked && (key == KEY_VIRTUAL_PASS || key == KEY_VOLUMEDOWN)) return true;
   if (buttons_disabled == 1 &&
       (key == KEY_VIRTUAL_PASS || key == KEY_VIRTUAL_FAIL || key == KEY_VIRTUAL_NEXT)) {
@@ -150,11 +150,21 @@ bool key_blocked(int key, const char *left, const char *middle, const char *righ
 // Verdict of a key, with its log line; -1 for keys without one.
 int key_result(int key) {
   switch (key) {
-    case KEY_VIRTUAL_PASS: LOGD("%s: mmitest vir pass solved\n", "ui_handle_button"); return UI_RESULT_PASS;
-    case KEY_VIRTUAL_FAIL: LOGD("%s: mmitest key vir fail solved\n", "ui_handle_button"); return UI_RESULT_FAIL;
-    case KEY_VIRTUAL_NEXT: LOGD("%s: mmitest key vir next page solved\n", "ui_handle_button"); return UI_RESULT_NEXT;
-    case KEY_VOLUMEDOWN: LOGD("%s: mmitest keyVD solved\n", "ui_handle_button"); return UI_RESULT_PASS;
-    case KEY_VOLUMEUP: LOGD("%s: mmitest keyVU solved\n", "ui_handle_button"); return UI_RESULT_VOLUME_UP;
+    case KEY_VIRTUAL_PASS:
+      LOGD("%s: mmitest vir pass solved\n", "ui_handle_button");
+      return UI_RESULT_PASS;
+    case KEY_VIRTUAL_FAIL:
+      LOGD("%s: mmitest key vir fail solved\n", "ui_handle_button");
+      return UI_RESULT_FAIL;
+    case KEY_VIRTUAL_NEXT:
+      LOGD("%s: mmitest key vir next page solved\n", "ui_handle_button");
+      return UI_RESULT_NEXT;
+    case KEY_VOLUMEDOWN:
+      LOGD("%s: mmitest keyVD solved\n", "ui_handle_button");
+      return UI_RESULT_PASS;
+    case KEY_VOLUMEUP:
+      LOGD("%s: mmitest keyVU solved\n", "ui_handle_button");
+      return UI_RESULT_VOLUME_UP;
     case KEY_POWER: LOGD("%s: mmitest keyP solved\n", "ui_handle_button"); return UI_RESULT_FAIL;
     case KEY_BACK: LOGD("%s: mmitest keybk solved\n", "ui_handle_button"); return UI_RESULT_BACK;
     default: return -1;
@@ -162,8 +172,8 @@ int key_result(int key) {
 }
 
 // Steps 1 and 2 shared by both verdict waits: buttons, flip, empty queue.
-void begin_button_wait(const char *fn, const char *left, const char *middle, const char *right,
-                       struct timespec *deadline) {
+void begin_button_wait(const char* fn, const char* left, const char* middle, const char* right,
+                       struct timespec* deadline) {
   if (left != nullptr || middle != nullptr || right != nullptr) {
     ui_draw_buttons(left, middle, right);
     gr_flip();
@@ -251,10 +261,10 @@ int ui_get_page_shown(void) {
 // ---- menus ----
 
 namespace {
-const char *const *menu_list = nullptr;  // items of the menu being shown
+const char* const* menu_list = nullptr;  // items of the menu being shown
 }
 
-int ui_start_menu(const char *title, const char *const *items, int selection) {
+int ui_start_menu(const char* title, const char* const* items, int selection) {
   ui_guard guard;
   copy_menu_text(menu_title, title);
   menu_list = items;
@@ -307,7 +317,7 @@ int device_handle_key(int key) {
   return action;
 }
 
-int ui_show_menu(const char *title, const char *const *items, int root, int initial, int itemnum) {
+int ui_show_menu(const char* title, const char* const* items, int root, int initial, int itemnum) {
   ui_clear_key_queue();
   int saved_page;
   {
@@ -320,7 +330,7 @@ int ui_show_menu(const char *title, const char *const *items, int root, int init
   const int n = itemnum < 0 ? 0 : (itemnum > UI_MAX_ITEMS ? UI_MAX_ITEMS : itemnum);
   const int p = page_num;
 
-restart: {
+restart : {
   int hint, page;
   {
     ui_guard guard;
@@ -430,15 +440,14 @@ restart: {
         }
         ui_end_menu();
         return -1;
-      default:
-        break;
+      default: break;
     }
   }
 }
 
 // ---- verdict waits ----
 
-int ui_handle_button(const char *left, const char *middle, const char *right) {
+int ui_handle_button(const char* left, const char* middle, const char* right) {
   struct timespec deadline;
   begin_button_wait(__func__, left, middle, right, &deadline);
   int result;
@@ -453,7 +462,7 @@ int ui_handle_button(const char *left, const char *middle, const char *right) {
   return result;
 }
 
-int ui_wait_button(const char *left, const char *middle, const char *right) {
+int ui_wait_button(const char* left, const char* middle, const char* right) {
   struct timespec deadline;
   begin_button_wait(__func__, left, middle, right, &deadline);
   int key = wait_key(&deadline);
@@ -493,14 +502,14 @@ void ui_clear_screen(void) {
   gr_fill(0, 0, gr_width(), gr_height());
 }
 
-void ui_set_title(const char *text) {
+void ui_set_title(const char* text) {
   ui_set_style_colour(8);
   gr_fill(0, 0, gr_width(), UI_ROW_HEIGHT);
   ui_set_style_colour(9);
   gr_text(0, char_height / 2 + char_height, text);
 }
 
-void ui_draw_buttons(const char *left, const char *middle, const char *right) {
+void ui_draw_buttons(const char* left, const char* middle, const char* right) {
   const int w = gr_width();
   const int h = gr_height();
   const int label_y = h - h / 16 + char_height / 2;
@@ -531,7 +540,7 @@ void ui_draw_buttons(const char *left, const char *middle, const char *right) {
   }
 }
 
-int ui_draw_text_line(int row, int column, const char *text) {
+int ui_draw_text_line(int row, int column, const char* text) {
   if (text == nullptr) return row;
   const int w = gr_width();
   size_t bytes = strlen(text);
@@ -542,7 +551,7 @@ int ui_draw_text_line(int row, int column, const char *text) {
   const int line = (w - 9) / GR_ASCII_WIDTH;
   int piece_chars = (size_t)chars == bytes ? line : line - 10;
   if (piece_chars < 1) piece_chars = 1;
-  const char *p = text;
+  const char* p = text;
   do {
     // A piece is copied into a 256-byte buffer: bound it there too.
     size_t n = (size_t)utf8_prefix_bytes(p, piece_chars);
@@ -572,15 +581,19 @@ void ui_draw_line(int x1, int y1, int x2, int y2) {
   const int major_diff = x_major ? dx : dy;
   if (major_diff > 0) {
     for (int i = 1; i <= d; i++) {
-      if (x_major) gr_point(x1 + i, y1 + i * dy / d);
-      else gr_point(x1 + i * dx / d, y1 + i);
+      if (x_major)
+        gr_point(x1 + i, y1 + i * dy / d);
+      else
+        gr_point(x1 + i * dx / d, y1 + i);
     }
   } else {
     // Towards smaller coordinates: walk from the end point back, leaving
     // both end points out.
     for (int i = 1; i < d; i++) {
-      if (x_major) gr_point(x2 + i, y2 + i * (y1 - y2) / d);
-      else gr_point(x2 + i * (x1 - x2) / d, y2 + i);
+      if (x_major)
+        gr_point(x2 + i, y2 + i * (y1 - y2) / d);
+      else
+        gr_point(x2 + i * (x1 - x2) / d, y2 + i);
     }
   }
 }
@@ -592,7 +605,7 @@ void lcd_fill_colour(int red, int green, int blue) {
 
 // ---- text helpers ----
 
-int utf8_prefix_bytes(const char *text, int n) {
+int utf8_prefix_bytes(const char* text, int n) {
   int i = 0;
   for (int c = 0; c < n && text[i] != '\0'; c++) {
     i++;
@@ -601,7 +614,7 @@ int utf8_prefix_bytes(const char *text, int n) {
   return i;
 }
 
-size_t utf8_cut_bytes(const char *text, size_t max_bytes) {
+size_t utf8_cut_bytes(const char* text, size_t max_bytes) {
   size_t len = strnlen(text, max_bytes + 1);
   if (len <= max_bytes) return len;
   size_t i = max_bytes;
@@ -609,10 +622,10 @@ size_t utf8_cut_bytes(const char *text, size_t max_bytes) {
   return i;
 }
 
-int ui_text_after(const char *text, char ch, char *dest, size_t size) {
+int ui_text_after(const char* text, char ch, char* dest, size_t size) {
   if (size == 0) return -1;
   dest[0] = '\0';
-  const char *found = text ? strchr(text, ch) : nullptr;
+  const char* found = text ? strchr(text, ch) : nullptr;
   if (found == nullptr) return -1;
   size_t n = utf8_cut_bytes(found + 1, size - 1);
   memcpy(dest, found + 1, n);

@@ -14,22 +14,22 @@
 #include <atomic>
 
 // Screen geometry, set by ui_init() (or ui_layout()) from the usable screen.
-#define UI_MAX_ROWS 48       // menu buffer rows; row 0 stays empty
-#define UI_MAX_ITEMS 47      // items a menu holds
-#define UI_TEXT_BYTES 64     // bytes of a menu title or item buffer
-#define UI_ROW_HEIGHT 70     // menu row height in pixels
-extern int text_tp_rows;     // menu rows that can be touched
+#define UI_MAX_ROWS 48    // menu buffer rows; row 0 stays empty
+#define UI_MAX_ITEMS 47   // items a menu holds
+#define UI_TEXT_BYTES 64  // bytes of a menu title or item buffer
+#define UI_ROW_HEIGHT 70  // menu row height in pixels
+extern int text_tp_rows;  // menu rows that can be touched
 extern int text_rows;
-extern int text_cols;        // a title or item keeps text_cols - 1 bytes
-extern int page_num;         // items per page, 1 to 47
-extern int cwidth;           // wide cell width (29)
-extern int char_height;      // cell height (35)
-extern int ewidth;           // ASCII cell width (18)
+extern int text_cols;    // a title or item keeps text_cols - 1 bytes
+extern int page_num;     // items per page, 1 to 47
+extern int cwidth;       // wide cell width (29)
+extern int char_height;  // cell height (35)
+extern int ewidth;       // ASCII cell width (18)
 
 // Button flags, set by test cases.
-extern std::atomic<unsigned char> pass_locked;     // pass button hidden, pass keys ignored
+extern std::atomic<unsigned char> pass_locked;       // pass button hidden, pass keys ignored
 extern std::atomic<unsigned char> buttons_disabled;  // on-screen buttons ignored
-extern std::atomic<int> virtual_pass_blocked;      // on-screen pass ignored
+extern std::atomic<int> virtual_pass_blocked;        // on-screen pass ignored
 
 // Results of ui_handle_button.
 enum {
@@ -43,7 +43,7 @@ enum {
 // One row of a menu or case table: a case id, its title and its handler.
 struct case_row {
   int id;
-  const char *title;
+  const char* title;
   int (*handler)(void);
 };
 
@@ -70,9 +70,8 @@ int ui_text_visible(void);
 // Runs a menu until an item is chosen (its index) or a sub-menu is left (-1).
 // `items` ends with a NULL entry; at most 47 items are used. `root` is 1 for
 // the root menu, where Power does nothing.
-int ui_show_menu(const char *title, const char *const *items, int root, int initial,
-                 int itemnum);
-int ui_start_menu(const char *title, const char *const *items, int selection);
+int ui_show_menu(const char* title, const char* const* items, int root, int initial, int itemnum);
+int ui_start_menu(const char* title, const char* const* items, int selection);
 int ui_update_menu(int selection, int itemnum);
 void ui_end_menu(void);
 // Maps a key to a menu action or to a touched row (1..text_tp_rows).
@@ -85,18 +84,18 @@ int ui_get_page_shown(void);
 
 // Verdict wait: draws the buttons whose labels are given, then waits for a
 // key. Returns UI_RESULT_*.
-int ui_handle_button(const char *left, const char *middle, const char *right);
+int ui_handle_button(const char* left, const char* middle, const char* right);
 // One key: its raw code, or -1 when the buttons or flags do not allow it.
-int ui_wait_button(const char *left, const char *middle, const char *right);
+int ui_wait_button(const char* left, const char* middle, const char* right);
 
 void ui_clear_screen(void);
 void ui_draw_background(void);
-void ui_set_title(const char *text);
+void ui_set_title(const char* text);
 // Draws text from text row `row` at x = column * 18, wrapping at the screen
 // width. Returns the row after the last piece.
-int ui_draw_text_line(int row, int column, const char *text);
+int ui_draw_text_line(int row, int column, const char* text);
 void ui_clear_rows(int row, int count);
-void ui_draw_buttons(const char *left, const char *middle, const char *right);
+void ui_draw_buttons(const char* left, const char* middle, const char* right);
 void ui_set_style_colour(int style);
 void ui_draw_line(int x1, int y1, int x2, int y2);
 void lcd_fill_colour(int red, int green, int blue);
@@ -104,11 +103,11 @@ void lcd_fill_colour(int red, int green, int blue);
 // Copies what follows the first `ch` of `text` into dest (size bytes, always
 // terminated, cut at a character boundary). Returns 0, or -1 (dest empty)
 // when `text` holds no `ch`.
-int ui_text_after(const char *text, char ch, char *dest, size_t size);
+int ui_text_after(const char* text, char ch, char* dest, size_t size);
 // Byte length of the first n characters of text.
-int utf8_prefix_bytes(const char *text, int n);
+int utf8_prefix_bytes(const char* text, int n);
 // Byte length of the longest prefix of text that is at most `max_bytes`
 // long and ends at a character boundary.
-size_t utf8_cut_bytes(const char *text, size_t max_bytes);
+size_t utf8_cut_bytes(const char* text, size_t max_bytes);
 
 #endif

@@ -32,7 +32,7 @@ void input_set_screen(int width, int height, int tp_rows) {
   g_tp_rows = tp_rows;
 }
 
-static void touch_clear(struct touch_device *td) {
+static void touch_clear(struct touch_device* td) {
   memset(td, 0, sizeof(*td));
   td->fd = -1;
   td->tracking_id = -1;
@@ -50,7 +50,7 @@ void touch_forget(int fd) {
   }
 }
 
-const struct touch_device *input_touch_device(int fd) {
+const struct touch_device* input_touch_device(int fd) {
   if (!g_touch_ready || fd < 0) return NULL;
   for (int i = 0; i < TOUCH_MAX_DEVICES; i++) {
     if (g_touch[i].fd == fd) return &g_touch[i];
@@ -63,18 +63,18 @@ const struct touch_device *input_touch_device(int fd) {
 
 // Adds the groups of one line ("0x01:code:x:y:w:h:0x01:..."). *fields counts
 // the fields used over all lines; a group not marked "0x01" is skipped whole.
-static void parse_virtual_keys_line(struct touch_device *td, char *line, int *fields) {
-  char *group[6];
+static void parse_virtual_keys_line(struct touch_device* td, char* line, int* fields) {
+  char* group[6];
   int n = 0;
-  char *rest = line;
-  char *f;
+  char* rest = line;
+  char* f;
   while (*fields < VIRTUAL_KEY_FIELDS && (f = strsep(&rest, ":")) != NULL) {
     (*fields)++;
     group[n++] = f;
     if (n < 6) continue;
     n = 0;
     if (strcmp(group[0], "0x01") != 0 || td->key_count >= VIRTUAL_KEYS_MAX) continue;
-    struct virtual_key *k = &td->keys[td->key_count++];
+    struct virtual_key* k = &td->keys[td->key_count++];
     k->code = (int)strtol(group[1], NULL, 10);
     k->centre_x = (int)strtol(group[2], NULL, 10);
     k->centre_y = (int)strtol(group[3], NULL, 10);
@@ -85,7 +85,7 @@ static void parse_virtual_keys_line(struct touch_device *td, char *line, int *fi
 
 // The board's lines for this device, from its virtual-keys file. Returns
 // false when the device has no name: it then gets no virtual keys at all.
-static bool read_board_virtual_keys(struct touch_device *td, int *fields) {
+static bool read_board_virtual_keys(struct touch_device* td, int* fields) {
   char name[DEVICE_NAME_LEN];
   // The driver need not terminate the name; keep room for the NUL.
   int len = kdev_ioctl(td->fd, EVIOCGNAME(sizeof(name) - 1), name);
@@ -103,7 +103,7 @@ static bool read_board_virtual_keys(struct touch_device *td, int *fields) {
     return true;
   }
   char path[PATH_MAX];
-  FILE *f = NULL;
+  FILE* f = NULL;
   if (dev_pathf(path, sizeof(path), VIRTUAL_KEYS_FILE "%s", name) == 0) f = fopen(path, "re");
   if (f == NULL) {
     LOGE("%s: [Touch] Could not open virtual keys file[%d][%s][%d]\n", __func__, errno,
@@ -123,22 +123,21 @@ static bool read_board_virtual_keys(struct touch_device *td, int *fields) {
 
 // The generated line: the pass, fail and next buttons, then one rectangle
 // per touchable menu row.
-static void add_screen_virtual_keys(struct touch_device *td, int *fields) {
+static void add_screen_virtual_keys(struct touch_device* td, int* fields) {
   int w = g_screen_width, h = g_screen_height;
   char line[4096];
-  int used = snprintf(line, sizeof(line),
-                      "0x01:%d:%d:%d:%d:%d:0x01:%d:%d:%d:%d:%d:0x01:%d:%d:%d:%d:%d",
-                      KEY_VIRTUAL_PASS, h / 16, h - h / 16, h / 8, h / 8, KEY_VIRTUAL_FAIL,
-                      w - h / 16, h - h / 16, h / 8, h / 8, KEY_VIRTUAL_NEXT, w / 2, h - h / 16,
-                      h / 8, h / 8);
+  int used =
+      snprintf(line, sizeof(line), "0x01:%d:%d:%d:%d:%d:0x01:%d:%d:%d:%d:%d:0x01:%d:%d:%d:%d:%d",
+               KEY_VIRTUAL_PASS, h / 16, h - h / 16, h / 8, h / 8, KEY_VIRTUAL_FAIL, w - h / 16,
+               h - h / 16, h / 8, h / 8, KEY_VIRTUAL_NEXT, w / 2, h - h / 16, h / 8, h / 8);
   for (int i = 0; i < g_tp_rows && used > 0 && (size_t)used < sizeof(line); i++) {
-    used += snprintf(line + used, sizeof(line) - (size_t)used, ":0x01:%d:%d:%d:%d:%d", i + 1,
-                     w / 2, 105 + 70 * i, w, 70);
+    used += snprintf(line + used, sizeof(line) - (size_t)used, ":0x01:%d:%d:%d:%d:%d", i + 1, w / 2,
+                     105 + 70 * i, w, 70);
   }
   parse_virtual_keys_line(td, line, fields);
 }
 
-static void build_virtual_keys(struct touch_device *td) {
+static void build_virtual_keys(struct touch_device* td) {
   int fields = 0;
   td->key_count = 0;
   if (config_has_menu_key() && !read_board_virtual_keys(td, &fields)) return;
@@ -148,16 +147,16 @@ static void build_virtual_keys(struct touch_device *td) {
 // ---------------------------------------------------------------------------
 // Touch tracking
 
-static struct touch_device *touch_for(int fd) {
+static struct touch_device* touch_for(int fd) {
   if (fd < 0) return NULL;
   if (!g_touch_ready) touch_reset();
-  struct touch_device *free_record = NULL;
+  struct touch_device* free_record = NULL;
   for (int i = 0; i < TOUCH_MAX_DEVICES; i++) {
     if (g_touch[i].fd == fd) return &g_touch[i];
     if (g_touch[i].fd < 0 && free_record == NULL) free_record = &g_touch[i];
   }
   if (free_record == NULL) return NULL;  // devices past the eighth are not translated
-  struct touch_device *td = free_record;
+  struct touch_device* td = free_record;
   touch_clear(td);
   td->fd = fd;
   struct input_absinfo x, y;
@@ -185,10 +184,10 @@ static int to_screen(int raw, int size, int min, int max) {
   return (int)v;
 }
 
-static void virtual_key_lookup(struct touch_device *td, struct input_event *ev) {
-  const struct virtual_key *hit = NULL;
+static void virtual_key_lookup(struct touch_device* td, struct input_event* ev) {
+  const struct virtual_key* hit = NULL;
   for (int i = 0; i < td->key_count; i++) {
-    const struct virtual_key *k = &td->keys[i];
+    const struct virtual_key* k = &td->keys[i];
     if (abs(k->centre_x - td->last.x) < k->width / 2 &&
         abs(k->centre_y - td->last.y) < k->height / 2) {
       hit = k;
@@ -203,14 +202,14 @@ static void virtual_key_lookup(struct touch_device *td, struct input_event *ev) 
   }
 }
 
-static void touch_begin(struct touch_device *td) {
+static void touch_begin(struct touch_device* td) {
   td->start = td->point;
   td->last = td->point;
   td->touching = 1;
 }
 
-void setup_virtual_keys(int fd, struct input_event *ev) {
-  struct touch_device *td = touch_for(fd);
+void setup_virtual_keys(int fd, struct input_event* ev) {
+  struct touch_device* td = touch_for(fd);
   if (td == NULL || !td->touch) return;
 
   if (ev->type == EV_ABS) {
@@ -228,9 +227,7 @@ void setup_virtual_keys(int fd, struct input_event *ev) {
           }
         }
         break;
-      case ABS_MT_SLOT:
-        td->current_slot = ev->value;
-        break;
+      case ABS_MT_SLOT: td->current_slot = ev->value; break;
       case ABS_MT_POSITION_X:
       case ABS_MT_POSITION_Y:
         // Only the first finger counts.
@@ -244,8 +241,7 @@ void setup_virtual_keys(int fd, struct input_event *ev) {
           td->point.y = to_screen(ev->value, g_screen_height, td->min_y, td->max_y);
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return;
   }

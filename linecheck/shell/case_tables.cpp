@@ -58,21 +58,68 @@ constexpr case_row kGpsPre = {23, "> Test GPS", gps_pretest};
 }  // namespace
 
 const case_row auto_test_table[AUTO_TEST_ROWS] = {
-    kLcd, kTp, kMultiTp, kVibBacklightAuto, kLed, kKey, kFrontCamera, kFrontAuxCamera, kBackCamera,
-    kBackAuxCamera, kMainLoopback, kAssisLoopback, kReceiver, kCharge, kMtv, kSdcard, kSimCard,
-    kHeadset, kFm, kGyroscopeCali, kAccelerCali, kProximityAutoCali, kLightProximity, kGyroscope,
-    kAccelerometer, kMagnetic, kFingersor, kPressure, kBluetooth, kWifi, kGps, kTel, kOtg,
+    kLcd,
+    kTp,
+    kMultiTp,
+    kVibBacklightAuto,
+    kLed,
+    kKey,
+    kFrontCamera,
+    kFrontAuxCamera,
+    kBackCamera,
+    kBackAuxCamera,
+    kMainLoopback,
+    kAssisLoopback,
+    kReceiver,
+    kCharge,
+    kMtv,
+    kSdcard,
+    kSimCard,
+    kHeadset,
+    kFm,
+    kGyroscopeCali,
+    kAccelerCali,
+    kProximityAutoCali,
+    kLightProximity,
+    kGyroscope,
+    kAccelerometer,
+    kMagnetic,
+    kFingersor,
+    kPressure,
+    kBluetooth,
+    kWifi,
+    kGps,
+    kTel,
+    kOtg,
 };
 
 const case_row single_test_table[SINGLE_TEST_ROWS] = {
-    kLcd, kTp, kMultiTp, kVibBacklight, kLed, kKey, kFrontCamera, kFrontAuxCamera, kBackCamera,
-    kBackAuxCamera, kMainLoopback, kAssisLoopback, kReceiver, kCharge, kMtv, kSdcard, kEmmc,
-    kSimCard, kRtc, kHeadset, kFm, kLightProximity, kGyroscope, kAccelerometer, kMagnetic,
-    kPressure, kFingersor, kBluetooth, kWifi, kGps, kTel, kOtg, kSoundtrigger,
+    kLcd,          kTp,
+    kMultiTp,      kVibBacklight,
+    kLed,          kKey,
+    kFrontCamera,  kFrontAuxCamera,
+    kBackCamera,   kBackAuxCamera,
+    kMainLoopback, kAssisLoopback,
+    kReceiver,     kCharge,
+    kMtv,          kSdcard,
+    kEmmc,         kSimCard,
+    kRtc,          kHeadset,
+    kFm,           kLightProximity,
+    kGyroscope,    kAccelerometer,
+    kMagnetic,     kPressure,
+    kFingersor,    kBluetooth,
+    kWifi,         kGps,
+    kTel,          kOtg,
+    kSoundtrigger,
 };
 
 const case_row proposed_table[PROPOSED_ROWS] = {
-    kTel, kOtg, kAccelerCali, kGyroscopeCali, kMagneticCali, kProximityManualCali,
+    kTel,
+    kOtg,
+    kAccelerCali,
+    kGyroscopeCali,
+    kMagneticCali,
+    kProximityManualCali,
     kProximityAutoCali,
 };
 
@@ -86,9 +133,9 @@ const case_row pretest_table[PRETEST_ROWS] = {
     kSdcardPre, kSimCardPre, kWifiPre, kBluetoothPre, kGpsPre,
 };
 
-unsigned case_row_case(const case_row *row) { return (unsigned)row->id & 0xFFu; }
+unsigned case_row_case(const case_row* row) { return (unsigned)row->id & 0xFFu; }
 
-int collect_supported_rows(const case_row *table, int first, int last, const case_row **out,
+int collect_supported_rows(const case_row* table, int first, int last, const case_row** out,
                            int max) {
   int n = 0;
   for (int i = first; i <= last && n < max; i++) {

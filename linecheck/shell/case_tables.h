@@ -23,11 +23,11 @@ extern const case_row phone_info_table[PHONE_INFO_ROWS];
 extern const case_row pretest_table[PRETEST_ROWS];
 
 // The case id a row names.
-unsigned case_row_case(const case_row *row);
+unsigned case_row_case(const case_row* row);
 
 // Collects the supported rows table[first..last] in table order into `out`
 // (room for `max`). Returns the number collected.
-int collect_supported_rows(const case_row *table, int first, int last, const case_row **out,
+int collect_supported_rows(const case_row* table, int first, int last, const case_row** out,
                            int max);
 
 // Handler of case 20 ("test mtv"): nothing to test; returns 0.

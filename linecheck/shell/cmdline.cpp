@@ -9,11 +9,11 @@
 #include "platform/host/devpath.h"
 #include "shell/log.h"
 
-int cmdline_modem_value(const char *text, const char **value, size_t *length) {
-  const char *found = strstr(text, "modem=");
+int cmdline_modem_value(const char* text, const char** value, size_t* length) {
+  const char* found = strstr(text, "modem=");
   if (found == nullptr) return -1;
-  const char *start = found + 6;
-  const char *end = start;
+  const char* start = found + 6;
+  const char* end = start;
   // The command line ends in a newline: any white space ends the value.
   while (*end != '\0' && !isspace((unsigned char)*end)) end++;
   *value = start;
@@ -39,7 +39,7 @@ int factrory_parse_cmdline(void) {
   }
   buf[n] = '\0';
   LOGD("%s: cmdline %s\n", __func__, buf);
-  const char *value;
+  const char* value;
   size_t len;
   if (cmdline_modem_value(buf, &value, &len) != 0) {
     LOGD("%s: cmdline 'modem=' is not exist\n", __func__);

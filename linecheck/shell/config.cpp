@@ -25,9 +25,7 @@ void config_reset(void) {
   key_cnt = 0;
 }
 
-uint8_t case_flag(unsigned id) {
-  return id < CASE_COUNT ? g_case_config.cases[id].flag : 0;
-}
+uint8_t case_flag(unsigned id) { return id < CASE_COUNT ? g_case_config.cases[id].flag : 0; }
 
 int case_supported(unsigned id) { return case_flag(id) != 0; }
 
@@ -40,14 +38,14 @@ int config_has_menu_key(void) {
 
 // Copies at most n bytes of src into a buffer of `size` bytes, cutting to
 // size - 1 and terminating.
-static void copy_cut(char *dst, size_t size, const char *src, size_t n) {
+static void copy_cut(char* dst, size_t size, const char* src, size_t n) {
   if (n > size - 1) n = size - 1;
   memcpy(dst, src, n);
   dst[n] = '\0';
 }
 
-const char *parse_string_ptr(const char *text, char sep) {
-  const char *p = strchr(text, sep);
+const char* parse_string_ptr(const char* text, char sep) {
+  const char* p = strchr(text, sep);
   if (p == NULL) {
     LOGE("%s: %s is null!\n", __func__, text);
     return NULL;
@@ -58,7 +56,7 @@ const char *parse_string_ptr(const char *text, char sep) {
 
 // Reads a decimal field of 1 to kNumberMax digits that ends in a TAB.
 // Returns the position after the TAB, or NULL.
-static const char *parse_number_field(const char *p, int *value) {
+static const char* parse_number_field(const char* p, int* value) {
   int n = 0;
   long v = 0;
   while (isdigit((unsigned char)p[n])) {
@@ -71,8 +69,8 @@ static const char *parse_number_field(const char *p, int *value) {
   return p + n + 1;
 }
 
-int parse_case_entries(const char *line, int *id, int *flag) {
-  const char *p = parse_number_field(line, id);
+int parse_case_entries(const char* line, int* id, int* flag) {
+  const char* p = parse_number_field(line, id);
   if (p == NULL) return -1;
   // The flag is one byte in the table and in the result files; a larger
   // value would wrap and could turn a supported case off.
@@ -80,10 +78,10 @@ int parse_case_entries(const char *line, int *id, int *flag) {
   return 0;
 }
 
-int parse_sensor_entries(const char *line) {
-  const char *type = parse_string_ptr(line, '\t');
+int parse_sensor_entries(const char* line) {
+  const char* type = parse_string_ptr(line, '\t');
   if (type == NULL) return -1;
-  const char *name = parse_string_ptr(type, '\t');
+  const char* name = parse_string_ptr(type, '\t');
   if (name == NULL) return -1;
   size_t type_len = strcspn(type, "\t");
 
@@ -94,14 +92,14 @@ int parse_sensor_entries(const char *line) {
   LOGD("%s: sensor type = %s; sensor name = %s\n", __func__, type_buf, name_buf);
 
   static const struct {
-    const char *type;
-    char *dst;
+    const char* type;
+    char* dst;
   } kTypes[] = {
       {"Ts", g_case_config.ts_dev_name},   {"Acc", g_case_config.acc_dev_name},
       {"Pxy", g_case_config.pxy_dev_name}, {"Lux", g_case_config.lux_dev_name},
       {"Hde", g_case_config.hde_dev_name}, {"Hdk", g_case_config.hdk_dev_name},
   };
-  for (const auto &t : kTypes) {
+  for (const auto& t : kTypes) {
     if (type_len == strlen(t.type) && strncmp(type, t.type, type_len) == 0) {
       memcpy(t.dst, name_buf, sizeof(name_buf));
     }
@@ -115,33 +113,34 @@ int parse_sensor_entries(const char *line) {
   return 0;
 }
 
-static const char *key_label(const char *name) {
+static const char* key_label(const char* name) {
   static const struct {
-    const char *name;
-    const char *label;
+    const char* name;
+    const char* label;
   } kLabels[] = {
-      {"Power", "Power Key"},   {"VolumeDown", "Volumedown Key"}, {"VolumeUp", "Volumeup Key"},
-      {"Camera", "Camera Key"}, {"Home", "Homepage Key"},         {"Menu", "Menu Key"},
-      {"Back", "Back Key"},     {"F1", "F1 key"},
+      {"Power", "Power Key"},       {"VolumeDown", "Volumedown Key"},
+      {"VolumeUp", "Volumeup Key"}, {"Camera", "Camera Key"},
+      {"Home", "Homepage Key"},     {"Menu", "Menu Key"},
+      {"Back", "Back Key"},         {"F1", "F1 key"},
   };
-  for (const auto &l : kLabels) {
+  for (const auto& l : kLabels) {
     if (strcmp(name, l.name) == 0) return l.label;
   }
   return NULL;
 }
 
-int parse_key_entries(const char *line) {
-  const char *name = parse_string_ptr(line, '\t');
+int parse_key_entries(const char* line) {
+  const char* name = parse_string_ptr(line, '\t');
   if (name == NULL) return -1;
-  const char *code = parse_string_ptr(name, '\t');
+  const char* code = parse_string_ptr(name, '\t');
   if (code == NULL) return -1;
   if (key_cnt >= KEY_TABLE_MAX) return 0;
 
-  key_entry *k = &key_info[key_cnt];
+  key_entry* k = &key_info[key_cnt];
   memset(k, 0, sizeof(*k));
   copy_cut(k->name, sizeof(k->name), name, strcspn(name, "\t"));
   k->key = (int)strtol(code, NULL, 10);
-  const char *label = key_label(k->name);
+  const char* label = key_label(k->name);
   if (label == NULL) {
     LOGD("%s: invalid key\n", __func__);
   } else {
@@ -158,7 +157,7 @@ int parse_key_entries(const char *line) {
 // handled by its first CONFIG_LINE_MAX characters; read byte by byte, so a
 // stray NUL in a line cannot hide where the line ends. Returns 0 at end of
 // file.
-static int read_config_line(FILE *f, char *buf, size_t size) {
+static int read_config_line(FILE* f, char* buf, size_t size) {
   size_t len = 0;
   int c;
   bool any = false;
@@ -175,10 +174,10 @@ static int read_config_line(FILE *f, char *buf, size_t size) {
 }
 
 int parse_config(void) {
-  const char *path = PCBA_CONFIG_PATH;
+  const char* path = PCBA_CONFIG_PATH;
   config_reset();
   char real[PATH_MAX];
-  FILE *f = dev_path(real, sizeof(real), path) == 0 ? fopen(real, "re") : NULL;
+  FILE* f = dev_path(real, sizeof(real), path) == 0 ? fopen(real, "re") : NULL;
   if (f == NULL) {
     LOGE("%s: mmitest open %s failed! %d IN[%d][%s][%d]\n", __func__, path, -1, errno,
          strerror(errno), __LINE__);

@@ -10,10 +10,10 @@
 
 #define PCBA_CONFIG_PATH "/system/etc/linecheck/PCBA.conf"
 
-#define CASE_COUNT 64      // case ids 0 to 63, one slot each
-#define DEV_NAME_LEN 64    // device names: at most 63 characters and a NUL
+#define CASE_COUNT 64    // case ids 0 to 63, one slot each
+#define DEV_NAME_LEN 64  // device names: at most 63 characters and a NUL
 #define KEY_NAME_LEN 64
-#define KEY_TABLE_MAX 8    // key lines after the 8th are ignored
+#define KEY_TABLE_MAX 8  // key lines after the 8th are ignored
 #define CONFIG_LINE_MAX 255
 
 // One case slot. Slot n belongs to case id n, whatever id its line wrote.
@@ -34,10 +34,10 @@ struct case_config {
 
 // One configured hardware key, in file order.
 struct key_entry {
-  int key;                    // Linux key code
-  char name[KEY_NAME_LEN];    // configured name ("Power", "Menu", ...)
-  char label[KEY_NAME_LEN];   // text the key test shows; empty for unknown names
-  int state;                  // key test: 1 once the key was pressed
+  int key;                   // Linux key code
+  char name[KEY_NAME_LEN];   // configured name ("Power", "Menu", ...)
+  char label[KEY_NAME_LEN];  // text the key test shows; empty for unknown names
+  int state;                 // key test: 1 once the key was pressed
 };
 
 extern case_config g_case_config;
@@ -54,14 +54,14 @@ void config_reset(void);
 
 // Line parsers; each returns 0, or -1 for a malformed line.
 // Case line: "<id>\t<flag>\t...". Numbers are decimal, at most 9 digits.
-int parse_case_entries(const char *line, int *id, int *flag);
+int parse_case_entries(const char* line, int* id, int* flag);
 // "sensor\t<type>\t<device name>"
-int parse_sensor_entries(const char *line);
+int parse_sensor_entries(const char* line);
 // "key\t<name>\t<code>"
-int parse_key_entries(const char *line);
+int parse_key_entries(const char* line);
 // The text after the next run of `sep` in `text` (possibly empty), or NULL
 // when `text` holds no `sep`.
-const char *parse_string_ptr(const char *text, char sep);
+const char* parse_string_ptr(const char* text, char sep);
 
 // The configured flag of case `id` (0 for ids of 64 and above).
 uint8_t case_flag(unsigned id);

@@ -18,7 +18,7 @@ namespace {
 
 // Connects, retrying every 10 ms. Returns the descriptor, or -1 when
 // max_connects attempts failed.
-int connect_control(const char *name, int max_connects, int *attempts) {
+int connect_control(const char* name, int max_connects, int* attempts) {
   LOGD("%s: try to connect socket %s...\n", "detect_modem_control", name);
   for (;;) {
     if (max_connects > 0 && *attempts >= max_connects) return -1;
@@ -48,7 +48,7 @@ int connect_control(const char *name, int max_connects, int *attempts) {
 
 }  // namespace
 
-int detect_modem_control_on(const char *name, int max_connects) {
+int detect_modem_control_on(const char* name, int max_connects) {
   int attempts = 0;
   for (;;) {
     int fd = connect_control(name, max_connects, &attempts);

@@ -19,7 +19,7 @@ int modem_peer_allowed(uid_t uid);
 // read or has another uid is reconnected to. max_connects > 0 bounds the
 // connection attempts (for tests); 0 waits for ever. Returns 0 once the
 // modem is alive, -1 when the attempts ran out.
-int detect_modem_control_on(const char *name, int max_connects);
+int detect_modem_control_on(const char* name, int max_connects);
 
 // As above on "control_modem", without a bound.
 int detect_modem_control(void);

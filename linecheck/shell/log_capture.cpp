@@ -15,7 +15,7 @@
 
 namespace {
 
-int fail(const char *what, int place) {
+int fail(const char* what, int place) {
   int err = errno;
   LOGE("%s: %s failed.[%d][%s][%d]\n", "test_printlog_thread", what, err, strerror(err), place);
   return -1;
@@ -58,14 +58,14 @@ int log_capture_start(void) {
   close(dfd);
   if (ret != 0) return ret;
 
-  const char *const logcat[] = {LOGCAT_PATH, "-v", "threadtime", "-f", file, nullptr};
+  const char* const logcat[] = {LOGCAT_PATH, "-v", "threadtime", "-f", file, nullptr};
   int status = cmd_spawn(logcat, CMD_BACKGROUND);
   if (status != 0) {
     // errno is only meaningful when the start itself failed.
     if (status != -1) errno = 0;
     return fail("system", 7);
   }
-  const char *const sync_cmd[] = {SYNC_PATH, nullptr};
+  const char* const sync_cmd[] = {SYNC_PATH, nullptr};
   status = cmd_spawn(sync_cmd, CMD_WAIT);
   if (!cmd_succeeded(status)) {
     if (status != -1) errno = 0;
@@ -74,7 +74,7 @@ int log_capture_start(void) {
   return 0;
 }
 
-void *test_printlog_thread(void *) {
+void* test_printlog_thread(void*) {
   LOGD("%s: test_printlog_thread start\n", __func__);
   pthread_detach(pthread_self());
   log_capture_start();

@@ -17,6 +17,6 @@
 int log_capture_start(void);
 
 // Thread body: detaches and runs log_capture_start() once.
-void *test_printlog_thread(void *arg);
+void* test_printlog_thread(void* arg);
 
 #endif

@@ -13,7 +13,7 @@ int show_phone_test_result(void) { return 0; }
 int show_suggestion_test_result(void) { return 0; }
 
 int test_tel_init(void) { return 0; }
-void *modem_init_func(void *) {
+void* modem_init_func(void*) {
   pthread_detach(pthread_self());
   return NULL;
 }

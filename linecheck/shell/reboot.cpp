@@ -59,13 +59,13 @@ int phone_shutdown(void) {
   // the tail of an older, longer one.
   int ret = replace_file(RECOVERY_COMMAND_PATH, kCommand, sizeof(kCommand) - 1, 0600, 0);
   if (ret == REPLACE_OPEN_FAILED) {
-    LOGE("%s: open /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), __LINE__);
+    LOGE("%s: open /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno, strerror(errno),
+         __LINE__);
     return -1;
   }
   if (ret < 0) {
-    LOGE("%s: write /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), __LINE__);
+    LOGE("%s: write /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno, strerror(errno),
+         __LINE__);
     return -1;
   }
   sync();

@@ -33,13 +33,13 @@ void results_reset(void) {
   pthread_mutex_unlock(&result_lock);
 }
 
-int results_loaded(const result_record *records) {
+int results_loaded(const result_record* records) {
   return records == pcba_results ? pcba_loaded : records == phone_results ? phone_loaded : 0;
 }
 
 // ---- creation ----
 
-static void fill_fresh(result_record *records, uint8_t board) {
+static void fill_fresh(result_record* records, uint8_t board) {
   for (unsigned n = 0; n < RESULT_RECORDS; n++) {
     records[n].board = board;
     records[n].id = (uint8_t)n;
@@ -72,8 +72,8 @@ int test_result_mkdir(void) {
     LOGE("%s: mmitest create %s failed.[%d][%s][%d]\n", __func__, PHONE_RESULT_PATH, errno,
          strerror(errno), __LINE__);
   } else if (made < 0) {
-    LOGE("%s: mmitest write %s failed! write_len = %d.[%d][%s][%d]\n", __func__,
-         PHONE_RESULT_PATH, -1, errno, strerror(errno), __LINE__);
+    LOGE("%s: mmitest write %s failed! write_len = %d.[%d][%s][%d]\n", __func__, PHONE_RESULT_PATH,
+         -1, errno, strerror(errno), __LINE__);
   }
   if (made < 0) ret = -1;
   return ret;
@@ -83,26 +83,25 @@ int test_result_mkdir(void) {
 
 // Log lines of a load: open failure and read failure.
 struct load_logs {
-  const char *open_fmt;
-  const char *read_fmt;
+  const char* open_fmt;
+  const char* read_fmt;
 };
 static const load_logs kPhoneLoadLogs = {"%s: mmitest open %s failed[%d][%s][%d]\n",
                                          "%s: read %s failed,len = %d[%d][%s][%d]\n"};
 static const load_logs kPcbaLoadLogs = {"%s: mmitest open %s failed.[%d][%s][%d]\n",
                                         "%s: read %s failed, len = %d[%d][%s][%d]\n"};
 
-static const load_logs &logs_of(const char *path) {
+static const load_logs& logs_of(const char* path) {
   return strcmp(path, PCBA_RESULT_PATH) == 0 ? kPcbaLoadLogs : kPhoneLoadLogs;
 }
 
 // Reads up to one file's worth of `path` into `out` (a shorter file fills
 // only the start). Returns 0, or -1 (logged) when it cannot be opened or read.
-static int load_file(const char *path, result_record *out) {
-  const load_logs &logs = logs_of(path);
+static int load_file(const char* path, result_record* out) {
+  const load_logs& logs = logs_of(path);
   char real[PATH_MAX];
-  int fd = dev_path(real, sizeof(real), path) == 0
-               ? open(real, O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
-               : -1;
+  int fd =
+      dev_path(real, sizeof(real), path) == 0 ? open(real, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
   if (fd < 0) {
     LOGE(logs.open_fmt, __func__, path, errno, strerror(errno), __LINE__);
     return -1;
@@ -126,7 +125,7 @@ static int load_file(const char *path, result_record *out) {
   return 0;
 }
 
-static int load_locked(const char *path, result_record *records, int *loaded) {
+static int load_locked(const char* path, result_record* records, int* loaded) {
   *loaded = load_file(path, records) == 0;
   if (!*loaded) memset(records, 0, RESULT_FILE_SIZE);
   return *loaded ? 0 : -1;
@@ -142,13 +141,13 @@ int read_bin(void) {
 
 // ---- saving ----
 
-static int verdict_counts(const result_record &r) {
+static int verdict_counts(const result_record& r) {
   if (r.supported != 1) return 0;
   // RTC, OTG, Tel and EMMC are informative only.
   return r.id != 24 && r.id != 25 && r.id != 26 && r.id != 45;
 }
 
-uint8_t result_verdict(const result_record *records, uint8_t previous) {
+uint8_t result_verdict(const result_record* records, uint8_t previous) {
   int counted = 0;
   int passed = 0;
   for (int n = 0; n < VERDICT_RECORD; n++) {
@@ -165,7 +164,7 @@ uint8_t result_verdict(const result_record *records, uint8_t previous) {
 
 // The file failed to load earlier: load it now, keeping the results that
 // tests stored in memory since then.
-static int reload_locked(const char *path, result_record *records, int *loaded) {
+static int reload_locked(const char* path, result_record* records, int* loaded) {
   result_record disk[RESULT_RECORDS];
   if (load_file(path, disk) < 0) return -1;
   for (int n = 0; n < RESULT_RECORDS; n++) {
@@ -178,9 +177,9 @@ static int reload_locked(const char *path, result_record *records, int *loaded) 
   return 0;
 }
 
-int write_bin(const char *path) {
-  result_record *records;
-  int *loaded;
+int write_bin(const char* path) {
+  result_record* records;
+  int* loaded;
   if (strcmp(path, PCBA_RESULT_PATH) == 0) {
     records = pcba_results;
     loaded = &pcba_loaded;
@@ -208,11 +207,11 @@ int write_bin(const char *path) {
     pthread_mutex_unlock(&result_lock);
     return -1;
   }
-  result_record *verdict = &records[VERDICT_RECORD];
+  result_record* verdict = &records[VERDICT_RECORD];
   verdict->result = result_verdict(records, verdict->result);
   if (replace_file(path, records, RESULT_FILE_SIZE, kResultFileMode, 0) < 0) {
-    LOGE("%s: write %s failed,len = %d[%d][%s][%d]\n", __func__, path, -1, errno,
-         strerror(errno), __LINE__);
+    LOGE("%s: write %s failed,len = %d[%d][%s][%d]\n", __func__, path, -1, errno, strerror(errno),
+         __LINE__);
     pthread_mutex_unlock(&result_lock);
     return -1;
   }
@@ -225,7 +224,7 @@ int write_bin(const char *path) {
 
 void set_case_result(unsigned id, int result) {
   if (id >= RESULT_RECORDS || (result != RESULT_PASS && result != RESULT_FAIL)) return;
-  result_record *records = pcba_phone == MODE_PCBA ? pcba_results : phone_results;
+  result_record* records = pcba_phone == MODE_PCBA ? pcba_results : phone_results;
   records[id].result = (uint8_t)result;
   if (id == 25 || id == 26) pcba_results[id].result = (uint8_t)result;
 }

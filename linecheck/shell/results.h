@@ -56,7 +56,7 @@ int read_bin(void);
 // result paths) and replaces the file with it. An array whose file has not
 // been loaded is loaded first (results set since are kept); if that fails
 // nothing is written. Returns 0, or -1 (logged) when nothing was saved.
-int write_bin(const char *path);
+int write_bin(const char* path);
 
 // Stores result 1 (pass) or 2 (fail) for case `id` in the array of the
 // active mode; OTG (25) and Tel (26) also go to the board array. Other
@@ -64,10 +64,10 @@ int write_bin(const char *path);
 void set_case_result(unsigned id, int result);
 
 // The overall verdict that `records` should carry, given the one it has.
-uint8_t result_verdict(const result_record *records, uint8_t previous);
+uint8_t result_verdict(const result_record* records, uint8_t previous);
 
 // Non-zero once the array has been loaded from (or created into) its file.
-int results_loaded(const result_record *records);
+int results_loaded(const result_record* records);
 
 // Zeroes both arrays and marks them not loaded (start-up state).
 void results_reset(void);

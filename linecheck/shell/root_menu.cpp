@@ -20,8 +20,8 @@ const case_row root_menu[ROOT_MENU_ROWS] = {
     {0, "< Factory Reset", phone_shutdown},
 };
 
-int root_menu_iteration(const case_row *rows, int count, root_menu_state *state) {
-  const char *items[UI_MAX_ITEMS + 1];
+int root_menu_iteration(const case_row* rows, int count, root_menu_state* state) {
+  const char* items[UI_MAX_ITEMS + 1];
   if (count > UI_MAX_ITEMS) count = UI_MAX_ITEMS;
   for (int i = 0; i < count; i++) items[i] = rows[i].title;
   items[count] = nullptr;
@@ -30,7 +30,7 @@ int root_menu_iteration(const case_row *rows, int count, root_menu_state *state)
   state->chosen_item = chosen;
   LOGD("%s: mmitest chosen_item = %d\n", "show_root_menu", chosen);
   if (chosen >= 0 && chosen < count && rows[chosen].handler != nullptr) {
-    const case_row &row = rows[chosen];
+    const case_row& row = rows[chosen];
     LOGD("%s: mmitest select menu = <%s>\n", "show_root_menu", row.title);
     time_t start = clock_wall();
     row.handler();

@@ -32,7 +32,7 @@ struct root_menu_state {
 // run the chosen row's handler with its timing logs, set the page hint for
 // the next iteration. Returns the chosen item (or the menu's negative
 // result).
-int root_menu_iteration(const case_row *rows, int count, root_menu_state *state);
+int root_menu_iteration(const case_row* rows, int count, root_menu_state* state);
 
 // Runs the root menu for ever.
 void show_root_menu(void) __attribute__((noreturn));

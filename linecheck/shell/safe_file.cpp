@@ -13,8 +13,8 @@
 #include "platform/host/devpath.h"
 #include "shell/log.h"
 
-static int write_all(int fd, const void *data, size_t len) {
-  const char *p = (const char *)data;
+static int write_all(int fd, const void* data, size_t len) {
+  const char* p = (const char*)data;
   while (len > 0) {
     ssize_t n = write(fd, p, len);
     if (n < 0 && errno == EINTR) continue;
@@ -29,7 +29,7 @@ static int write_all(int fd, const void *data, size_t len) {
 }
 
 // Flushes the directory entry of `path` so that the rename itself is durable.
-static void sync_parent(const char *path) {
+static void sync_parent(const char* path) {
   char dir[PATH_MAX];
   snprintf(dir, sizeof(dir), "%s", path);
   int fd = open(dirname(dir), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -39,7 +39,7 @@ static void sync_parent(const char *path) {
   }
 }
 
-int replace_file(const char *path, const void *data, size_t len, mode_t mode, int keep_existing) {
+int replace_file(const char* path, const void* data, size_t len, mode_t mode, int keep_existing) {
   char real[PATH_MAX];
   char tmp[PATH_MAX];
   if (dev_path(real, sizeof(real), path) < 0 ||

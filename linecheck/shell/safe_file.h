@@ -16,6 +16,6 @@
 // target is left alone when it already exists, and 1 is returned. Returns 0
 // on success, or REPLACE_OPEN_FAILED / REPLACE_WRITE_FAILED (logged, errno
 // set) on any failure, including a short write.
-int replace_file(const char *path, const void *data, size_t len, mode_t mode, int keep_existing);
+int replace_file(const char* path, const void* data, size_t len, mode_t mode, int keep_existing);
 
 #endif

@@ -18,8 +18,8 @@ void linecheck_startup(void) {
   pthread_t thread;
   int err = pthread_create(&thread, nullptr, test_printlog_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest test_printlog_thread start failed.[%d][%s][%d]\n", "main", err,
-         strerror(err), 1);
+    LOGE("%s: mmitest test_printlog_thread start failed.[%d][%s][%d]\n", "main", err, strerror(err),
+         1);
   }
 
   if (factrory_parse_cmdline()) detect_modem_control();

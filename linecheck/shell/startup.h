@@ -3,7 +3,7 @@
 #define LINECHECK_SHELL_STARTUP_H
 
 // Modem initialisation thread body and the auto-feedback AT channels.
-void *modem_init_func(void *arg);
+void* modem_init_func(void* arg);
 int test_tel_init(void);
 
 // Logging, the modem wait the kernel command line asks for, the modem

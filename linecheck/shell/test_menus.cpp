@@ -14,16 +14,16 @@ namespace {
 
 struct case_menu {
   uint8_t mode;
-  const char *title;
-  const case_row *table;
+  const char* title;
+  const case_row* table;
   int first, last;
   // Saved after every run, in this order; NULL ends the list.
-  const char *files[3];
+  const char* files[3];
   bool log_back;
 };
 
 // Runs a row's handler with its timing logs; returns the handler's result.
-int run_row(const char *caller, const case_row *row) {
+int run_row(const char* caller, const case_row* row) {
   LOGD("%s: mmitest select menu = <%s>\n", caller, row->title);
   time_t start = clock_wall();
   int result = row->handler();
@@ -33,10 +33,10 @@ int run_row(const char *caller, const case_row *row) {
   return result;
 }
 
-int run_case_menu(const char *caller, const case_menu &menu) {
+int run_case_menu(const char* caller, const case_menu& menu) {
   pcba_phone = menu.mode;
-  const case_row *rows[UI_MAX_ITEMS];
-  const char *items[UI_MAX_ITEMS + 1];
+  const case_row* rows[UI_MAX_ITEMS];
+  const char* items[UI_MAX_ITEMS + 1];
   int count = collect_supported_rows(menu.table, menu.first, menu.last, rows, UI_MAX_ITEMS);
   for (int i = 0; i < count; i++) {
     items[i] = rows[i]->title;
@@ -55,7 +55,7 @@ int run_case_menu(const char *caller, const case_menu &menu) {
       continue;
     }
     run_row(caller, rows[chosen]);
-    for (const char *file : menu.files) {
+    for (const char* file : menu.files) {
       if (file != nullptr) write_bin(file);
     }
   }
@@ -64,28 +64,34 @@ int run_case_menu(const char *caller, const case_menu &menu) {
 }  // namespace
 
 int show_pcba_test_menu(void) {
-  static const case_menu menu = {MODE_PCBA, "* Phone Test Item ", single_test_table, 1,
-                                 SINGLE_TEST_ROWS - 1, {PCBA_RESULT_PATH, nullptr, nullptr},
-                                 false};
+  static const case_menu menu = {
+      MODE_PCBA, "* Phone Test Item ", single_test_table,
+      1,         SINGLE_TEST_ROWS - 1, {PCBA_RESULT_PATH, nullptr, nullptr},
+      false};
   return run_case_menu(__func__, menu);
 }
 
 int show_phone_test_menu(void) {
-  static const case_menu menu = {MODE_PHONE, "* Phone Test Item ", single_test_table, 0,
-                                 SINGLE_TEST_ROWS - 1, {PHONE_RESULT_PATH, nullptr, nullptr},
-                                 true};
+  static const case_menu menu = {
+      MODE_PHONE, "* Phone Test Item ", single_test_table,
+      0,          SINGLE_TEST_ROWS - 1, {PHONE_RESULT_PATH, nullptr, nullptr},
+      true};
   return run_case_menu(__func__, menu);
 }
 
 int show_suggestion_test_menu(void) {
-  static const case_menu menu = {MODE_PROPOSED, "> Proposed Items", proposed_table, 0,
+  static const case_menu menu = {MODE_PROPOSED,
+                                 "> Proposed Items",
+                                 proposed_table,
+                                 0,
                                  PROPOSED_ROWS - 1,
-                                 {PHONE_RESULT_PATH, PCBA_RESULT_PATH, nullptr}, true};
+                                 {PHONE_RESULT_PATH, PCBA_RESULT_PATH, nullptr},
+                                 true};
   return run_case_menu(__func__, menu);
 }
 
 int show_phone_info_menu(void) {
-  const char *items[PHONE_INFO_ROWS + 1];
+  const char* items[PHONE_INFO_ROWS + 1];
   for (int i = 0; i < PHONE_INFO_ROWS; i++) items[i] = phone_info_table[i].title;
   items[PHONE_INFO_ROWS] = nullptr;
   LOGD("%s: mmitest menu_cnt=%d\n", __func__, PHONE_INFO_ROWS);

@@ -5,10 +5,10 @@
 
 #include <atomic>
 
-static int default_now(struct timespec *ts) { return clock_gettime(CLOCK_MONOTONIC, ts); }
+static int default_now(struct timespec* ts) { return clock_gettime(CLOCK_MONOTONIC, ts); }
 static time_t default_wall(void) { return time(NULL); }
 
-static int default_sleep(const struct timespec *duration) {
+static int default_sleep(const struct timespec* duration) {
   struct timespec left = *duration;
   while (nanosleep(&left, &left) < 0) {
     if (errno != EINTR) return -1;
@@ -18,15 +18,15 @@ static int default_sleep(const struct timespec *duration) {
 
 static const struct clock_ops g_default_ops = {default_now, default_wall, default_sleep,
                                                pthread_cond_timedwait};
-static std::atomic<const struct clock_ops *> g_ops{&g_default_ops};
+static std::atomic<const struct clock_ops*> g_ops{&g_default_ops};
 
-const struct clock_ops *clock_default_ops(void) { return &g_default_ops; }
-const struct clock_ops *clock_ops_in_use(void) { return g_ops.load(); }
-void clock_set_ops(const struct clock_ops *ops) { g_ops.store(ops ? ops : &g_default_ops); }
+const struct clock_ops* clock_default_ops(void) { return &g_default_ops; }
+const struct clock_ops* clock_ops_in_use(void) { return g_ops.load(); }
+void clock_set_ops(const struct clock_ops* ops) { g_ops.store(ops ? ops : &g_default_ops); }
 
-int clock_now(struct timespec *ts) { return g_ops.load()->now(ts); }
+int clock_now(struct timespec* ts) { return g_ops.load()->now(ts); }
 time_t clock_wall(void) { return g_ops.load()->wall(); }
-int clock_sleep(const struct timespec *duration) { return g_ops.load()->sleep(duration); }
+int clock_sleep(const struct timespec* duration) { return g_ops.load()->sleep(duration); }
 
 int clock_sleep_ms(int64_t ms) { return clock_sleep_us(ms * 1000); }
 
@@ -38,7 +38,7 @@ int clock_sleep_us(int64_t us) {
   return clock_sleep(&d);
 }
 
-int clock_cond_init(pthread_cond_t *cond) {
+int clock_cond_init(pthread_cond_t* cond) {
   pthread_condattr_t attr;
   int rc = pthread_condattr_init(&attr);
   if (rc != 0) return rc;
@@ -48,12 +48,12 @@ int clock_cond_init(pthread_cond_t *cond) {
   return rc;
 }
 
-int clock_cond_timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex,
-                         const struct timespec *deadline) {
+int clock_cond_timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex,
+                         const struct timespec* deadline) {
   return g_ops.load()->cond_timedwait(cond, mutex, deadline);
 }
 
-void timespec_add_ms(struct timespec *ts, int64_t ms) {
+void timespec_add_ms(struct timespec* ts, int64_t ms) {
   int64_t ns = (int64_t)ts->tv_nsec + (ms % 1000) * 1000000;
   int64_t sec = (int64_t)ts->tv_sec + ms / 1000;
   sec += ns / 1000000000;
@@ -66,7 +66,7 @@ void timespec_add_ms(struct timespec *ts, int64_t ms) {
   ts->tv_nsec = (long)ns;
 }
 
-int64_t timespec_diff_ms(const struct timespec *later, const struct timespec *earlier) {
+int64_t timespec_diff_ms(const struct timespec* later, const struct timespec* earlier) {
   return ((int64_t)later->tv_sec - (int64_t)earlier->tv_sec) * 1000 +
          ((int64_t)later->tv_nsec - (int64_t)earlier->tv_nsec) / 1000000;
 }

@@ -15,30 +15,30 @@
 #include <time.h>
 
 struct clock_ops {
-  int (*now)(struct timespec *ts);   // monotonic
-  time_t (*wall)(void);              // seconds since the epoch
-  int (*sleep)(const struct timespec *duration);
+  int (*now)(struct timespec* ts);  // monotonic
+  time_t (*wall)(void);             // seconds since the epoch
+  int (*sleep)(const struct timespec* duration);
   // As pthread_cond_timedwait(), deadline on the monotonic clock: 0 when
   // woken, ETIMEDOUT at the deadline, another error number on failure.
-  int (*cond_timedwait)(pthread_cond_t *cond, pthread_mutex_t *mutex,
-                        const struct timespec *deadline);
+  int (*cond_timedwait)(pthread_cond_t* cond, pthread_mutex_t* mutex,
+                        const struct timespec* deadline);
 };
 
-const struct clock_ops *clock_default_ops(void);
+const struct clock_ops* clock_default_ops(void);
 // The table in use.
-const struct clock_ops *clock_ops_in_use(void);
+const struct clock_ops* clock_ops_in_use(void);
 // Installs a table; NULL restores the default. It must outlive its use.
-void clock_set_ops(const struct clock_ops *ops);
+void clock_set_ops(const struct clock_ops* ops);
 
-int clock_now(struct timespec *ts);
+int clock_now(struct timespec* ts);
 time_t clock_wall(void);
-int clock_sleep(const struct timespec *duration);
+int clock_sleep(const struct timespec* duration);
 int clock_sleep_ms(int64_t ms);
 int clock_sleep_us(int64_t us);
-int clock_cond_init(pthread_cond_t *cond);
-int clock_cond_timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex,
-                         const struct timespec *deadline);
+int clock_cond_init(pthread_cond_t* cond);
+int clock_cond_timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex,
+                         const struct timespec* deadline);
 
 // Time arithmetic on normalised timespecs.
-void timespec_add_ms(struct timespec *ts, int64_t ms);
-int64_t timespec_diff_ms(const struct timespec *later, const struct timespec *earlier);
+void timespec_add_ms(struct timespec* ts, int64_t ms);
+int64_t timespec_diff_ms(const struct timespec* later, const struct timespec* earlier);

@@ -8,11 +8,11 @@
 
 #include <atomic>
 
-extern char **environ;
+extern char** environ;
 
-static int default_spawn(const char *const argv[], enum cmd_spawn_mode mode) {
+static int default_spawn(const char* const argv[], enum cmd_spawn_mode mode) {
   pid_t pid;
-  int rc = posix_spawn(&pid, argv[0], NULL, NULL, const_cast<char *const *>(argv), environ);
+  int rc = posix_spawn(&pid, argv[0], NULL, NULL, const_cast<char* const*>(argv), environ);
   if (rc != 0) {
     errno = rc;
     return -1;
@@ -28,22 +28,22 @@ static int default_spawn(const char *const argv[], enum cmd_spawn_mode mode) {
 }
 
 static const struct command_runner g_default_runner = {system, default_spawn, popen, pclose};
-static std::atomic<const struct command_runner *> g_runner{&g_default_runner};
+static std::atomic<const struct command_runner*> g_runner{&g_default_runner};
 
-const struct command_runner *cmd_default_runner(void) { return &g_default_runner; }
-const struct command_runner *cmd_runner(void) { return g_runner.load(); }
-void cmd_set_runner(const struct command_runner *runner) {
+const struct command_runner* cmd_default_runner(void) { return &g_default_runner; }
+const struct command_runner* cmd_runner(void) { return g_runner.load(); }
+void cmd_set_runner(const struct command_runner* runner) {
   g_runner.store(runner ? runner : &g_default_runner);
 }
 
-int cmd_system(const char *command) { return g_runner.load()->system(command); }
-int cmd_spawn(const char *const argv[], enum cmd_spawn_mode mode) {
+int cmd_system(const char* command) { return g_runner.load()->system(command); }
+int cmd_spawn(const char* const argv[], enum cmd_spawn_mode mode) {
   return g_runner.load()->spawn(argv, mode);
 }
-FILE *cmd_popen(const char *command, const char *type) {
+FILE* cmd_popen(const char* command, const char* type) {
   return g_runner.load()->popen(command, type);
 }
-int cmd_pclose(FILE *stream) { return g_runner.load()->pclose(stream); }
+int cmd_pclose(FILE* stream) { return g_runner.load()->pclose(stream); }
 
 int cmd_succeeded(int status) {
   return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;

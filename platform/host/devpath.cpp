@@ -12,7 +12,7 @@
 static char g_root[PATH_MAX];
 static pthread_once_t g_root_once = PTHREAD_ONCE_INIT;
 
-static void set_root_text(const char *root) {
+static void set_root_text(const char* root) {
   if (root == NULL) root = "";
   size_t n = strlen(root);
   while (n > 0 && root[n - 1] == '/') n--;
@@ -23,18 +23,18 @@ static void set_root_text(const char *root) {
 
 static void load_root_from_env(void) { set_root_text(getenv(DEV_ROOT_ENV)); }
 
-const char *dev_root(void) {
+const char* dev_root(void) {
   pthread_once(&g_root_once, load_root_from_env);
   return g_root;
 }
 
-void dev_set_root(const char *root) {
+void dev_set_root(const char* root) {
   pthread_once(&g_root_once, load_root_from_env);
   set_root_text(root);
 }
 
-int dev_path(char *out, size_t size, const char *path) {
-  const char *root = path[0] == '/' ? dev_root() : "";
+int dev_path(char* out, size_t size, const char* path) {
+  const char* root = path[0] == '/' ? dev_root() : "";
   int n = snprintf(out, size, "%s%s", root, path);
   if (n < 0 || (size_t)n >= size) {
     if (size > 0) out[0] = '\0';
@@ -44,7 +44,7 @@ int dev_path(char *out, size_t size, const char *path) {
   return 0;
 }
 
-int dev_pathf(char *out, size_t size, const char *format, ...) {
+int dev_pathf(char* out, size_t size, const char* format, ...) {
   char device_path[PATH_MAX];
   va_list ap;
   va_start(ap, format);

@@ -17,15 +17,15 @@
 // Writes root + path into out (size bytes, always NUL-terminated on success).
 // Returns 0, or -1 with errno ENAMETOOLONG when it does not fit (out then
 // holds an empty string). A relative path is used as it is, without the root.
-int dev_path(char *out, size_t size, const char *path);
+int dev_path(char* out, size_t size, const char* path);
 
 // As dev_path(), with the device path built by a printf format first
 // ("/dev/adf%u", id). Same results.
-int dev_pathf(char *out, size_t size, const char *format, ...)
+int dev_pathf(char* out, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 // The current root ("" on a device).
-const char *dev_root(void);
+const char* dev_root(void);
 
 // Replaces the root; NULL or "" means no root. A trailing '/' is dropped.
-void dev_set_root(const char *root);
+void dev_set_root(const char* root);

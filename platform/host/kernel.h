@@ -19,34 +19,34 @@
 
 struct kernel_ops {
   // path is already resolved (device root applied).
-  int (*open)(const char *path, int flags, mode_t mode);
-  int (*openat)(int dirfd, const char *name, int flags, mode_t mode);
+  int (*open)(const char* path, int flags, mode_t mode);
+  int (*openat)(int dirfd, const char* name, int flags, mode_t mode);
   int (*close)(int fd);
-  ssize_t (*read)(int fd, void *buf, size_t count);
-  ssize_t (*write)(int fd, const void *buf, size_t count);
-  int (*ioctl)(int fd, unsigned long request, void *arg);
-  void *(*mmap)(void *addr, size_t length, int prot, int flags, int fd, off_t offset);
-  int (*munmap)(void *addr, size_t length);
-  int (*poll)(struct pollfd *fds, nfds_t nfds, int timeout);
+  ssize_t (*read)(int fd, void* buf, size_t count);
+  ssize_t (*write)(int fd, const void* buf, size_t count);
+  int (*ioctl)(int fd, unsigned long request, void* arg);
+  void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+  int (*munmap)(void* addr, size_t length);
+  int (*poll)(struct pollfd* fds, nfds_t nfds, int timeout);
 };
 
 // The libc table.
-const struct kernel_ops *kernel_libc_ops(void);
+const struct kernel_ops* kernel_libc_ops(void);
 
 // The table in use.
-const struct kernel_ops *kernel_ops(void);
+const struct kernel_ops* kernel_ops(void);
 
 // Installs a table; NULL restores libc. The table must outlive its use.
-void kernel_set_ops(const struct kernel_ops *ops);
+void kernel_set_ops(const struct kernel_ops* ops);
 
 // Wrappers, with the results and errno of the libc calls of the same name.
 // kdev_open() fails with ENAMETOOLONG when the resolved path is too long.
-int kdev_open(const char *path, int flags, mode_t mode = 0);
-int kdev_openat(int dirfd, const char *name, int flags, mode_t mode = 0);
+int kdev_open(const char* path, int flags, mode_t mode = 0);
+int kdev_openat(int dirfd, const char* name, int flags, mode_t mode = 0);
 int kdev_close(int fd);
-ssize_t kdev_read(int fd, void *buf, size_t count);
-ssize_t kdev_write(int fd, const void *buf, size_t count);
-int kdev_ioctl(int fd, unsigned long request, void *arg);
-void *kdev_mmap(void *addr, size_t length, int prot, int flags, int fd, off_t offset);
-int kdev_munmap(void *addr, size_t length);
-int kdev_poll(struct pollfd *fds, nfds_t nfds, int timeout);
+ssize_t kdev_read(int fd, void* buf, size_t count);
+ssize_t kdev_write(int fd, const void* buf, size_t count);
+int kdev_ioctl(int fd, unsigned long request, void* arg);
+void* kdev_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
+int kdev_munmap(void* addr, size_t length);
+int kdev_poll(struct pollfd* fds, nfds_t nfds, int timeout);

@@ -21,5 +21,5 @@ struct host_reboot_request {
 // Number of android_reboot() calls recorded since the last reset, and the
 // i-th of them (0 on success, -1 when there is none). At most 16 are kept.
 int host_reboot_count(void);
-int host_reboot_get(int i, struct host_reboot_request *out);
+int host_reboot_get(int i, struct host_reboot_request* out);
 void host_reboot_reset(void);

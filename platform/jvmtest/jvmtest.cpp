@@ -30,9 +30,9 @@ JavaVM* create_vm() {
     return nullptr;
   }
 
-  std::vector<std::string> opts = {"-Xcheck:jni",
-                                   "-Djava.class.path=" + getenv_or_empty("JVMTEST_CLASSPATH"),
-                                   "-Djava.library.path=" + getenv_or_empty("JVMTEST_LIBRARY_PATH")};
+  std::vector<std::string> opts = {
+      "-Xcheck:jni", "-Djava.class.path=" + getenv_or_empty("JVMTEST_CLASSPATH"),
+      "-Djava.library.path=" + getenv_or_empty("JVMTEST_LIBRARY_PATH")};
   std::istringstream extra(getenv_or_empty("JVMTEST_OPTIONS"));
   for (std::string o; extra >> o;) opts.push_back(o);
 
@@ -63,7 +63,8 @@ JavaVM* vm() { return g_vm; }
 JNIEnv* env() {
   JNIEnv* e = nullptr;
   if (g_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK) return e;
-  if (g_vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&e), nullptr) != JNI_OK) return nullptr;
+  if (g_vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&e), nullptr) != JNI_OK)
+    return nullptr;
   return e;
 }
 
@@ -80,9 +81,11 @@ std::string take_exception(JNIEnv* env) {
   // Every call below may itself throw; each is checked before the next.
   jclass object = env->FindClass("java/lang/Object");
   jmethodID to_string = nullptr;
-  if (!env->ExceptionCheck()) to_string = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
+  if (!env->ExceptionCheck())
+    to_string = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
   jstring text = nullptr;
-  if (!env->ExceptionCheck() && to_string) text = static_cast<jstring>(env->CallObjectMethod(t, to_string));
+  if (!env->ExceptionCheck() && to_string)
+    text = static_cast<jstring>(env->CallObjectMethod(t, to_string));
   if (env->ExceptionCheck()) {
     env->ExceptionClear();
     text = nullptr;

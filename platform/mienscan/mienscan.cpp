@@ -62,7 +62,8 @@ std::vector<face> detect(const uint8_t* image, int width, int height, int stride
     }
   }
   if (best < 128L * block * block) return out;
-  out.push_back(script::makeFace(bestX + block / 2.0f, bestY + block / 2.0f, static_cast<float>(block)));
+  out.push_back(
+      script::makeFace(bestX + block / 2.0f, bestY + block / 2.0f, static_cast<float>(block)));
   return out;
 }
 
@@ -87,12 +88,25 @@ void fix_image_orientation(const uint8_t* bytes, int width, int height, int stri
     for (int x = 0; x < width; ++x) {
       int ox, oy;
       switch (orientation) {
-        case ImageOrientation_90: ox = height - 1 - y; oy = x; break;
-        case ImageOrientation_180: ox = width - 1 - x; oy = height - 1 - y; break;
-        case ImageOrientation_270: ox = y; oy = width - 1 - x; break;
-        default: ox = x; oy = y; break;
+        case ImageOrientation_90:
+          ox = height - 1 - y;
+          oy = x;
+          break;
+        case ImageOrientation_180:
+          ox = width - 1 - x;
+          oy = height - 1 - y;
+          break;
+        case ImageOrientation_270:
+          ox = y;
+          oy = width - 1 - x;
+          break;
+        default:
+          ox = x;
+          oy = y;
+          break;
       }
-      target[static_cast<size_t>(oy) * static_cast<size_t>(outW) + static_cast<size_t>(ox)] = row[x];
+      target[static_cast<size_t>(oy) * static_cast<size_t>(outW) + static_cast<size_t>(ox)] =
+          row[x];
     }
   }
   if (mirror) {
@@ -169,8 +183,10 @@ void face_tracker::runAny(bool still, const uint8_t* image, int width, int heigh
     }
     detection = s.detection;
     if (s.record.runs.size() >= kMaxRecordedRuns) s.record.runs.erase(s.record.runs.begin());
-    s.record.runs.push_back(script::RunCall{still, width, height, stride, maxFaces, threshold, faces});
-    size_t bytes = height > 0 && stride > 0 ? static_cast<size_t>(height) * static_cast<size_t>(stride) : 0;
+    s.record.runs.push_back(
+        script::RunCall{still, width, height, stride, maxFaces, threshold, faces});
+    size_t bytes =
+        height > 0 && stride > 0 ? static_cast<size_t>(height) * static_cast<size_t>(stride) : 0;
     s.record.lastImage.assign(image, image + bytes);
   }
   if (hook) hook();
@@ -214,11 +230,13 @@ rectangle_ temporal_average::calculate_face_bounds(const face& f) const {
                     static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))};
 }
 
-void temporal_average::update(int faceIndex, const uint8_t* image, int stride, const rectangle_& b) {
+void temporal_average::update(int faceIndex, const uint8_t* image, int stride,
+                              const rectangle_& b) {
   {
     Script& s = theScript();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.record.updates.size() >= kMaxRecordedUpdates) s.record.updates.erase(s.record.updates.begin());
+    if (s.record.updates.size() >= kMaxRecordedUpdates)
+      s.record.updates.erase(s.record.updates.begin());
     s.record.updates.push_back(b);
   }
   if (faceIndex < 0) return;

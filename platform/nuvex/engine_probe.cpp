@@ -30,7 +30,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_halvard_nuvex_engine_EngineProbe_prep
 extern "C" JNIEXPORT void JNICALL Java_com_halvard_nuvex_engine_EngineProbe_setFieldOfView(
     JNIEnv* env, jclass, jobject host, jfloat radians) {
   nuvex::jni::nativeEntry(env, [&] {
-    if (auto* provider = nuvex::jni::findNative<EffectServiceHostAndroid>(host)->getFaceTrackingProviderAndroid()) {
+    if (auto* provider = nuvex::jni::findNative<EffectServiceHostAndroid>(host)
+                             ->getFaceTrackingProviderAndroid()) {
       provider->setFieldOfView(radians);
     }
   });
@@ -39,30 +40,35 @@ extern "C" JNIEXPORT void JNICALL Java_com_halvard_nuvex_engine_EngineProbe_setF
 extern "C" JNIEXPORT jobjectArray JNICALL Java_com_halvard_nuvex_engine_EngineProbe_latestFaces(
     JNIEnv* env, jclass, jobject host, jint waitMillis) {
   return nuvex::jni::nativeEntry(env, [&]() -> jobjectArray {
-    auto provider = nuvex::jni::findNative<EffectServiceHostAndroid>(host)->getFaceTrackerDataProvider();
+    auto provider =
+        nuvex::jni::findNative<EffectServiceHostAndroid>(host)->getFaceTrackerDataProvider();
     if (!provider) return nullptr;
     std::shared_ptr<nuvex::tracking::PendingFaces> pending = provider->getLatestResult();
     if (!pending) return nullptr;
-    if (pending->future.wait_for(std::chrono::milliseconds(waitMillis)) != std::future_status::ready) {
+    if (pending->future.wait_for(std::chrono::milliseconds(waitMillis)) !=
+        std::future_status::ready) {
       return nullptr;
     }
-    const std::vector<nuvex::tracking::FaceVO>& faces = pending->future.get();  // rethrows a tracking failure
+    const std::vector<nuvex::tracking::FaceVO>& faces =
+        pending->future.get();  // rethrows a tracking failure
 
     jclass stringClass = env->FindClass("java/lang/String");
     qzjni::throwCppExceptionIf(stringClass == nullptr);
     nuvex::jni::LocalRef classRef(env, stringClass);
-    jobjectArray lines = env->NewObjectArray(static_cast<jsize>(faces.size()), stringClass, nullptr);
+    jobjectArray lines =
+        env->NewObjectArray(static_cast<jsize>(faces.size()), stringClass, nullptr);
     qzjni::throwPendingJniExceptionAsCppException();
     for (size_t i = 0; i < faces.size(); ++i) {
       const nuvex::tracking::FaceVO& f = faces[i];
       char line[256];
-      std::snprintf(line, sizeof line,
-                    "face %zu: centre (%.1f, %.1f) in the upright image, first landmark (%.1f, %.1f), "
-                    "brightness %.3f, %zu landmark and %zu mesh floats",
-                    i, static_cast<double>(f.transform[12]), static_cast<double>(f.transform[13]),
-                    static_cast<double>(f.landmarks[0]), static_cast<double>(f.landmarks[1]),
-                    static_cast<double>(f.brightness), sizeof f.landmarks / sizeof f.landmarks[0],
-                    sizeof f.meshVertices / sizeof f.meshVertices[0]);
+      std::snprintf(
+          line, sizeof line,
+          "face %zu: centre (%.1f, %.1f) in the upright image, first landmark (%.1f, %.1f), "
+          "brightness %.3f, %zu landmark and %zu mesh floats",
+          i, static_cast<double>(f.transform[12]), static_cast<double>(f.transform[13]),
+          static_cast<double>(f.landmarks[0]), static_cast<double>(f.landmarks[1]),
+          static_cast<double>(f.brightness), sizeof f.landmarks / sizeof f.landmarks[0],
+          sizeof f.meshVertices / sizeof f.meshVertices[0]);
       nuvex::jni::LocalRef text(env, env->NewStringUTF(line));
       qzjni::throwPendingJniExceptionAsCppException();
       env->SetObjectArrayElement(lines, static_cast<jsize>(i), text.get());

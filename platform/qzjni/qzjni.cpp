@@ -184,11 +184,13 @@ void translatePendingCppExceptionToJavaException() noexcept {
   } catch (const JniException& e) {
     if (!env->ExceptionCheck()) env->Throw(e.throwable());
   } catch (const std::bad_alloc&) {
-    if (!env->ExceptionCheck()) throwJava(env, "java/lang/OutOfMemoryError", "native allocation failed");
+    if (!env->ExceptionCheck())
+      throwJava(env, "java/lang/OutOfMemoryError", "native allocation failed");
   } catch (const std::exception& e) {
     if (!env->ExceptionCheck()) throwJava(env, "java/lang/RuntimeException", e.what());
   } catch (...) {
-    if (!env->ExceptionCheck()) throwJava(env, "java/lang/RuntimeException", "unknown native exception");
+    if (!env->ExceptionCheck())
+      throwJava(env, "java/lang/RuntimeException", "unknown native exception");
   }
 }
 
@@ -213,7 +215,8 @@ jclass HybridData::javaClass() {
 jfieldID HybridData::destructorField() {
   static jfieldID id = [] {
     JNIEnv* env = Environment::current();
-    jfieldID f = env->GetFieldID(javaClass(), "mDestructor", "Lcom/halvard/jni/HybridData$Destructor;");
+    jfieldID f =
+        env->GetFieldID(javaClass(), "mDestructor", "Lcom/halvard/jni/HybridData$Destructor;");
     throwCppExceptionIf(f == nullptr);
     return f;
   }();
@@ -246,7 +249,8 @@ jobject HybridData::create() {
 
 std::string JString::toStdString(jstring str) {
   JNIEnv* env = Environment::current();
-  if (!str) throwNewJavaException("java/lang/NullPointerException", "java.lang.NullPointerException");
+  if (!str)
+    throwNewJavaException("java/lang/NullPointerException", "java.lang.NullPointerException");
   // The VM's own UTF-8 form ("modified" UTF-8) writes characters beyond the
   // basic plane as two three-byte surrogates and NUL as two bytes; convert
   // the UTF-16 text instead.
@@ -260,7 +264,8 @@ std::string JString::toStdString(jstring str) {
   out.reserve(units.size());
   for (size_t i = 0; i < units.size(); ++i) {
     uint32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;  // a lone surrogate
@@ -288,7 +293,8 @@ uint8_t* JByteBuffer::getDirectBytes(jobject buffer) {
   JNIEnv* env = Environment::current();
   void* address = buffer ? env->GetDirectBufferAddress(buffer) : nullptr;
   if (!address) {
-    throwNewJavaException("java/lang/IllegalArgumentException", "buffer is not a direct byte buffer");
+    throwNewJavaException("java/lang/IllegalArgumentException",
+                          "buffer is not a direct byte buffer");
   }
   return static_cast<uint8_t*>(address);
 }

@@ -38,13 +38,13 @@ const size_t kScreenBytes = (size_t)kRowBytes * PHONE_HEIGHT;
 
 std::string g_root;
 std::string g_out;
-FILE *g_log = nullptr;
+FILE* g_log = nullptr;
 std::mutex g_log_mutex;
 
 int g_keys_writer = -1;
 int g_touch_writer = -1;
 ino_t g_fb_ino = 0, g_keys_ino = 0, g_touch_ino = 0;
-uint8_t *g_fb_view = nullptr;  // the runner's own mapping of the framebuffer file
+uint8_t* g_fb_view = nullptr;  // the runner's own mapping of the framebuffer file
 std::atomic<int> g_frames{0};
 std::atomic<int> g_pans{0};
 std::atomic<long> g_last_frame_ms{0};
@@ -57,7 +57,7 @@ long now_ms() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-void log_line(const char *text) {
+void log_line(const char* text) {
   std::lock_guard<std::mutex> lock(g_log_mutex);
   if (g_log == nullptr) return;
   fputs(text, g_log);
@@ -66,17 +66,17 @@ void log_line(const char *text) {
   fflush(g_log);
 }
 
-void liblog_to_file(const struct __android_logger_data *data, const char *message) {
+void liblog_to_file(const struct __android_logger_data* data, const char* message) {
   std::string line = std::string(data->tag ? data->tag : "") + ": " + (message ? message : "");
   log_line(line.c_str());
 }
 
 // ---- files ----
 
-int write_file(const std::string &device_path, const std::string &content) {
+int write_file(const std::string& device_path, const std::string& content) {
   std::string path = g_root + device_path;
   if (make_dirs(path.substr(0, path.rfind('/'))) != 0) return -1;
-  FILE *f = fopen(path.c_str(), "we");
+  FILE* f = fopen(path.c_str(), "we");
   if (f == nullptr) return -1;
   fwrite(content.data(), 1, content.size(), f);
   return fclose(f);
@@ -86,8 +86,8 @@ int write_file(const std::string &device_path, const std::string &content) {
 // and the vibrator, as plain files the panel tests write to.
 int panel_nodes_setup() {
   static const struct {
-    const char *path;
-    const char *content;
+    const char* path;
+    const char* content;
   } nodes[] = {
       {LCD_BACKLIGHT_MAX, "255\n"},
       {LCD_BACKLIGHT, "128\n"},
@@ -98,7 +98,7 @@ int panel_nodes_setup() {
       {LED_BLUE, "0\n"},
       {VIBRATOR_ENABLE, "0\n"},
   };
-  for (const auto &node : nodes) {
+  for (const auto& node : nodes) {
     if (write_file(node.path, node.content) != 0) return -1;
   }
   return 0;
@@ -109,7 +109,7 @@ ino_t inode_of(int fd) {
   return fstat(fd, &st) == 0 ? st.st_ino : 0;
 }
 
-ino_t inode_of(const std::string &path) {
+ino_t inode_of(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
@@ -117,7 +117,8 @@ ino_t inode_of(const std::string &path) {
 // A model with every case supported and the three hardware keys.
 std::string phone_config() {
   std::string conf = "# Simulated phone of the host runner\n";
-  for (int id = 0; id <= 54; id++) conf += std::to_string(id) + "\t1\tcase" + std::to_string(id) + "\n";
+  for (int id = 0; id <= 54; id++)
+    conf += std::to_string(id) + "\t1\tcase" + std::to_string(id) + "\n";
   conf += "key\tPower\t116\nkey\tVolumeUp\t115\nkey\tVolumeDown\t114\n";
   return conf;
 }
@@ -141,10 +142,10 @@ void write_frame(int buffer) {
   g_frames = n;
 }
 
-int fb_ioctl(unsigned long request, void *arg) {
+int fb_ioctl(unsigned long request, void* arg) {
   switch (request) {
     case FBIOGET_FSCREENINFO: {
-      fb_fix_screeninfo *fi = static_cast<fb_fix_screeninfo *>(arg);
+      fb_fix_screeninfo* fi = static_cast<fb_fix_screeninfo*>(arg);
       memset(fi, 0, sizeof(*fi));
       snprintf(fi->id, sizeof(fi->id), "lc_host fb");
       fi->smem_len = (uint32_t)(2 * kScreenBytes);
@@ -154,7 +155,7 @@ int fb_ioctl(unsigned long request, void *arg) {
       return 0;
     }
     case FBIOGET_VSCREENINFO: {
-      fb_var_screeninfo *vi = static_cast<fb_var_screeninfo *>(arg);
+      fb_var_screeninfo* vi = static_cast<fb_var_screeninfo*>(arg);
       memset(vi, 0, sizeof(*vi));
       vi->xres = vi->xres_virtual = PHONE_WIDTH;
       vi->yres = PHONE_HEIGHT;
@@ -166,23 +167,20 @@ int fb_ioctl(unsigned long request, void *arg) {
       return 0;
     }
     case FBIOPUT_VSCREENINFO: {
-      const fb_var_screeninfo *vi = static_cast<const fb_var_screeninfo *>(arg);
+      const fb_var_screeninfo* vi = static_cast<const fb_var_screeninfo*>(arg);
       int buffer = vi->yoffset >= PHONE_HEIGHT ? 1 : 0;
       // The first pan is the driver's start-up, not a frame of the program.
       if (g_pans++ > 0) write_frame(buffer);
       return 0;
     }
-    case FBIOBLANK:
-      return 0;
-    default:
-      errno = ENOTTY;
-      return -1;
+    case FBIOBLANK: return 0;
+    default: errno = ENOTTY; return -1;
   }
 }
 
-int touch_ioctl(unsigned long request, void *arg) {
+int touch_ioctl(unsigned long request, void* arg) {
   if (request == EVIOCGABS(ABS_MT_POSITION_X) || request == EVIOCGABS(ABS_MT_POSITION_Y)) {
-    input_absinfo *abs = static_cast<input_absinfo *>(arg);
+    input_absinfo* abs = static_cast<input_absinfo*>(arg);
     memset(abs, 0, sizeof(*abs));
     abs->maximum = request == EVIOCGABS(ABS_MT_POSITION_X) ? PHONE_WIDTH : PHONE_HEIGHT;
     return 0;
@@ -197,7 +195,7 @@ int touch_ioctl(unsigned long request, void *arg) {
   return -1;
 }
 
-int phone_ioctl(int fd, unsigned long request, void *arg) {
+int phone_ioctl(int fd, unsigned long request, void* arg) {
   ino_t ino = inode_of(fd);
   if (ino != 0 && ino == g_fb_ino) return fb_ioctl(request, arg);
   if (ino != 0 && ino == g_touch_ino) return touch_ioctl(request, arg);
@@ -208,9 +206,9 @@ int phone_ioctl(int fd, unsigned long request, void *arg) {
   return kernel_libc_ops()->ioctl(fd, request, arg);
 }
 
-void send_events(int fd, const std::initializer_list<input_event> &events) {
+void send_events(int fd, const std::initializer_list<input_event>& events) {
   // The input code reads no time stamps; they stay zero.
-  for (const input_event &ev : events) (void)!write(fd, &ev, sizeof(ev));
+  for (const input_event& ev : events) (void)!write(fd, &ev, sizeof(ev));
 }
 
 input_event event(int type, int code, int value) {
@@ -224,13 +222,13 @@ input_event event(int type, int code, int value) {
 
 // ---- commands: recorded, never run ----
 
-int record_system(const char *command) {
+int record_system(const char* command) {
   std::string line = std::string("lc_host: not run: ") + command;
   log_line(line.c_str());
   return 0;
 }
 
-int record_spawn(const char *const argv[], cmd_spawn_mode mode) {
+int record_spawn(const char* const argv[], cmd_spawn_mode mode) {
   std::string line = "lc_host: not run:";
   for (int i = 0; argv[i] != nullptr; i++) line += std::string(" ") + argv[i];
   if (mode == CMD_BACKGROUND) line += " &";
@@ -238,12 +236,12 @@ int record_spawn(const char *const argv[], cmd_spawn_mode mode) {
   return 0;
 }
 
-FILE *record_popen(const char *command, const char *type) {
+FILE* record_popen(const char* command, const char* type) {
   record_system(command);
   return fopen("/dev/null", type[0] == 'w' ? "we" : "re");
 }
 
-int record_pclose(FILE *f) { return fclose(f) == 0 ? 0 : -1; }
+int record_pclose(FILE* f) { return fclose(f) == 0 ? 0 : -1; }
 
 const command_runner g_runner = {record_system, record_spawn, record_popen, record_pclose};
 
@@ -256,7 +254,7 @@ void serve_modem_control() {
   const char name[] = "control_modem";
   memcpy(addr.sun_path + 1, name, sizeof(name) - 1);
   socklen_t len = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + sizeof(name));
-  if (fd < 0 || bind(fd, (struct sockaddr *)&addr, len) != 0 || listen(fd, 1) != 0) {
+  if (fd < 0 || bind(fd, (struct sockaddr*)&addr, len) != 0 || listen(fd, 1) != 0) {
     fprintf(stderr, "lc_host: cannot serve control_modem: %s\n", strerror(errno));
     return;
   }
@@ -270,9 +268,9 @@ void serve_modem_control() {
   close(fd);
 }
 
-int remove_entry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
-void remove_tree(const std::string &path) {
+void remove_tree(const std::string& path) {
   if (nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS) != 0) {
     fprintf(stderr, "lc_host: cannot remove %s\n", path.c_str());
   }
@@ -280,7 +278,7 @@ void remove_tree(const std::string &path) {
 
 }  // namespace
 
-int make_dirs(const std::string &path) {
+int make_dirs(const std::string& path) {
   for (size_t i = 1; i <= path.size(); i++) {
     if (i == path.size() || path[i] == '/') {
       if (mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return -1;
@@ -289,9 +287,9 @@ int make_dirs(const std::string &path) {
   return 0;
 }
 
-int phone_setup(const phone_options &options, std::string *error) {
+int phone_setup(const phone_options& options, std::string* error) {
   g_out = options.out_dir;
-  const char *tmp = getenv("TMPDIR");
+  const char* tmp = getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lc_host.XXXXXX";
   if (mkdtemp(&pattern[0]) == nullptr) {
     *error = "mkdtemp: " + std::string(strerror(errno));
@@ -328,13 +326,13 @@ int phone_setup(const phone_options &options, std::string *error) {
     *error = fb + ": " + strerror(errno);
     return -1;
   }
-  void *view = mmap(nullptr, 2 * kScreenBytes, PROT_READ, MAP_SHARED, fbfd, 0);
+  void* view = mmap(nullptr, 2 * kScreenBytes, PROT_READ, MAP_SHARED, fbfd, 0);
   close(fbfd);
   if (view == MAP_FAILED) {
     *error = "mmap " + fb + ": " + strerror(errno);
     return -1;
   }
-  g_fb_view = static_cast<uint8_t *>(view);
+  g_fb_view = static_cast<uint8_t*>(view);
   g_fb_ino = inode_of(fb);
 
   // Input devices: FIFOs, held open for writing so the program's read-only

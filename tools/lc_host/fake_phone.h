@@ -15,12 +15,12 @@
 #define PHONE_HEIGHT 1280
 
 struct phone_options {
-  std::string out_dir;    // frames and the log go here
+  std::string out_dir;      // frames and the log go here
   bool modem_wait = false;  // "modem=shutdown" and a modem control service
 };
 
 // Builds the phone and installs its drivers. Returns 0, or -1 with *error.
-int phone_setup(const phone_options &options, std::string *error);
+int phone_setup(const phone_options& options, std::string* error);
 // Removes the fixture root (unless keep is set; its path is printed).
 void phone_teardown(bool keep);
 
@@ -28,7 +28,7 @@ void phone_key(int code);
 void phone_touch(int x, int y);
 
 // mkdir -p.
-int make_dirs(const std::string &path);
+int make_dirs(const std::string& path);
 
 // Frames written so far, and the real time in ms since the last one.
 int phone_frames(void);

@@ -20,7 +20,7 @@
 #include "tools/lc_host/png_file.h"
 #include "tools/lc_host/script.h"
 
-extern char **environ;
+extern char** environ;
 
 namespace {
 
@@ -29,9 +29,9 @@ std::string g_lc_host;
 TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   std::vector<script_step> steps;
   std::string error;
-  ASSERT_EQ(script_parse("key down; key 116\n# a comment\ntouch 360 315 ; wait 50\n\n", &steps,
-                         &error),
-            0)
+  ASSERT_EQ(
+      script_parse("key down; key 116\n# a comment\ntouch 360 315 ; wait 50\n\n", &steps, &error),
+      0)
       << error;
   ASSERT_EQ(steps.size(), 4u);
   EXPECT_EQ(steps[0].action, STEP_KEY);
@@ -43,7 +43,7 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(steps[3].action, STEP_WAIT);
   EXPECT_EQ(steps[3].a, 50);
 
-  for (const char *bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
+  for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
                           "wait -5", "jump 3", "wait 10x"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;
@@ -58,7 +58,7 @@ std::vector<uint8_t> expected_root_menu(int selected) {
   ui_layout();
   ui_show_text(1);
   ui_set_menu_change(0);
-  const char *items[ROOT_MENU_ROWS + 1];
+  const char* items[ROOT_MENU_ROWS + 1];
   for (int i = 0; i < ROOT_MENU_ROWS; i++) items[i] = root_menu[i].title;
   items[ROOT_MENU_ROWS] = nullptr;
   ui_start_menu(ROOT_MENU_TITLE, items, selected);
@@ -73,18 +73,18 @@ struct frame {
   std::vector<uint8_t> pixels;
 };
 
-std::vector<frame> read_frames(const std::string &dir) {
+std::vector<frame> read_frames(const std::string& dir) {
   std::vector<std::string> names;
-  DIR *d = opendir(dir.c_str());
+  DIR* d = opendir(dir.c_str());
   while (d != nullptr) {
-    struct dirent *de = readdir(d);
+    struct dirent* de = readdir(d);
     if (de == nullptr) break;
     if (strncmp(de->d_name, "frame-", 6) == 0) names.push_back(de->d_name);
   }
   if (d != nullptr) closedir(d);
   std::sort(names.begin(), names.end());
   std::vector<frame> frames;
-  for (const std::string &n : names) {
+  for (const std::string& n : names) {
     frame f{n, {}};
     int w = 0, h = 0;
     EXPECT_EQ(png_read_rgbx(dir + "/" + n, &f.pixels, &w, &h), 0) << n;
@@ -96,17 +96,17 @@ std::vector<frame> read_frames(const std::string &dir) {
 }
 
 // Index of the first frame at or after `from` equal to `want`, or -1.
-int find_frame(const std::vector<frame> &frames, const std::vector<uint8_t> &want, int from) {
+int find_frame(const std::vector<frame>& frames, const std::vector<uint8_t>& want, int from) {
   for (size_t i = (size_t)from; i < frames.size(); i++) {
     if (frames[i].pixels == want) return (int)i;
   }
   return -1;
 }
 
-int run_lc_host(const std::vector<std::string> &args) {
-  std::vector<char *> argv;
-  argv.push_back(const_cast<char *>(g_lc_host.c_str()));
-  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+int run_lc_host(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(g_lc_host.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid;
   if (posix_spawn(&pid, g_lc_host.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
@@ -137,7 +137,7 @@ TEST(HostRunner, RootMenuFramesHoldTheTitleAndRowsDrawnByTheCore) {
   }
 
   // The log holds the start-up and the chosen item.
-  FILE *f = fopen((out + "/linecheck.log").c_str(), "re");
+  FILE* f = fopen((out + "/linecheck.log").c_str(), "re");
   ASSERT_NE(f, nullptr);
   std::string log;
   char buf[4096];
@@ -155,7 +155,7 @@ TEST(HostRunner, RootMenuFramesHoldTheTitleAndRowsDrawnByTheCore) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (argc > 1) g_lc_host = argv[1];
   return RUN_ALL_TESTS();

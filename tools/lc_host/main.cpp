@@ -35,18 +35,19 @@ namespace {
 const long kSettleMs = 250;
 const long kSettleLimitMs = 10000;
 
-void usage(FILE *f) {
-  fprintf(f,
-          "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--modem] [--keep-root]\n"
-          "  steps: key NAME|CODE; touch X Y; wait MS  (names: down up power back pass fail "
-          "next page)\n");
+void usage(FILE* f) {
+  fprintf(
+      f,
+      "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--modem] [--keep-root]\n"
+      "  steps: key NAME|CODE; touch X Y; wait MS  (names: down up power back pass fail "
+      "next page)\n");
 }
 
 // Frames of an earlier run would mix with this one's.
-void remove_old_frames(const std::string &dir) {
-  DIR *d = opendir(dir.c_str());
+void remove_old_frames(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
   if (d == nullptr) return;
-  while (struct dirent *de = readdir(d)) {
+  while (struct dirent* de = readdir(d)) {
     if (strncmp(de->d_name, "frame-", 6) == 0) unlink((dir + "/" + de->d_name).c_str());
   }
   closedir(d);
@@ -70,14 +71,14 @@ void settle(int frames_before, long first_ms) {
   }
 }
 
-void *run_linecheck(void *) {
+void* run_linecheck(void*) {
   linecheck_startup();
   show_root_menu();
 }
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   phone_options options;
   options.out_dir = "out/demo/linecheck";
   bool keep_root = false;
@@ -146,7 +147,7 @@ int main(int argc, char **argv) {
   // frame may take a while. A wait step may change nothing.
   const long kStepFrameMs = 5000, kWaitFrameMs = 1000;
   settle(0, kStepFrameMs);  // start-up done and the root menu shown
-  for (const script_step &s : steps) {
+  for (const script_step& s : steps) {
     int before = phone_frames();
     switch (s.action) {
       case STEP_KEY: phone_key(s.a); break;

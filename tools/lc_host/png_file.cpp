@@ -4,9 +4,9 @@
 #include <png.h>
 #include <stdio.h>
 
-int png_write_rgbx(const std::string &path, const uint8_t *pixels, int width, int height,
+int png_write_rgbx(const std::string& path, const uint8_t* pixels, int width, int height,
                    int row_bytes) {
-  FILE *f = fopen(path.c_str(), "wbe");
+  FILE* f = fopen(path.c_str(), "wbe");
   if (f == nullptr) return -1;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -30,8 +30,8 @@ int png_write_rgbx(const std::string &path, const uint8_t *pixels, int width, in
   return fclose(f) == 0 ? 0 : -1;
 }
 
-int png_read_rgbx(const std::string &path, std::vector<uint8_t> *pixels, int *width, int *height) {
-  FILE *f = fopen(path.c_str(), "rbe");
+int png_read_rgbx(const std::string& path, std::vector<uint8_t>* pixels, int* width, int* height) {
+  FILE* f = fopen(path.c_str(), "rbe");
   if (f == nullptr) return -1;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -51,7 +51,8 @@ int png_read_rgbx(const std::string &path, std::vector<uint8_t> *pixels, int *wi
   *width = (int)png_get_image_width(png, info);
   *height = (int)png_get_image_height(png, info);
   pixels->assign((size_t)*width * *height * 4, 0);
-  for (int y = 0; y < *height; y++) png_read_row(png, pixels->data() + (size_t)y * *width * 4, nullptr);
+  for (int y = 0; y < *height; y++)
+    png_read_row(png, pixels->data() + (size_t)y * *width * 4, nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   fclose(f);

@@ -8,19 +8,19 @@
 
 #include "display/input.h"
 
-int script_key_code(const std::string &name) {
+int script_key_code(const std::string& name) {
   static const struct {
-    const char *name;
+    const char* name;
     int code;
   } names[] = {
-      {"down", KEY_VOLUMEDOWN}, {"up", KEY_VOLUMEUP},        {"power", KEY_POWER},
-      {"back", KEY_BACK},       {"pass", KEY_VIRTUAL_PASS}, {"fail", KEY_VIRTUAL_FAIL},
+      {"down", KEY_VOLUMEDOWN},   {"up", KEY_VOLUMEUP},       {"power", KEY_POWER},
+      {"back", KEY_BACK},         {"pass", KEY_VIRTUAL_PASS}, {"fail", KEY_VIRTUAL_FAIL},
       {"next", KEY_VIRTUAL_NEXT}, {"page", KEY_VIRTUAL_NEXT},
   };
-  for (const auto &n : names) {
+  for (const auto& n : names) {
     if (name == n.name) return n.code;
   }
-  char *end = nullptr;
+  char* end = nullptr;
   long code = strtol(name.c_str(), &end, 10);
   if (name.empty() || *end != '\0' || code < 1 || code >= KEY_CNT) return -1;
   return (int)code;
@@ -28,10 +28,10 @@ int script_key_code(const std::string &name) {
 
 namespace {
 
-bool parse_int(std::istringstream &in, int *value) {
+bool parse_int(std::istringstream& in, int* value) {
   std::string word;
   if (!(in >> word)) return false;
-  char *end = nullptr;
+  char* end = nullptr;
   long v = strtol(word.c_str(), &end, 10);
   if (*end != '\0' || v < 0 || v > 1000000) return false;
   *value = (int)v;
@@ -40,9 +40,9 @@ bool parse_int(std::istringstream &in, int *value) {
 
 }  // namespace
 
-int script_parse(const std::string &text, std::vector<script_step> *steps, std::string *error) {
+int script_parse(const std::string& text, std::vector<script_step>* steps, std::string* error) {
   std::string normalised = text;
-  for (char &c : normalised) {
+  for (char& c : normalised) {
     if (c == ';') c = '\n';
   }
   std::istringstream lines(normalised);

@@ -22,10 +22,10 @@ struct script_step {
 };
 
 // Key code of a key name or decimal code; -1 when unknown.
-int script_key_code(const std::string &name);
+int script_key_code(const std::string& name);
 
 // Parses script text (lines or ';'-separated steps) and appends its steps.
 // Returns 0, or -1 with *error describing the first bad step.
-int script_parse(const std::string &text, std::vector<script_step> *steps, std::string *error);
+int script_parse(const std::string& text, std::vector<script_step>* steps, std::string* error);
 
 #endif

@@ -142,8 +142,8 @@ JNIEXPORT jstring JNICALL Java_com_corvel_app_foundation_tests_FoundationEndToEn
 }
 
 JNIEXPORT jstring JNICALL Java_com_corvel_app_foundation_tests_FoundationEndToEnd_request(
-    JNIEnv* env, jclass, jobject j_launcher, jobject j_http, jobject j_credentials, jstring j_method,
-    jstring j_url, jstring j_body, jint credentials_mode) {
+    JNIEnv* env, jclass, jobject j_launcher, jobject j_http, jobject j_credentials,
+    jstring j_method, jstring j_url, jstring j_body, jint credentials_mode) {
   using engine_foundation::EngineRequestStatusCodes;
   using engine_foundation::PCAutheticationRequestReason;
   try {

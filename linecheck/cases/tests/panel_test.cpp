@@ -35,15 +35,15 @@ class NodeWrites {
   }
   struct Write {
     std::string path, text;
-    bool operator==(const Write &o) const { return path == o.path && text == o.text; }
+    bool operator==(const Write& o) const { return path == o.path && text == o.text; }
   };
   std::vector<Write> all() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return writes_;
   }
-  std::vector<std::string> to(const std::string &path) const {
+  std::vector<std::string> to(const std::string& path) const {
     std::vector<std::string> texts;
-    for (const Write &w : all()) {
+    for (const Write& w : all()) {
       if (w.path == path) texts.push_back(w.text);
     }
     return texts;
@@ -54,11 +54,11 @@ class NodeWrites {
   }
 
  private:
-  static NodeWrites *&self() {
-    static NodeWrites *w;
+  static NodeWrites*& self() {
+    static NodeWrites* w;
     return w;
   }
-  static int open(const char *path, int flags, mode_t mode) {
+  static int open(const char* path, int flags, mode_t mode) {
     int fd = kernel_libc_ops()->open(path, flags, mode);
     if (fd >= 0) {
       std::lock_guard<std::mutex> lock(self()->mutex_);
@@ -66,10 +66,10 @@ class NodeWrites {
     }
     return fd;
   }
-  static ssize_t write(int fd, const void *buf, size_t count) {
+  static ssize_t write(int fd, const void* buf, size_t count) {
     ssize_t n = kernel_libc_ops()->write(fd, buf, count);
     std::lock_guard<std::mutex> lock(self()->mutex_);
-    self()->writes_.push_back({self()->paths_[fd], std::string((const char *)buf, count)});
+    self()->writes_.push_back({self()->paths_[fd], std::string((const char*)buf, count)});
     return n;
   }
   struct kernel_ops ops_;
@@ -85,8 +85,8 @@ class PanelTest : public ::testing::Test {
     results_reset();
     pcba_phone = MODE_PHONE;
   }
-  void add_key(const char *label, int code) {
-    key_entry &k = key_info[key_cnt++];
+  void add_key(const char* label, int code) {
+    key_entry& k = key_info[key_cnt++];
     snprintf(k.label, sizeof(k.label), "%s", label);
     k.key = code;
     k.state = 1;  // the test must clear it
@@ -103,7 +103,7 @@ TEST_F(PanelTest, LcdShowsFiveColoursThenAsks) {
     int key;
     int result;
   } cases[] = {{KEY_VIRTUAL_PASS, 1}, {KEY_POWER, 2}, {KEY_VOLUMEDOWN, 1}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     results_reset();
     int flips = screen.flips();
     op.press(c.key);
@@ -118,18 +118,21 @@ TEST_F(PanelTest, LcdShowsFiveColoursThenAsks) {
 
 TEST_F(PanelTest, KeyTestNeedsEveryConfiguredKey) {
   struct Case {
-    const char *what;
+    const char* what;
     std::vector<int> presses;
     int verdict;
     std::vector<int> tested;
     int64_t seconds;  // fake time the test takes
   } cases[] = {
-      {"both keys, with a stray key and a repeat", {KEY_VOLUMEUP, 59, KEY_VOLUMEUP, KEY_POWER},
-       1, {1, 1}, 1},
+      {"both keys, with a stray key and a repeat",
+       {KEY_VOLUMEUP, 59, KEY_VOLUMEUP, KEY_POWER},
+       1,
+       {1, 1},
+       1},
       {"one key of two", {KEY_POWER}, 2, {0, 1}, 20 + 2 + 1},
       {"no key", {}, 2, {0, 0}, 20 + 1 + 1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     config_reset();
     results_reset();
     pcba_phone = MODE_PCBA;
@@ -166,7 +169,7 @@ TEST_F(PanelTest, KeyTestIgnoresKeysQueuedBeforeItStarts) {
 
 class BacklightTest : public PanelTest {
  protected:
-  void nodes(const char *lcd_max, const char *key_max) {
+  void nodes(const char* lcd_max, const char* key_max) {
     if (lcd_max) root.write(LCD_BACKLIGHT_MAX, lcd_max);
     if (key_max) root.write(KEY_BACKLIGHT_MAX, key_max);
     root.write(LCD_BACKLIGHT, "");
@@ -182,12 +185,18 @@ TEST_F(BacklightTest, VibratesAndStepsBothBacklightsDown) {
   EXPECT_EQ(1, test_vb_bl_start());
   using W = NodeWrites::Write;
   EXPECT_EQ((std::vector<W>{{VIBRATOR_ENABLE, "2500"},
-                            {LCD_BACKLIGHT, "255"}, {KEY_BACKLIGHT, "100"},
-                            {LCD_BACKLIGHT, "127"}, {KEY_BACKLIGHT, "50"},
-                            {LCD_BACKLIGHT, "63"}, {KEY_BACKLIGHT, "25"},
-                            {LCD_BACKLIGHT, "31"}, {KEY_BACKLIGHT, "12"},
-                            {LCD_BACKLIGHT, "15"}, {KEY_BACKLIGHT, "6"},
-                            {LCD_BACKLIGHT, "255"}, {KEY_BACKLIGHT, "0"}}),
+                            {LCD_BACKLIGHT, "255"},
+                            {KEY_BACKLIGHT, "100"},
+                            {LCD_BACKLIGHT, "127"},
+                            {KEY_BACKLIGHT, "50"},
+                            {LCD_BACKLIGHT, "63"},
+                            {KEY_BACKLIGHT, "25"},
+                            {LCD_BACKLIGHT, "31"},
+                            {KEY_BACKLIGHT, "12"},
+                            {LCD_BACKLIGHT, "15"},
+                            {KEY_BACKLIGHT, "6"},
+                            {LCD_BACKLIGHT, "255"},
+                            {KEY_BACKLIGHT, "0"}}),
             writes.all());
   EXPECT_EQ(2500, op.clock().slept_ms());
   EXPECT_EQ(1, phone_results[4].result);
@@ -196,17 +205,17 @@ TEST_F(BacklightTest, VibratesAndStepsBothBacklightsDown) {
 
 TEST_F(BacklightTest, UnknownMaximumLeavesThatBacklightAlone) {
   struct Case {
-    const char *what;
-    const char *lcd_max;  // NULL: no node
+    const char* what;
+    const char* lcd_max;  // NULL: no node
     bool lcd_unreadable;
-    const char *key_max;
+    const char* key_max;
     std::vector<std::string> lcd, key;
   } cases[] = {
       {"no key backlight", "8", false, nullptr, {"8", "4", "2", "1", "0", "8"}, {}},
       {"lcd maximum unreadable", nullptr, true, "4", {}, {"4", "2", "1", "0", "0", "0"}},
       {"lcd maximum empty", "", false, "4", {}, {"4", "2", "1", "0", "0", "0"}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     hosttest::FixtureRoot fresh;
     NodeWrites w;
     fresh.write(VIBRATOR_ENABLE, "");
@@ -234,12 +243,12 @@ TEST_F(BacklightTest, NodeHelpersReportMissingAndUnreadableNodes) {
   EXPECT_EQ(0, max_key_backlight());
   root.write(LCD_BACKLIGHT_MAX, "12345678901");
   EXPECT_EQ(12345678, max_lcd_backlight());  // at most 8 bytes are read
-  en_lcd_backlight(5);                        // no node: nothing written
+  en_lcd_backlight(5);                       // no node: nothing written
   EXPECT_TRUE(writes.all().empty());
 }
 
 TEST_F(PanelTest, LedsBlinkBlueRedGreenUntilTheVerdict) {
-  for (const char *led : {LED_RED, LED_GREEN, LED_BLUE}) root.write(led, "");
+  for (const char* led : {LED_RED, LED_GREEN, LED_BLUE}) root.write(led, "");
   NodeWrites writes;
   // Answer once the LEDs went round more than once.
   op.press_when(KEY_VIRTUAL_FAIL, [&] { return writes.count() >= 8; });
@@ -249,7 +258,7 @@ TEST_F(PanelTest, LedsBlinkBlueRedGreenUntilTheVerdict) {
   std::vector<NodeWrites::Write> all = writes.all();
   ASSERT_GE(all.size(), 8u);
   ASSERT_EQ(0u, all.size() % 2);  // the worker ends with its LED off
-  const char *order[] = {LED_BLUE, LED_RED, LED_GREEN};
+  const char* order[] = {LED_BLUE, LED_RED, LED_GREEN};
   for (size_t i = 0; i < all.size(); i++) {
     EXPECT_EQ(order[(i / 2) % 3], all[i].path) << i;
     EXPECT_EQ(i % 2 ? "0" : "200", all[i].text) << i;

@@ -35,7 +35,7 @@ class AdfTest : public DeviceTest {
     return adf;
   }
 
-  gr_surface *start(const std::shared_ptr<FakeAdf> &adf) {
+  gr_surface* start(const std::shared_ptr<FakeAdf>& adf) {
     adf->install(kernel);
     backend = adf_surface_new();
     return backend->init(backend);
@@ -46,15 +46,15 @@ class AdfTest : public DeviceTest {
     return std::find(c.begin(), c.end(), fd) != c.end();
   }
 
-  gr_backend *backend = nullptr;
+  gr_backend* backend = nullptr;
 };
 
 TEST_F(AdfTest, ListsOnlyDeviceNodes) {
-  for (const char *name : {"adf0", "adf3", "adf-interface0.0", "adf-overlay-engine0.0", "adfx",
+  for (const char* name : {"adf0", "adf3", "adf-interface0.0", "adf-overlay-engine0.0", "adfx",
                            "adf1x", "adf-1", "fb0"}) {
     root.write(std::string("/dev/") + name, "");
   }
-  uint32_t *ids = nullptr;
+  uint32_t* ids = nullptr;
   ASSERT_EQ(adf_list_devices(&ids), 2);
   EXPECT_EQ(ids[0], 0u);
   EXPECT_EQ(ids[1], 3u);
@@ -63,7 +63,7 @@ TEST_F(AdfTest, ListsOnlyDeviceNodes) {
 
 TEST_F(AdfTest, FindsThePrimaryInterfaceAndAnEngineWithTheFormat) {
   struct Case {
-    const char *what;
+    const char* what;
     std::vector<FakeAdfInterface> interfaces;
     std::vector<FakeAdfEngine> engines;
     std::vector<std::pair<uint32_t, uint32_t>> allowed;  // (engine, interface)
@@ -78,23 +78,38 @@ TEST_F(AdfTest, FindsThePrimaryInterfaceAndAnEngineWithTheFormat) {
   secondary1.id = 1;
   const Case cases[] = {
       {"the one primary interface", {FakeAdfInterface()}, {{0, {kRX24}}}, {{0, 0}}, 0, 0, 0},
-      {"a secondary interface is passed over", {secondary, primary1}, {{0, {kRX24}}, {1, {kRX24}}},
-       {{0, 0}, {1, 1}}, 0, 1, 1},
-      {"an engine without the format is passed over", {FakeAdfInterface()},
-       {{0, {kRG16}}, {1, {kRG16, kRX24}}}, {{0, 0}, {1, 0}}, 0, 0, 1},
-      {"the engine must be attachable to the interface", {FakeAdfInterface(), secondary1},
-       {{0, {kRX24}}}, {{0, 1}}, -ENODEV, 0, 0},
+      {"a secondary interface is passed over",
+       {secondary, primary1},
+       {{0, {kRX24}}, {1, {kRX24}}},
+       {{0, 0}, {1, 1}},
+       0,
+       1,
+       1},
+      {"an engine without the format is passed over",
+       {FakeAdfInterface()},
+       {{0, {kRG16}}, {1, {kRG16, kRX24}}},
+       {{0, 0}, {1, 0}},
+       0,
+       0,
+       1},
+      {"the engine must be attachable to the interface",
+       {FakeAdfInterface(), secondary1},
+       {{0, {kRX24}}},
+       {{0, 1}},
+       -ENODEV,
+       0,
+       0},
       {"no engine has the format", {FakeAdfInterface()}, {{0, {kRG16}}}, {{0, 0}}, -ENODEV, 0, 0},
       {"no interface", {}, {{0, {kRX24}}}, {}, -ENODEV, 0, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     hosttest::FixtureRoot fresh;  // a /dev of this case's nodes only
     hosttest::FakeKernel k;
     auto adf = std::make_shared<FakeAdf>(0);
-    for (const auto &i : c.interfaces) adf->add_interface(i);
-    for (const auto &e : c.engines) adf->add_engine(e);
-    for (const auto &a : c.allowed) adf->allow(a.first, a.second);
+    for (const auto& i : c.interfaces) adf->add_interface(i);
+    for (const auto& e : c.engines) adf->add_engine(e);
+    for (const auto& a : c.allowed) adf->allow(a.first, a.second);
     adf->install(k);
 
     struct adf_device dev;
@@ -112,7 +127,7 @@ TEST_F(AdfTest, FindsThePrimaryInterfaceAndAnEngineWithTheFormat) {
 
 TEST_F(AdfTest, InitAllocatesTwoSurfacesAndFlipPostsThemInTurn) {
   auto adf = simple_device();
-  gr_surface *s0 = start(adf);
+  gr_surface* s0 = start(adf);
   ASSERT_NE(s0, nullptr);
   EXPECT_EQ(s0->width, 64);
   EXPECT_EQ(s0->height, 48);
@@ -124,7 +139,7 @@ TEST_F(AdfTest, InitAllocatesTwoSurfacesAndFlipPostsThemInTurn) {
 
   memset(s0->data, 0x5A, 4);
   EXPECT_EQ(adf->buffer_pixel(0, 0, 0), 0x5A5A5A5Au) << "surface 0 maps buffer 0";
-  gr_surface *s1 = backend->flip(backend);
+  gr_surface* s1 = backend->flip(backend);
   ASSERT_NE(s1, s0);
   EXPECT_EQ(backend->flip(backend), s0);
 
@@ -141,7 +156,7 @@ TEST_F(AdfTest, InitAllocatesTwoSurfacesAndFlipPostsThemInTurn) {
 }
 
 TEST_F(AdfTest, OneBufferDriverWorksWithOneSurface) {
-  gr_surface *s = start(simple_device(1));
+  gr_surface* s = start(simple_device(1));
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(log.contains("allocating surface 1 failed"));
   EXPECT_EQ(backend->flip(backend), s);
@@ -150,7 +165,7 @@ TEST_F(AdfTest, OneBufferDriverWorksWithOneSurface) {
 
 TEST_F(AdfTest, NoCopyFlipsPostTheSameBuffer) {
   auto adf = simple_device();
-  gr_surface *s = start(adf);
+  gr_surface* s = start(adf);
   ASSERT_NE(s, nullptr);
   gr_flip_nocopy_flag.store(1);
   EXPECT_EQ(backend->flip(backend), s);
@@ -166,14 +181,14 @@ TEST_F(AdfTest, AttachErrorsOtherThanAlreadyAttachedFailTheDevice) {
     int attach_error;
     bool works;
   } cases[] = {{0, true}, {EALREADY, true}, {EINVAL, false}, {EBUSY, false}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.attach_error);
     hosttest::FixtureRoot fresh;
     hosttest::FakeKernel k;
     auto adf = simple_device();
     adf->set_attach_error(c.attach_error);
     adf->install(k);
-    gr_backend *b = adf_surface_new();
+    gr_backend* b = adf_surface_new();
     log.clear();
     EXPECT_EQ(b->init(b) != nullptr, c.works);
     EXPECT_EQ(log.contains("initializing adf device 0 failed"), !c.works) << log.dump();
@@ -192,7 +207,7 @@ TEST_F(AdfTest, FallsThroughToTheNextDevice) {
   good->add_interface(FakeAdfInterface());
   good->add_engine({0, {kRX24}});
   good->allow(0, 0);
-  gr_surface *s = start(good);
+  gr_surface* s = start(good);
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(log.contains("initializing adf device 0 failed"));
   EXPECT_EQ(good->buffers_allocated(), 2);
@@ -201,16 +216,16 @@ TEST_F(AdfTest, FallsThroughToTheNextDevice) {
 
 TEST_F(AdfTest, FailedStartsCloseOnlyWhatTheyOpened) {
   struct Case {
-    const char *what;
+    const char* what;
     int max_buffers;  // -1: no ADF nodes at all
   } cases[] = {{"no adf device", -1}, {"surface 0 cannot be allocated", 0}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     hosttest::FixtureRoot fresh;
     fresh.mkdirs("/dev");
     hosttest::FakeKernel k;
     if (c.max_buffers >= 0) simple_device(c.max_buffers)->install(k);
-    gr_backend *b = adf_surface_new();
+    gr_backend* b = adf_surface_new();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->init(b), nullptr);
     b->exit(b);

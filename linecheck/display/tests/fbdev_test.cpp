@@ -16,25 +16,25 @@ class FbdevTest : public DeviceTest {
  protected:
   ~FbdevTest() override { backend->exit(backend); }
 
-  std::shared_ptr<FakeFramebuffer> install(const FakeFbConfig &config) {
+  std::shared_ptr<FakeFramebuffer> install(const FakeFbConfig& config) {
     fb = FakeFramebuffer::install(kernel, config);
     return fb;
   }
 
   // Fills every pixel of a surface with one value.
-  static void paint(gr_surface *s, uint32_t value) {
+  static void paint(gr_surface* s, uint32_t value) {
     for (int y = 0; y < s->height; y++) {
       for (int x = 0; x < s->width; x++) memcpy(s->data + y * s->row_bytes + x * 4, &value, 4);
     }
   }
 
-  gr_backend *backend = fbdev_backend();
+  gr_backend* backend = fbdev_backend();
   std::shared_ptr<FakeFramebuffer> fb;
 };
 
 TEST_F(FbdevTest, DoubleBufferedInitShowsBufferZeroAndDrawsIntoBufferOne) {
   install({64, 48, 32, 0, 2, 0});
-  gr_surface *s = backend->init(backend);
+  gr_surface* s = backend->init(backend);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->width, 64);
   EXPECT_EQ(s->height, 48);
@@ -50,13 +50,13 @@ TEST_F(FbdevTest, DoubleBufferedInitShowsBufferZeroAndDrawsIntoBufferOne) {
 
 TEST_F(FbdevTest, DoubleBufferedFlipShowsTheFrameJustDrawnAndSwaps) {
   install({64, 48, 32, 0, 2, 0});
-  gr_surface *first = backend->init(backend);
+  gr_surface* first = backend->init(backend);
   ASSERT_NE(first, nullptr);
   paint(first, 0xAAAAAAAA);
-  gr_surface *second = backend->flip(backend);
+  gr_surface* second = backend->flip(backend);
   ASSERT_NE(second, first);
   paint(second, 0xBBBBBBBB);
-  gr_surface *third = backend->flip(backend);
+  gr_surface* third = backend->flip(backend);
   EXPECT_EQ(third, first);
   EXPECT_EQ(fb->shown_offsets(), std::vector<uint32_t>({0, 48, 0}));
   EXPECT_EQ(fb->pixel(1, 10, 10), 0xAAAAAAAAu);
@@ -65,7 +65,7 @@ TEST_F(FbdevTest, DoubleBufferedFlipShowsTheFrameJustDrawnAndSwaps) {
 
 TEST_F(FbdevTest, NoCopyFlipsKeepDrawingIntoTheShownBuffer) {
   install({64, 48, 32, 0, 2, 0});
-  gr_surface *s = backend->init(backend);
+  gr_surface* s = backend->init(backend);
   ASSERT_NE(s, nullptr);
   gr_flip_nocopy_flag.store(1);
   EXPECT_EQ(backend->flip(backend), s);
@@ -74,7 +74,7 @@ TEST_F(FbdevTest, NoCopyFlipsKeepDrawingIntoTheShownBuffer) {
 
   // Clearing the flag swaps again from the buffer being shown.
   gr_flip_nocopy_flag.store(0);
-  gr_surface *next = backend->flip(backend);
+  gr_surface* next = backend->flip(backend);
   EXPECT_NE(next, s);
   EXPECT_EQ(fb->shown_offsets().back(), 48u);
 }
@@ -82,7 +82,7 @@ TEST_F(FbdevTest, NoCopyFlipsKeepDrawingIntoTheShownBuffer) {
 TEST_F(FbdevTest, SingleBufferedFlipCopiesEveryRowIncludingPadding) {
   // One screen of memory, rows padded to 300 bytes.
   install({64, 48, 32, 300, 1, 0});
-  gr_surface *s = backend->init(backend);
+  gr_surface* s = backend->init(backend);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->row_bytes, 300);
   std::vector<uint8_t> before = fb->memory();
@@ -99,9 +99,9 @@ TEST_F(FbdevTest, SingleBufferedFlipCopiesEveryRowIncludingPadding) {
 
 TEST_F(FbdevTest, RefusesFramebuffersDrawingWouldOverrun) {
   struct Case {
-    const char *what;
+    const char* what;
     FakeFbConfig config;
-    const char *log;
+    const char* log;
   } cases[] = {
       {"16 bits per pixel", {64, 48, 16, 0, 2, 0}, "16 bits per pixel"},
       {"24 bits per pixel", {64, 48, 24, 0, 2, 0}, "24 bits per pixel"},
@@ -110,7 +110,7 @@ TEST_F(FbdevTest, RefusesFramebuffersDrawingWouldOverrun) {
       // 4096 rows of 1 MiB: 4 GiB, which a 32-bit size would wrap to 0.
       {"screen size past 32 bits", {64, 4096, 32, 1u << 20, 1, 4096}, "less than one 64x4096"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     log.clear();
     install(c.config);
@@ -138,7 +138,7 @@ TEST_F(FbdevTest, ExitReleasesTheDeviceAndInitWorksAgain) {
   ASSERT_NE(backend->init(backend), nullptr);
   backend->exit(backend);
   EXPECT_EQ(kernel.open_node_count(), 0);
-  gr_surface *s = backend->init(backend);
+  gr_surface* s = backend->init(backend);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->width, 64);
 }

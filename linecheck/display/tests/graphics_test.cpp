@@ -18,7 +18,7 @@ using memtest::guarded_surface;
 using memtest::memory_backend;
 
 struct Graphics : ::testing::Test {
-  void use(memory_backend &m) {
+  void use(memory_backend& m) {
     gr_set_flip_nocopy(0);
     ASSERT_EQ(gr_init_backend(m.backend()), 0);
     gr_color(0, 0, 0, 255);
@@ -39,16 +39,16 @@ TEST(Utf8Decode, DecodesTheTableDrivenForms) {
       {"\xF0\x9F\x98\x80", 4, 0x1F600},
       {"\xF8\x88\x80\x80\x80", 5, 0x200000},
       {"\xFC\x84\x80\x80\x80\x80", 6, 0x4000000},
-      {"\xC0\x80", -2, 0},          // over-long NUL
-      {"\xE0\x80\xAF", -3, 0},      // over-long '/'
-      {"\xE3\x80", 0, 0},           // cut inside the sequence
-      {"\x80", 0, 0},               // a lone continuation byte at the end
-      {"\xE3\x41\x80", -1, 0},      // bad byte at index 1
-      {"\xE3\x80\x41", -2, 0},      // bad byte at index 2
+      {"\xC0\x80", -2, 0},      // over-long NUL
+      {"\xE0\x80\xAF", -3, 0},  // over-long '/'
+      {"\xE3\x80", 0, 0},       // cut inside the sequence
+      {"\x80", 0, 0},           // a lone continuation byte at the end
+      {"\xE3\x41\x80", -1, 0},  // bad byte at index 1
+      {"\xE3\x80\x41", -2, 0},  // bad byte at index 2
       {"\xFE\x80\x80\x80\x80\x80\x80", -6, 0},
       {"\xFF\x80\x80\x80\x80\x80\x80", -6, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     uint32_t cp = 0;
     EXPECT_EQ(utf8_decode(&cp, c.text.data(), c.text.size()), c.result) << c.text;
     if (c.result > 0) {
@@ -63,28 +63,36 @@ TEST(Utf8Decode, DecodesTheTableDrivenForms) {
 TEST_F(Graphics, TextLayoutMatchesGlyphsDrawnOneByOne) {
   struct piece {
     int x;
-    const char *text;
+    const char* text;
   };
   struct {
-    const char *text;
+    const char* text;
     std::vector<piece> expected;
   } cases[] = {
-      {"A\tB", {{0, "A"}, {18, "B"}}},         // control bytes take no room
+      {"A\tB", {{0, "A"}, {18, "B"}}},  // control bytes take no room
       {"A\nB\n", {{0, "A"}, {18, "B"}}},
-      {"AB\xE3\x80", {{0, "AB"}}},             // a cut sequence ends the text
-      {"A\xFF" "B", {{0, "A"}}},               // so does an invalid one
+      {"AB\xE3\x80", {{0, "AB"}}},  // a cut sequence ends the text
+      {"A\xFF"
+       "B",
+       {{0, "A"}}},  // so does an invalid one
       // U+00E4 is in neither set: an 18-pixel blank. (U+00E9 is a GB2312
       // pinyin letter and has a glyph.)
-      {"A\xC3\xA4" "B", {{0, "A"}, {36, "B"}}},
-      {"\xE3\x80\x80" "A", {{29, "A"}}},       // U+3000 advances 29 pixels
-      {"\xE4\xB8\xAD" "A", {{0, "\xE4\xB8\xAD"}, {29, "A"}}},
+      {"A\xC3\xA4"
+       "B",
+       {{0, "A"}, {36, "B"}}},
+      {"\xE3\x80\x80"
+       "A",
+       {{29, "A"}}},  // U+3000 advances 29 pixels
+      {"\xE4\xB8\xAD"
+       "A",
+       {{0, "\xE4\xB8\xAD"}, {29, "A"}}},
       {"", {}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     memory_backend actual(120, 40, 1), expected(120, 40, 1);
     use(expected);
     gr_color(255, 255, 255, 255);
-    for (const piece &p : c.expected) gr_text(p.x, 35, p.text);
+    for (const piece& p : c.expected) gr_text(p.x, 35, p.text);
     use(actual);
     gr_color(255, 255, 255, 255);
     gr_text(0, 35, c.text);
@@ -115,9 +123,9 @@ TEST_F(Graphics, TextIsClippedToTheSurface) {
   memory_backend m(50, 30, 1);
   use(m);
   gr_color(255, 255, 255, 255);
-  const char *wide = "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD";  // three ideographs
-  gr_text(-20, 10, wide);   // cells start above and left of the surface
-  gr_text(40, 60, wide);    // past the right and bottom edges
+  const char* wide = "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD";  // three ideographs
+  gr_text(-20, 10, wide);  // cells start above and left of the surface
+  gr_text(40, 60, wide);   // past the right and bottom edges
   gr_text(30, 25, "WWWW");
   EXPECT_TRUE(m.a.guards_intact());
 }
@@ -128,23 +136,24 @@ TEST_F(Graphics, FillAndPointBlendByAlpha) {
     uint8_t expected[3];
   } cases[] = {
       {255, {200, 100, 0}},
-      {128, {(200 * 128 + 10 * 127) / 255, (100 * 128 + 20 * 127) / 255, (0 * 128 + 30 * 127) / 255}},
+      {128,
+       {(200 * 128 + 10 * 127) / 255, (100 * 128 + 20 * 127) / 255, (0 * 128 + 30 * 127) / 255}},
       {1, {(200 * 1 + 10 * 254) / 255, (100 * 1 + 20 * 254) / 255, (30 * 254) / 255}},
       {0, {10, 20, 30}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     memory_backend m(4, 4, 1);
     use(m);
     for (int y = 0; y < 4; y++) {
       for (int x = 0; x < 4; x++) {
-        uint8_t *p = m.a.px(x, y);
+        uint8_t* p = m.a.px(x, y);
         p[0] = 10, p[1] = 20, p[2] = 30, p[3] = 77;
       }
     }
     gr_color(200, 100, 0, c.alpha);
     gr_fill(0, 0, 1, 1);
     gr_point(2, 2);
-    for (const uint8_t *p : {m.a.px(0, 0), m.a.px(2, 2)}) {
+    for (const uint8_t* p : {m.a.px(0, 0), m.a.px(2, 2)}) {
       EXPECT_EQ(p[0], c.expected[0]) << "alpha " << c.alpha;
       EXPECT_EQ(p[1], c.expected[1]) << "alpha " << c.alpha;
       EXPECT_EQ(p[2], c.expected[2]) << "alpha " << c.alpha;
@@ -161,10 +170,11 @@ TEST_F(Graphics, GlyphBlendUsesTheGlyphAlphaTimesTheColourAlpha) {
     uint8_t expected[4];  // byte 0 of each destination pixel (old value 100)
   } cases[] = {
       {255, {100, 250, (100 * 127 + 250 * 128) / 255, (100 * 204 + 250 * 51) / 255}},
-      {128, {100, (100 * 127 + 250 * 128) / 255, (100 * (255 - 64) + 250 * 64) / 255,
-             (100 * (255 - 25) + 250 * 25) / 255}},
+      {128,
+       {100, (100 * 127 + 250 * 128) / 255, (100 * (255 - 64) + 250 * 64) / 255,
+        (100 * (255 - 25) + 250 * 25) / 255}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     memory_backend m(2, 2, 1);
     use(m);
     for (int i = 0; i < 4; i++) m.a.px(i % 2, i / 2)[0] = 100;
@@ -179,14 +189,12 @@ TEST_F(Graphics, FillDropsRectanglesThatLeaveTheSurface) {
     int x1, y1, x2, y2, alpha;
     int inked;  // pixels set
   } cases[] = {
-      {0, 0, 8, 4, 255, 32},   // x2 equal to the width fills to the edge
-      {0, 0, 9, 4, 255, 0},    // one past the edge: nothing at all
-      {2, 1, 4, 3, 255, 4},
-      {-1, 0, 2, 2, 255, 0},
-      {0, 0, 8, 5, 255, 0},
-      {0, 0, 8, 4, 0, 0},      // alpha 0 leaves the screen untouched
+      {0, 0, 8, 4, 255, 32},  // x2 equal to the width fills to the edge
+      {0, 0, 9, 4, 255, 0},   // one past the edge: nothing at all
+      {2, 1, 4, 3, 255, 4},  {-1, 0, 2, 2, 255, 0},
+      {0, 0, 8, 5, 255, 0},  {0, 0, 8, 4, 0, 0},  // alpha 0 leaves the screen untouched
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     memory_backend m(8, 4, 1);
     use(m);
     gr_color(255, 0, 0, c.alpha);
@@ -234,17 +242,14 @@ TEST_F(Graphics, BlitCopiesOnlyRectanglesInsideBothSurfaces) {
     int sx, sy, w, h, dx, dy;
     bool copies;
   } cases[] = {
-      {1, 1, 2, 2, 0, 0, true},
-      {0, 0, 4, 4, 4, 4, true},
-      {0, 0, 0, 2, 0, 0, false},    // empty width
-      {0, 0, -10, 2, 5, 0, false},  // negative width
-      {0, 0, 2, 0, 0, 0, false},
-      {3, 0, 2, 2, 0, 0, false},    // source rectangle leaves the source
-      {0, 3, 2, 2, 0, 0, false},
-      {-1, 0, 2, 2, 0, 0, false},
-      {0, 0, 4, 4, 5, 5, false},    // leaves the destination
+      {1, 1, 2, 2, 0, 0, true},    {0, 0, 4, 4, 4, 4, true},
+      {0, 0, 0, 2, 0, 0, false},                               // empty width
+      {0, 0, -10, 2, 5, 0, false},                             // negative width
+      {0, 0, 2, 0, 0, 0, false},   {3, 0, 2, 2, 0, 0, false},  // source rectangle leaves the source
+      {0, 3, 2, 2, 0, 0, false},   {-1, 0, 2, 2, 0, 0, false},
+      {0, 0, 4, 4, 5, 5, false},  // leaves the destination
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     memory_backend m(8, 8, 1);
     use(m);
     gr_blit(&source.surface, c.sx, c.sy, c.w, c.h, c.dx, c.dy);
@@ -335,7 +340,7 @@ TEST(GlyphFont, ExpandsRunsAcrossGlyphsAndTheCellSizeSplit) {
   const unsigned char stream[] = {0x83, 0x02, 0x89, 0x85, 0};
   unsigned char g0[4], g1[4], g2[6];
   memset(g0, 1, 4), memset(g1, 1, 4), memset(g2, 1, 6);
-  unsigned char *bitmaps[] = {g0, g1, g2};
+  unsigned char* bitmaps[] = {g0, g1, g2};
   size_t pixels = gr_font_expand(stream, 3, 2, 2, 2, 3, 2, bitmaps);
   EXPECT_EQ(pixels, 3u + 2 + 9 + 5) << "runs past the last glyph are counted";
   const unsigned char e0[4] = {255, 255, 255, 0};
@@ -353,7 +358,7 @@ TEST(GlyphFont, BuiltInStreamCoversEveryCellWithRealGlyphs) {
   EXPECT_EQ(g_glyph_font.code_points[95], 0x3000u);
 
   std::vector<unsigned char> block(GR_FONT_PIXELS);
-  std::vector<unsigned char *> bitmaps(GR_GLYPH_COUNT);
+  std::vector<unsigned char*> bitmaps(GR_GLYPH_COUNT);
   size_t offset = 0;
   for (int i = 0; i < GR_GLYPH_COUNT; i++) {
     bitmaps[i] = block.data() + offset;

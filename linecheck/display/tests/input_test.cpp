@@ -24,8 +24,8 @@ struct Event {
 class InputTest : public DeviceTest {
  protected:
   // Runs events through the input thread's handling, as read from fd.
-  void handle(int fd, const std::vector<Event> &events) {
-    for (const Event &e : events) {
+  void handle(int fd, const std::vector<Event>& events) {
+    for (const Event& e : events) {
       struct input_event ev = {};
       ev.type = (__u16)e.type;
       ev.code = (__u16)e.code;
@@ -40,9 +40,9 @@ class InputTest : public DeviceTest {
     return kdev_open("/dev/input/event0", O_RDONLY);
   }
 
-  int count_opened(const std::string &prefix) {
+  int count_opened(const std::string& prefix) {
     std::vector<std::string> o = kernel.opened();
-    return (int)std::count_if(o.begin(), o.end(), [&](const std::string &p) {
+    return (int)std::count_if(o.begin(), o.end(), [&](const std::string& p) {
       return p.compare(0, prefix.size(), prefix) == 0;
     });
   }
@@ -69,31 +69,40 @@ TEST_F(InputTest, PressesAndRepeatsAreQueuedButNotReleases) {
 
 TEST_F(InputTest, RelativeMotionGivesOneKeyPerFourUnits) {
   struct Case {
-    const char *what;
+    const char* what;
     std::vector<Event> events;
     std::vector<int> keys;
   } cases[] = {
-      {"four single steps down", {{EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1},
-                                  {EV_REL, REL_Y, 1}}, {KEY_DOWN}},
-      {"three steps are not enough", {{EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1}},
+      {"four single steps down",
+       {{EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1}},
+       {KEY_DOWN}},
+      {"three steps are not enough",
+       {{EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1}, {EV_REL, REL_Y, 1}},
        {}},
       {"up", {{EV_REL, REL_Y, -2}, {EV_REL, REL_Y, -2}}, {KEY_UP}},
       {"a big step is one key and the sum restarts at 0",
-       {{EV_REL, REL_Y, 9}, {EV_REL, REL_Y, 3}}, {KEY_DOWN}},
+       {{EV_REL, REL_Y, 9}, {EV_REL, REL_Y, 3}},
+       {KEY_DOWN}},
       {"eight units are two keys", {{EV_REL, REL_Y, 4}, {EV_REL, REL_Y, 4}}, {KEY_DOWN, KEY_DOWN}},
       {"sync and other relative axes keep the sum",
        {{EV_REL, REL_Y, 2}, {EV_SYN, SYN_REPORT, 0}, {EV_REL, REL_X, 7}, {EV_REL, REL_Y, 2}},
        {KEY_DOWN}},
       {"another event type resets the sum",
-       {{EV_REL, REL_Y, 3}, {EV_MSC, MSC_SCAN, 1}, {EV_REL, REL_Y, 3}}, {}},
-      {"opposite motion cancels out", {{EV_REL, REL_Y, 3}, {EV_REL, REL_Y, -3}, {EV_REL, REL_Y, 3}},
+       {{EV_REL, REL_Y, 3}, {EV_MSC, MSC_SCAN, 1}, {EV_REL, REL_Y, 3}},
+       {}},
+      {"opposite motion cancels out",
+       {{EV_REL, REL_Y, 3}, {EV_REL, REL_Y, -3}, {EV_REL, REL_Y, 3}},
        {}},
       // The device decides the values: the sum must not overflow.
-      {"extreme values", {{EV_REL, REL_Y, 3}, {EV_REL, REL_Y, INT_MAX}, {EV_REL, REL_Y, -3},
-                          {EV_REL, REL_Y, INT_MIN}}, {KEY_DOWN, KEY_UP}},
+      {"extreme values",
+       {{EV_REL, REL_Y, 3},
+        {EV_REL, REL_Y, INT_MAX},
+        {EV_REL, REL_Y, -3},
+        {EV_REL, REL_Y, INT_MIN}},
+       {KEY_DOWN, KEY_UP}},
   };
   int fd = open_keypad();
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     input_reset();
     handle(fd, c.events);
@@ -135,17 +144,18 @@ TEST_F(InputTest, PollReturnsTheDeviceAndItsEvent) {
 
 TEST_F(InputTest, DevicesThatHangUpOrFailAreDropped) {
   struct Case {
-    const char *what;
-    void (*fault)(FakeEvdev &);
+    const char* what;
+    void (*fault)(FakeEvdev&);
   } cases[] = {
-      {"hang-up", [](FakeEvdev &d) { d.hang_up(); }},
-      {"read error", [](FakeEvdev &d) {
+      {"hang-up", [](FakeEvdev& d) { d.hang_up(); }},
+      {"read error",
+       [](FakeEvdev& d) {
          d.send(EV_KEY, KEY_BACK, 1);
          d.fail_reads(ENODEV);
        }},
-      {"invalid descriptor", [](FakeEvdev &d) { close(d.last_fd()); }},
+      {"invalid descriptor", [](FakeEvdev& d) { close(d.last_fd()); }},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     hosttest::FixtureRoot fresh;
     hosttest::FakeKernel k;

@@ -24,7 +24,7 @@ TEST_F(KeyQueueTest, DropsTheKeyWhenFull) {
   ev.type = EV_KEY;
   ev.code = KEY_UP;
   ev.value = 1;
-  input_handle_event(-1, &ev);  // the 256th
+  input_handle_event(-1, &ev);          // the 256th
   ui_push_result_key(RESULT_KEY_FAIL);  // the 257th is dropped
   ev.code = KEY_DOWN;
   input_handle_event(-1, &ev);  // and so is a key from a device
@@ -79,13 +79,14 @@ TEST_F(KeyQueueTest, APushFromAnotherThreadWakesTheWaiter) {
   // machine is.
   clock.set_real_wait_ms(30000);
   pthread_t pusher;
-  ASSERT_EQ(pthread_create(&pusher, nullptr,
-                           [](void *) -> void * {
-                             usleep(50 * 1000);
-                             ui_push_result_key(RESULT_KEY_PASS);
-                             return nullptr;
-                           },
-                           nullptr),
+  ASSERT_EQ(pthread_create(
+                &pusher, nullptr,
+                [](void*) -> void* {
+                  usleep(50 * 1000);
+                  ui_push_result_key(RESULT_KEY_PASS);
+                  return nullptr;
+                },
+                nullptr),
             0);
   struct timespec deadline = clock.now();
   EXPECT_EQ(ui_wait_key(&deadline), KEY_VOLUMEDOWN);

@@ -25,7 +25,7 @@ struct guarded_surface {
     memset(bytes.data() + kGuard, 0, (size_t)row_bytes * h);
     surface = {w, h, row_bytes, 4, bytes.data() + kGuard};
   }
-  uint8_t *px(int x, int y) { return surface.data + (size_t)y * surface.row_bytes + x * 4; }
+  uint8_t* px(int x, int y) { return surface.data + (size_t)y * surface.row_bytes + x * 4; }
   bool guards_intact() const {
     size_t body = (size_t)surface.row_bytes * surface.height;
     for (int i = 0; i < kGuard; i++) {
@@ -34,7 +34,8 @@ struct guarded_surface {
     return true;
   }
   std::vector<uint8_t> pixels() const {
-    return std::vector<uint8_t>(surface.data, surface.data + (size_t)surface.row_bytes * surface.height);
+    return std::vector<uint8_t>(surface.data,
+                                surface.data + (size_t)surface.row_bytes * surface.height);
   }
 };
 
@@ -49,18 +50,18 @@ struct memory_backend {
 
   memory_backend(int w, int h, int buffer_count = 2, int row_bytes = 0)
       : a(w, h, row_bytes), b(w, h, row_bytes), buffers(buffer_count) {
-    ops.init = [](gr_backend *be) { return &self(be)->a.surface; };
-    ops.flip = [](gr_backend *be) {
-      memory_backend *m = self(be);
+    ops.init = [](gr_backend* be) { return &self(be)->a.surface; };
+    ops.flip = [](gr_backend* be) {
+      memory_backend* m = self(be);
       m->flips++;
       if (m->buffers == 2 && !gr_flip_nocopy()) m->current ^= 1;
       return m->current ? &m->b.surface : &m->a.surface;
     };
-    ops.blank = [](gr_backend *, bool) {};
-    ops.exit = [](gr_backend *) {};
+    ops.blank = [](gr_backend*, bool) {};
+    ops.exit = [](gr_backend*) {};
   }
-  static memory_backend *self(gr_backend *be) { return reinterpret_cast<memory_backend *>(be); }
-  gr_backend *backend() { return &ops; }
+  static memory_backend* self(gr_backend* be) { return reinterpret_cast<memory_backend*>(be); }
+  gr_backend* backend() { return &ops; }
 };
 
 }  // namespace memtest

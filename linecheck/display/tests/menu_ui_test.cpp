@@ -33,8 +33,8 @@ using memtest::memory_backend;
 // returns, and the test fails. Real time does not decide, so a slow or
 // loaded machine cannot fail it.
 template <typename Call>
-int feed_keys(hosttest::FakeClock &clock, hosttest::LogCapture &log, Call call,
-              const std::vector<int> &keys, const char *ready) {
+int feed_keys(hosttest::FakeClock& clock, hosttest::LogCapture& log, Call call,
+              const std::vector<int>& keys, const char* ready) {
   log.clear();
   std::atomic<bool> done{false};
   int result = -100;
@@ -63,7 +63,6 @@ int feed_keys(hosttest::FakeClock &clock, hosttest::LogCapture &log, Call call,
   return result;
 }
 
-
 const int kBg[3] = {33, 16, 28};
 
 struct MenuUi : ::testing::Test {
@@ -89,29 +88,30 @@ struct MenuUi : ::testing::Test {
   }
 
   template <typename Call>
-  int run_with_keys(Call call, const std::vector<int> &keys, const char *ready) {
+  int run_with_keys(Call call, const std::vector<int>& keys, const char* ready) {
     return feed_keys(clock, log, call, keys, ready);
   }
 
-  int menu(int count, int root, int initial, const std::vector<int> &keys) {
+  int menu(int count, int root, int initial, const std::vector<int>& keys) {
     items.clear();
     names.clear();
     for (int i = 0; i < count; i++) names.push_back("> Item " + std::to_string(i));
-    for (auto &n : names) items.push_back(n.c_str());
+    for (auto& n : names) items.push_back(n.c_str());
     items.push_back(nullptr);
-    return run_with_keys([&] { return ui_show_menu("* Menu ", items.data(), root, initial, count); },
-                         keys, "uishow menu_change");
+    return run_with_keys(
+        [&] { return ui_show_menu("* Menu ", items.data(), root, initial, count); }, keys,
+        "uishow menu_change");
   }
 
-  int button(const char *l, const char *m, const char *r, const std::vector<int> &keys) {
+  int button(const char* l, const char* m, const char* r, const std::vector<int>& keys) {
     return run_with_keys([&] { return ui_handle_button(l, m, r); }, keys, "waite key");
   }
 
-  const uint8_t *px(int x, int y) {
-    const gr_surface *s = gr_get_draw_surface();
+  const uint8_t* px(int x, int y) {
+    const gr_surface* s = gr_get_draw_surface();
     return s->data + (size_t)y * s->row_bytes + x * 4;
   }
-  bool is(const uint8_t *p, int r, int g, int b) { return p[0] == r && p[1] == g && p[2] == b; }
+  bool is(const uint8_t* p, int r, int g, int b) { return p[0] == r && p[1] == g && p[2] == b; }
   int count_colour(int y0, int y1, int r, int g, int b) {
     int n = 0;
     for (int y = y0; y < y1; y++)
@@ -120,7 +120,7 @@ struct MenuUi : ::testing::Test {
   }
 
   std::vector<std::string> names;
-  std::vector<const char *> items;
+  std::vector<const char*> items;
 };
 
 TEST(MenuGeometry, FollowsTheScreenWithCaps) {
@@ -130,10 +130,10 @@ TEST(MenuGeometry, FollowsTheScreenWithCaps) {
   } cases[] = {
       {720, 1280, 14, 17, 40, 14},
       {720, 960, 10, 12, 40, 10},
-      {100, 100, 0, 0, 5, 1},         // too small for a page: one row still
-      {1440, 5000, 48, 48, 63, 47},   // the menu buffers hold 47 items
+      {100, 100, 0, 0, 5, 1},        // too small for a page: one row still
+      {1440, 5000, 48, 48, 63, 47},  // the menu buffers hold 47 items
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     memory_backend m(c.w, c.h, 1);
     ASSERT_EQ(gr_init_backend(m.backend()), 0);
     ui_layout();
@@ -155,7 +155,7 @@ TEST_F(MenuUi, KeySequencesPageAndChoose) {
     return v;
   };
   struct {
-    const char *name;
+    const char* name;
     int count, root, initial;
     std::vector<int> keys;
     int result, page, hint;
@@ -176,13 +176,27 @@ TEST_F(MenuUi, KeySequencesPageAndChoose) {
       {"touch under the last item of page 3", 25, 1, -1, {next, next, 6, 5}, 24, 2, 3},
       {"power in the root menu", 5, 1, -1, {KEY_POWER, select}, 0, 0, 0},
       {"power leaves a sub-menu", 5, 0, -1, {down, KEY_POWER}, -1, 0, 0},
-      {"home on the first page of the root menu", 5, 1, -1, {KEY_VIRTUAL_FAIL, down, select}, 1, 0, 0},
-      {"home from page 2 of the root menu", 25, 1, -1, {next, KEY_VIRTUAL_FAIL, down, select}, 1, 0, 2},
+      {"home on the first page of the root menu",
+       5,
+       1,
+       -1,
+       {KEY_VIRTUAL_FAIL, down, select},
+       1,
+       0,
+       0},
+      {"home from page 2 of the root menu",
+       25,
+       1,
+       -1,
+       {next, KEY_VIRTUAL_FAIL, down, select},
+       1,
+       0,
+       2},
       {"home leaves a sub-menu", 5, 0, -1, {KEY_VIRTUAL_FAIL}, -1, 0, 0},
       {"other keys do nothing", 5, 1, -1, {KEY_UP, KEY_DOWN, KEY_BACK, 600, down, select}, 1, 0, 0},
       {"empty menu ignores select and down", 0, 0, -1, {select, down, next, KEY_POWER}, -1, 0, 0},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ui_set_menu_change(0);
     EXPECT_EQ(menu(c.count, c.root, c.initial, c.keys), c.result) << c.name;
     if (c.result >= 0) {
@@ -222,14 +236,20 @@ TEST_F(MenuUi, HiddenTextTurnsEveryKeyIntoNoAction) {
   struct {
     int key, visible, action;
   } cases[] = {
-      {KEY_VOLUMEDOWN, 1, HIGHLIGHT_DOWN}, {KEY_VOLUMEUP, 1, SELECT_ITEM},
-      {KEY_POWER, 1, GO_BACK},             {KEY_VIRTUAL_FAIL, 1, GO_HOME},
-      {KEY_VIRTUAL_NEXT, 1, KEY_VIR_NEXT_PAGE}, {KEY_VIRTUAL_PASS, 1, NO_ACTION},
-      {1, 1, 1},                           {10, 1, 10},
-      {11, 1, NO_ACTION},                  {0, 1, NO_ACTION},
-      {KEY_VOLUMEUP, 0, NO_ACTION},        {3, 0, NO_ACTION},
+      {KEY_VOLUMEDOWN, 1, HIGHLIGHT_DOWN},
+      {KEY_VOLUMEUP, 1, SELECT_ITEM},
+      {KEY_POWER, 1, GO_BACK},
+      {KEY_VIRTUAL_FAIL, 1, GO_HOME},
+      {KEY_VIRTUAL_NEXT, 1, KEY_VIR_NEXT_PAGE},
+      {KEY_VIRTUAL_PASS, 1, NO_ACTION},
+      {1, 1, 1},
+      {10, 1, 10},
+      {11, 1, NO_ACTION},
+      {0, 1, NO_ACTION},
+      {KEY_VOLUMEUP, 0, NO_ACTION},
+      {3, 0, NO_ACTION},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ui_show_text(c.visible);
     EXPECT_EQ(device_handle_key(c.key), c.action) << c.key << " visible " << c.visible;
   }
@@ -237,12 +257,12 @@ TEST_F(MenuUi, HiddenTextTurnsEveryKeyIntoNoAction) {
 
 TEST_F(MenuUi, ItemsAreCutToTheScreenColumns) {
   screen(200, 960);  // text_cols 11: titles and items keep 10 bytes
-  const char *full[] = {"0123456789ABCDEF", "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD",
+  const char* full[] = {"0123456789ABCDEF", "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD",
                         nullptr};
-  const char *cut[] = {"0123456789", "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", nullptr};
-  auto draw = [&](const char *title, const char *const *list) {
+  const char* cut[] = {"0123456789", "\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", nullptr};
+  auto draw = [&](const char* title, const char* const* list) {
     ui_start_menu(title, list, 1);
-    const gr_surface *s = gr_get_draw_surface();
+    const gr_surface* s = gr_get_draw_surface();
     std::vector<uint8_t> pixels(s->data, s->data + (size_t)s->row_bytes * s->height);
     ui_end_menu();
     return pixels;
@@ -253,18 +273,18 @@ TEST_F(MenuUi, ItemsAreCutToTheScreenColumns) {
 
 TEST_F(MenuUi, MenuRowsAreColouredByTheirVerdict) {
   screen(720, 1280);
-  const char *list[] = {"> Highlighted", "Key:PASS", "Key:FAIL", "Key:NA", "PASS", nullptr};
+  const char* list[] = {"> Highlighted", "Key:PASS", "Key:FAIL", "Key:NA", "PASS", nullptr};
   ui_start_menu("* Report ", list, 0);
   const int green[3] = {0, 255, 0}, red[3] = {255, 0, 0}, white[3] = {255, 255, 255};
   struct {
     int item;
-    const int *colour;
+    const int* colour;
     bool drawn;
   } cases[] = {
-      {1, green, true}, {1, red, false}, {2, red, true}, {2, green, false},
+      {1, green, true}, {1, red, false},   {2, red, true},   {2, green, false},
       {3, white, true}, {3, green, false}, {4, white, true}, {4, green, false},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     int y0 = 70 * (c.item + 1);
     int n = count_colour(y0, y0 + 70, c.colour[0], c.colour[1], c.colour[2]);
     EXPECT_EQ(n > 0, c.drawn) << "item " << c.item;
@@ -276,7 +296,7 @@ TEST_F(MenuUi, MenuRowsAreColouredByTheirVerdict) {
 
 TEST_F(MenuUi, HandleButtonIgnoresKeysByFlagsAndLabels) {
   struct {
-    const char *name;
+    const char* name;
     bool left, middle, right;
     int locked, disabled, blocked;
     int key;
@@ -306,7 +326,7 @@ TEST_F(MenuUi, HandleButtonIgnoresKeysByFlagsAndLabels) {
       {"virtual pass blocked", 1, 1, 1, 0, 0, 1, KEY_VIRTUAL_PASS, -1},
       {"virtual pass blocked: volume down", 1, 1, 1, 0, 0, 1, KEY_VOLUMEDOWN, 1},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     pass_locked = (unsigned char)c.locked;
     buttons_disabled = (unsigned char)c.disabled;
     virtual_pass_blocked = c.blocked;
@@ -333,11 +353,11 @@ TEST_F(MenuUi, WaitButtonReturnsTheRawKeyOrMinusOne) {
       {1, 0, KEY_UP, KEY_UP},  // keys without a verdict come back unchanged
       {1, 0, KEY_POWER, KEY_POWER},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     pass_locked = (unsigned char)c.locked;
-    int got = run_with_keys(
-        [&] { return ui_wait_button(c.left ? "PASS" : nullptr, "Next", "FAIL"); }, {c.key},
-        "waite key");
+    int got =
+        run_with_keys([&] { return ui_wait_button(c.left ? "PASS" : nullptr, "Next", "FAIL"); },
+                      {c.key}, "waite key");
     EXPECT_EQ(got, c.result) << c.key;
     EXPECT_EQ(pass_locked.load(), 0);
   }
@@ -358,7 +378,8 @@ TEST_F(MenuUi, EveryTimedOutKeyWaitWaitsAFurtherSecond) {
   const struct timespec end = clock.now();
   const int timeouts = clock.timed_out_waits();
   ASSERT_GE(timeouts, 3);
-  const int64_t elapsed_ms = (end.tv_sec - start.tv_sec) * 1000 + (end.tv_nsec - start.tv_nsec) / 1000000;
+  const int64_t elapsed_ms =
+      (end.tv_sec - start.tv_sec) * 1000 + (end.tv_nsec - start.tv_nsec) / 1000000;
   EXPECT_GE(elapsed_ms, 1000LL * timeouts);
   EXPECT_LE(elapsed_ms, 1000LL * (timeouts + 1));
 }
@@ -370,7 +391,7 @@ TEST_F(MenuUi, LockedPassSquareIsPaintedInTheBackground) {
     gr_clear();
     pass_locked = (unsigned char)locked;
     ui_draw_buttons("PASS", "Next", "FAIL");
-    const uint8_t *p = px(2, h - 2);
+    const uint8_t* p = px(2, h - 2);
     if (locked) {
       EXPECT_TRUE(is(p, kBg[0], kBg[1], kBg[2]));
     } else {
@@ -384,11 +405,11 @@ TEST_F(MenuUi, LockedPassSquareIsPaintedInTheBackground) {
 
 TEST_F(MenuUi, MiddleLabelStartsByItsLength) {
   struct {
-    const char *label;
+    const char* label;
     int offset;  // pixels left of the middle
   } cases[] = {{"Retest All Fail", 72}, {"Next Page", 43}, {"Retest Fail", 29}, {"Next", 29}};
   const int w = gr_width(), h = gr_height();
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     gr_color(0, 0, 0, 255);
     gr_clear();
     ui_draw_buttons(nullptr, c.label, nullptr);
@@ -412,7 +433,7 @@ TEST_F(MenuUi, TextLinesWrapAtCharacterBoundaries) {
   for (int i = 0; i < 40; i++) wide40 += "\xE4\xB8\xAD";
   std::string mixed = std::string(30, 'a') + "\xE4\xB8\xAD";
   struct {
-    const char *name;
+    const char* name;
     std::string text;
     std::vector<size_t> piece_bytes;  // 720 wide: L = 39, non-ASCII L - 10 = 29
   } cases[] = {
@@ -422,7 +443,7 @@ TEST_F(MenuUi, TextLinesWrapAtCharacterBoundaries) {
       {"short", "abc", {3}},
   };
   const int w = gr_width(), h = gr_height();
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     gr_color(0, 0, 0, 255);
     gr_clear();
     gr_color(255, 255, 255, 255);
@@ -460,14 +481,14 @@ TEST_F(MenuUi, LinesSetTheirStepsWithoutTheStartPoint) {
     int x1, y1, x2, y2;
     pts points;
   } cases[] = {
-      {0, 0, 3, 1, {{1, 0}, {2, 0}, {3, 1}}},   // towards larger x: the end is set
-      {3, 1, 0, 0, {{1, 0}, {2, 0}}},           // towards smaller x: neither end
+      {0, 0, 3, 1, {{1, 0}, {2, 0}, {3, 1}}},  // towards larger x: the end is set
+      {3, 1, 0, 0, {{1, 0}, {2, 0}}},          // towards smaller x: neither end
       {0, 0, 0, 2, {{0, 1}, {0, 2}}},
       {0, 3, 0, 0, {{0, 1}, {0, 2}}},
-      {0, 0, 2, 2, {{1, 1}, {2, 2}}},           // equal differences step along x
+      {0, 0, 2, 2, {{1, 1}, {2, 2}}},  // equal differences step along x
       {1, 1, 1, 1, {}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     gr_color(0, 0, 0, 255);
     gr_clear();
     gr_color(255, 255, 255, 255);
@@ -489,23 +510,26 @@ TEST_F(MenuUi, StylesGiveTheirColoursAndBlackOtherwise) {
     gr_clear();
     ui_set_style_colour(style);
     gr_fill(0, 0, 1, 1);
-    const int *c = style >= 0 && style < 12 ? colours[style] : colours[1];
+    const int* c = style >= 0 && style < 12 ? colours[style] : colours[1];
     EXPECT_TRUE(is(px(0, 0), c[0], c[1], c[2])) << "style " << style;
   }
 }
 
 TEST(TextHelpers, PrefixesAndTextAfterACharacterAreBounded) {
-  EXPECT_EQ(utf8_prefix_bytes("ab\xE4\xB8\xAD" "c", 3), 5);
+  EXPECT_EQ(utf8_prefix_bytes("ab\xE4\xB8\xAD"
+                              "c",
+                              3),
+            5);
   EXPECT_EQ(utf8_prefix_bytes("ab", 5), 2);
   EXPECT_EQ(utf8_cut_bytes("ab\xE4\xB8\xAD", 4), 2u);
   EXPECT_EQ(utf8_cut_bytes("ab\xE4\xB8\xAD", 5), 5u);
 
   struct {
-    const char *text;
+    const char* text;
     char ch;
     size_t size;
     int result;
-    const char *dest;
+    const char* dest;
   } cases[] = {
       {"Key:PASS", ':', 16, 0, "PASS"},
       {"Key:PASS", ':', 3, 0, "PA"},
@@ -513,7 +537,7 @@ TEST(TextHelpers, PrefixesAndTextAfterACharacterAreBounded) {
       {"a:b:c", ':', 16, 0, "b:c"},
       {"none", ':', 16, -1, ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     char dest[16];
     memset(dest, 'z', sizeof(dest));
     EXPECT_EQ(ui_text_after(c.text, c.ch, dest, c.size), c.result) << c.text;

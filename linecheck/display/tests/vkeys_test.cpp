@@ -22,7 +22,7 @@ class VkeysTest : public DeviceTest {
   VkeysTest() { input_set_screen(kW, kH, kTpRows); }
 
   // A touch screen whose raw range equals the screen, so raw = pixel.
-  int open_touch(const std::string &name = "fake-ts", int index = 0) {
+  int open_touch(const std::string& name = "fake-ts", int index = 0) {
     std::string path = "/dev/input/event" + std::to_string(index);
     auto dev = FakeEvdev::install(kernel, path);
     dev->set_name(name);
@@ -41,9 +41,9 @@ class VkeysTest : public DeviceTest {
 
   // Protocol B: a contact that goes down at the first point, moves through
   // the others and lifts.
-  void touch_b(int fd, const std::vector<std::pair<int, int>> &points) {
+  void touch_b(int fd, const std::vector<std::pair<int, int>>& points) {
     ev(fd, EV_ABS, ABS_MT_TRACKING_ID, 7);
-    for (const auto &p : points) {
+    for (const auto& p : points) {
       ev(fd, EV_ABS, ABS_MT_POSITION_X, p.first);
       ev(fd, EV_ABS, ABS_MT_POSITION_Y, p.second);
       ev(fd, EV_SYN, SYN_REPORT, 0);
@@ -53,8 +53,8 @@ class VkeysTest : public DeviceTest {
   }
 
   // Protocol A: one report per frame, an empty frame at the end.
-  void touch_a(int fd, const std::vector<std::pair<int, int>> &points) {
-    for (const auto &p : points) {
+  void touch_a(int fd, const std::vector<std::pair<int, int>>& points) {
+    for (const auto& p : points) {
       ev(fd, EV_ABS, ABS_MT_POSITION_X, p.first);
       ev(fd, EV_ABS, ABS_MT_POSITION_Y, p.second);
       ev(fd, EV_SYN, SYN_MT_REPORT, 0);
@@ -71,7 +71,7 @@ class VkeysTest : public DeviceTest {
 
 TEST_F(VkeysTest, TouchesOnButtonsAndMenuRowsGiveTheirKeys) {
   struct Case {
-    const char *what;
+    const char* what;
     int x, y;
     std::vector<int> keys;
   } cases[] = {
@@ -88,7 +88,7 @@ TEST_F(VkeysTest, TouchesOnButtonsAndMenuRowsGiveTheirKeys) {
       {"between the last row and the buttons", kW / 2, 1100, {}},
   };
   int fd = open_touch();
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     touch_b(fd, {{c.x, c.y}});
     EXPECT_EQ(drain_keys(), c.keys);
@@ -104,7 +104,7 @@ TEST_F(VkeysTest, BothTouchProtocolsJudgeTheTouchWhereItEnds) {
   touch_a(fd, path);
   EXPECT_EQ(drain_keys(), std::vector<int>({KEY_VIRTUAL_PASS}));
 
-  const struct touch_device *td = input_touch_device(fd);
+  const struct touch_device* td = input_touch_device(fd);
   ASSERT_NE(td, nullptr);
   EXPECT_EQ(td->start.x, kW / 2);
   EXPECT_EQ(td->start.y, 105);
@@ -142,7 +142,7 @@ TEST_F(VkeysTest, TheEndOfATouchEmptiesTheQueueFirst) {
 TEST_F(VkeysTest, PointsAreKeptOnTheScreen) {
   auto dev = FakeEvdev::install(kernel, "/dev/input/event0");
   dev->set_abs(ABS_MT_POSITION_X, 0, kW / 2);  // raw 1 = 2 pixels
-  dev->set_abs(ABS_MT_POSITION_Y, 100, kH);   // the minimum is not subtracted
+  dev->set_abs(ABS_MT_POSITION_Y, 100, kH);    // the minimum is not subtracted
   int fd = kdev_open("/dev/input/event0", O_RDONLY);
   struct Case {
     int raw_x, raw_y, x, y;
@@ -152,13 +152,13 @@ TEST_F(VkeysTest, PointsAreKeptOnTheScreen) {
       {-5, -100, 0, 0},
       {2147483647, 2147483647, kW - 1, kH - 1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.raw_x);
     ev(fd, EV_ABS, ABS_MT_TRACKING_ID, 3);
     ev(fd, EV_ABS, ABS_MT_POSITION_X, c.raw_x);
     ev(fd, EV_ABS, ABS_MT_POSITION_Y, c.raw_y);
     ev(fd, EV_SYN, SYN_REPORT, 0);
-    const struct touch_device *td = input_touch_device(fd);
+    const struct touch_device* td = input_touch_device(fd);
     ASSERT_NE(td, nullptr);
     EXPECT_EQ(td->point.x, c.x);
     EXPECT_EQ(td->point.y, c.y);
@@ -224,7 +224,7 @@ TEST_F(VkeysTest, LaterRectanglesWinAndUnmarkedGroupsAreSkipped) {
       {500, 1085, {}},
       {300, 1085, {205}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     touch_b(fd, {{c.x, c.y}});
     EXPECT_EQ(drain_keys(), c.keys);
@@ -248,14 +248,14 @@ TEST_F(VkeysTest, DeviceNamesThatCannotNameTheFileAreNotUsed) {
   root.write("/sys/board_properties/virtualkeys.evil", "0x01:139:600:40:100:60\n");
   root.write("/sys/board_properties/x", "0x01:139:600:40:100:60\n");
   struct Case {
-    const char *what;
+    const char* what;
     std::string name;
   } cases[] = {
       {"a name with a slash", "../board_properties/x"},
       {"a name longer than the buffer", std::string(400, 'n')},
   };
   int index = 0;
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     log.clear();
     int fd = open_touch(c.name, index++);
@@ -266,7 +266,6 @@ TEST_F(VkeysTest, DeviceNamesThatCannotNameTheFileAreNotUsed) {
     touch_b(fd, {{kW / 2, 105}});
     EXPECT_EQ(drain_keys(), std::vector<int>({1}));
   }
-
 }
 
 TEST_F(VkeysTest, ADeviceWithoutANameGetsNoVirtualKeysWhenBoardKeysAreOn) {

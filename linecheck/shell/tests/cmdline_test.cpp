@@ -13,9 +13,9 @@ namespace {
 
 TEST(Cmdline, ModemValueEndsAtAnyWhiteSpace) {
   struct {
-    const char *text;
+    const char* text;
     int result;
-    const char *value;
+    const char* value;
   } cases[] = {
       {"console=ttyS1 modem=shutdown androidboot.mode=normal\n", 0, "shutdown"},
       {"console=ttyS1 modem=shutdown\n", 0, "shutdown"},  // the last word
@@ -26,8 +26,8 @@ TEST(Cmdline, ModemValueEndsAtAnyWhiteSpace) {
       {"console=ttyS1 quiet\n", -1, nullptr},
       {"", -1, nullptr},
   };
-  for (const auto &c : cases) {
-    const char *value = nullptr;
+  for (const auto& c : cases) {
+    const char* value = nullptr;
     size_t len = 0;
     EXPECT_EQ(cmdline_modem_value(c.text, &value, &len), c.result) << c.text;
     if (c.result == 0) {
@@ -38,9 +38,9 @@ TEST(Cmdline, ModemValueEndsAtAnyWhiteSpace) {
 
 TEST(Cmdline, OnlyShutdownAsksForTheModemWait) {
   struct {
-    const char *content;  // nullptr: no /proc/cmdline
+    const char* content;  // nullptr: no /proc/cmdline
     int result;
-    const char *logged;
+    const char* logged;
   } cases[] = {
       {"console=ttyS1 modem=shutdown\n", 1, "cmdline len = 8, str=shutdown"},
       {"modem=shutdown androidboot.hardware=velmora\n", 1, "cmdline len = 8, str=shutdown"},
@@ -50,7 +50,7 @@ TEST(Cmdline, OnlyShutdownAsksForTheModemWait) {
       {"", 0, "cmdline modem=NULL"},
       {nullptr, 0, "/proc/cmdline open error"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     hosttest::FixtureRoot root;
     hosttest::LogCapture log;
     if (c.content) root.write("/proc/cmdline", c.content);

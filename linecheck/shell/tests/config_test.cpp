@@ -10,7 +10,7 @@ namespace {
 
 TEST(ParseCaseEntries, AcceptsOnlyTabTerminatedShortNumbers) {
   struct Case {
-    const char *line;
+    const char* line;
     int ret, id, flag;
   } cases[] = {
       {"0\t1\t", 0, 0, 1},
@@ -20,11 +20,11 @@ TEST(ParseCaseEntries, AcceptsOnlyTabTerminatedShortNumbers) {
       {"7 1\t", -1, 0, 0},            // blank instead of TAB
       {"1234567890\t1\t", -1, 0, 0},  // ten digits
       {"3\t1234567890\t", -1, 0, 0},
-      {"3\t\t", -1, 0, 0},            // empty flag
-      {"3\t256\t", -1, 0, 0},         // a flag is one byte
+      {"3\t\t", -1, 0, 0},     // empty flag
+      {"3\t256\t", -1, 0, 0},  // a flag is one byte
       {"3\t255\t", 0, 3, 255},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     int id = 0, flag = 0;
     EXPECT_EQ(c.ret, parse_case_entries(c.line, &id, &flag)) << c.line;
     if (c.ret == 0) {
@@ -43,7 +43,7 @@ TEST(ParseStringPtr, SkipsTheWholeRunOfSeparators) {
 class ParseConfig : public ::testing::Test {
  protected:
   void SetUp() override { config_reset(); }
-  int parse(const std::string &content) {
+  int parse(const std::string& content) {
     root.write(PCBA_CONFIG_PATH, content);
     return parse_config();
   }
@@ -74,9 +74,9 @@ TEST_F(ParseConfig, CaseEntriesAreFilledByLinePosition) {
 
 TEST_F(ParseConfig, MalformedLineEndsTheParseKeepingEarlierEntries) {
   struct Case {
-    const char *bad_line;
+    const char* bad_line;
   } cases[] = {{"2\t1\n"}, {"sensor Ts touch\n"}, {"key Home 102\n"}, {"sensor\tTs\n"}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     config_reset();
     EXPECT_EQ(-1, parse(std::string("0\t1\t\n1\t1\t\n") + c.bad_line + "3\t1\t\n")) << c.bad_line;
     EXPECT_EQ(1, case_flag(1)) << c.bad_line;
@@ -102,16 +102,17 @@ TEST_F(ParseConfig, SensorLinesSetTheirDeviceNames) {
 
 TEST_F(ParseConfig, KeyLinesMapNamesToLabels) {
   struct Case {
-    const char *name;
-    const char *label;
+    const char* name;
+    const char* label;
   } cases[] = {
-      {"Power", "Power Key"},   {"VolumeDown", "Volumedown Key"}, {"VolumeUp", "Volumeup Key"},
-      {"Camera", "Camera Key"}, {"Home", "Homepage Key"},         {"Menu", "Menu Key"},
-      {"Back", "Back Key"},     {"Search", ""},
+      {"Power", "Power Key"},       {"VolumeDown", "Volumedown Key"},
+      {"VolumeUp", "Volumeup Key"}, {"Camera", "Camera Key"},
+      {"Home", "Homepage Key"},     {"Menu", "Menu Key"},
+      {"Back", "Back Key"},         {"Search", ""},
   };
   std::string file;
   int code = 100;
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     file += std::string("key\t") + c.name + "\t" + std::to_string(code++) + "\n";
   }
   EXPECT_EQ(0, parse(file));

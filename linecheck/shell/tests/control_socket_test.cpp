@@ -19,17 +19,17 @@
 
 namespace {
 
-std::string unique_name(const char *what) {
+std::string unique_name(const char* what) {
   return std::string("lc_test_") + what + "_" + std::to_string(getpid());
 }
 
-int listen_abstract(const std::string &name) {
+int listen_abstract(const std::string& name) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   struct sockaddr_un addr = {};
   addr.sun_family = AF_UNIX;
   memcpy(addr.sun_path + 1, name.data(), name.size());
   socklen_t len = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + 1 + name.size());
-  if (fd < 0 || bind(fd, (struct sockaddr *)&addr, len) != 0 || listen(fd, 4) != 0) {
+  if (fd < 0 || bind(fd, (struct sockaddr*)&addr, len) != 0 || listen(fd, 4) != 0) {
     if (fd >= 0) close(fd);
     return -1;
   }
@@ -45,7 +45,7 @@ struct control_server {
 
   void start(int listen_fd) {
     thread = std::thread([this, listen_fd] {
-      for (const std::string &s : sessions) {
+      for (const std::string& s : sessions) {
         int c = accept(listen_fd, nullptr, nullptr);
         if (c < 0) break;
         accepted++;
@@ -66,7 +66,7 @@ TEST(ControlSocket, PeersOtherThanRootSystemOrRadioAreRefused) {
     uid_t uid;
     int allowed;
   } cases[] = {{0, 1}, {1000, 1}, {1001, 1}, {1002, 0}, {2000, 0}, {10057, 0}};
-  for (const auto &c : cases) EXPECT_EQ(modem_peer_allowed(c.uid), c.allowed) << c.uid;
+  for (const auto& c : cases) EXPECT_EQ(modem_peer_allowed(c.uid), c.allowed) << c.uid;
 }
 
 TEST(ControlSocket, WaitsThroughClosedPeersUntilTheModemIsAlive) {

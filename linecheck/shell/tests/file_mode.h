@@ -12,7 +12,7 @@
 #include "platform/host/testing/fixture.h"
 
 // The mode bits of `device_path` (not following a link), or 0 when absent.
-inline mode_t file_mode(const hosttest::FixtureRoot &root, const std::string &device_path) {
+inline mode_t file_mode(const hosttest::FixtureRoot& root, const std::string& device_path) {
   struct stat st;
   return lstat(root.path(device_path).c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }

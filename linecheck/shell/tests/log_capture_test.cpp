@@ -73,16 +73,16 @@ TEST_F(LogCaptureTest, ALinkInPlaceOfTheDirectoryIsRefused) {
 
 TEST_F(LogCaptureTest, FailuresAreLoggedAndEndTheCapture) {
   struct {
-    const char *name;
+    const char* name;
     bool no_parent;
     int logcat_status;
-    const char *logged;
+    const char* logged;
     size_t commands;
   } cases[] = {
       {"no /data/trelog", true, 0, "mkdir /data/trelog/linecheck_log failed.", 0},
       {"logcat cannot start", false, -1, "system failed.[2]", 1},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     hosttest::FixtureRoot fresh;
     hosttest::FakeCommands cmds;
     log.clear();

@@ -20,7 +20,7 @@ class Reboot : public ::testing::Test {
  protected:
   void SetUp() override { host_reboot_reset(); }
   void TearDown() override { host_reboot_reset(); }
-  void expect_one_reboot(unsigned cmd, const char *arg) {
+  void expect_one_reboot(unsigned cmd, const char* arg) {
     ASSERT_EQ(1, host_reboot_count());
     host_reboot_request r;
     ASSERT_EQ(0, host_reboot_get(0, &r));
@@ -45,7 +45,7 @@ TEST_F(Reboot, PowerOffPowersOff) {
 TEST_F(Reboot, FactoryResetWritesTheWholeCommandAndRestartsIntoRecovery) {
   const std::string expected = "--wipe_data\n--locale=en_US\n--reason=wipe_data_via_recovery\n";
   struct Case {
-    const char *what;
+    const char* what;
     bool dir_exists;
     std::string old_command;
     bool command_is_link;  // a link to another file in the command file's place
@@ -55,7 +55,7 @@ TEST_F(Reboot, FactoryResetWritesTheWholeCommandAndRestartsIntoRecovery) {
       {"older, longer command", true, std::string(200, 'x') + "\n--update_package=/x\n", false},
       {"link in place of the command file", true, "", true},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     hosttest::FixtureRoot fresh;
     host_reboot_reset();
     fresh.mkdirs("/cache");
@@ -84,17 +84,17 @@ TEST_F(Reboot, FactoryResetWritesTheWholeCommandAndRestartsIntoRecovery) {
 
 TEST_F(Reboot, FactoryResetThatCannotWriteItsCommandDoesNotRestart) {
   struct Case {
-    const char *what;
-    void (*setup)(const hosttest::FixtureRoot &);
+    const char* what;
+    void (*setup)(const hosttest::FixtureRoot&);
     rlim_t file_size_limit;  // 0: none
   } cases[] = {
-      {"no /cache", [](const hosttest::FixtureRoot &) {}, 0},
+      {"no /cache", [](const hosttest::FixtureRoot&) {}, 0},
       {"a directory in place of the command file",
-       [](const hosttest::FixtureRoot &r) { r.mkdirs(RECOVERY_COMMAND_PATH); }, 0},
-      {"a write cut short", [](const hosttest::FixtureRoot &r) { r.mkdirs("/cache/recovery"); },
+       [](const hosttest::FixtureRoot& r) { r.mkdirs(RECOVERY_COMMAND_PATH); }, 0},
+      {"a write cut short", [](const hosttest::FixtureRoot& r) { r.mkdirs("/cache/recovery"); },
        10},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     hosttest::FixtureRoot fresh;
     host_reboot_reset();
     c.setup(fresh);

@@ -17,7 +17,7 @@
 namespace {
 
 // 256 bytes: record n = {board, n, flag n, 0}.
-std::string fresh_file(uint8_t board, const uint8_t *flags) {
+std::string fresh_file(uint8_t board, const uint8_t* flags) {
   std::string s;
   for (int n = 0; n < RESULT_RECORDS; n++) {
     s += (char)board;
@@ -37,7 +37,7 @@ class Results : public ::testing::Test {
     root.mkdirs("/productinfo");
     chmod(root.path("/productinfo").c_str(), 0750);
   }
-  void set_flags(const uint8_t *flags) {
+  void set_flags(const uint8_t* flags) {
     for (int n = 0; n < CASE_COUNT; n++) g_case_config.cases[n].flag = flags[n];
   }
   hosttest::FixtureRoot root;
@@ -75,7 +75,7 @@ TEST_F(Results, FailedCreationLeavesNoFileSoTheNextStartCreatesIt) {
   int ret = 0;
   with_file_size_limit(100, [&] { ret = test_result_mkdir(); });
   EXPECT_EQ(-1, ret);
-  for (const char *path : {PCBA_RESULT_PATH, PHONE_RESULT_PATH}) {
+  for (const char* path : {PCBA_RESULT_PATH, PHONE_RESULT_PATH}) {
     EXPECT_FALSE(root.exists(path)) << path;
     EXPECT_FALSE(root.exists(std::string(path) + ".tmp")) << path;
   }
@@ -199,7 +199,7 @@ TEST(ResultVerdict, CountsOnlySupportedInformativeFreeCases) {
     uint8_t id, supported, result;
   };
   struct Case {
-    const char *what;
+    const char* what;
     Rec recs[4];
     uint8_t previous, verdict;
   } cases[] = {
@@ -214,10 +214,10 @@ TEST(ResultVerdict, CountsOnlySupportedInformativeFreeCases) {
       {"nothing counted is untested", {{24, 1, 1}, {44, 2, 1}}, 1, 0},
       {"no records at all", {}, 0, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     result_record records[RESULT_RECORDS] = {};
     for (int n = 0; n < RESULT_RECORDS; n++) records[n].id = (uint8_t)n;
-    for (const Rec &r : c.recs) {
+    for (const Rec& r : c.recs) {
       if (r.id == 0 && r.supported == 0) continue;
       records[r.id].supported = r.supported;
       records[r.id].result = r.result;
@@ -233,16 +233,14 @@ TEST(SetCaseResult, WritesTheArrayOfTheActiveMode) {
     int result;
     uint8_t board, phone;  // result bytes of `id` afterwards
   } cases[] = {
-      {MODE_PCBA, 3, 1, 1, 0},
-      {MODE_PHONE, 3, 2, 0, 2},
+      {MODE_PCBA, 3, 1, 1, 0},      {MODE_PHONE, 3, 2, 0, 2},
       {MODE_PROPOSED, 3, 1, 0, 1},  // the proposed items are not board tests
       {MODE_PHONE, 26, 1, 1, 1},    // Tel and OTG always reach the board array
-      {MODE_PROPOSED, 25, 2, 2, 2},
-      {MODE_PCBA, 26, 2, 2, 0},
+      {MODE_PROPOSED, 25, 2, 2, 2}, {MODE_PCBA, 26, 2, 2, 0},
       {MODE_PHONE, 3, 3, 0, 0},  // only pass and fail are stored
       {MODE_PHONE, 3, 0, 0, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     results_reset();
     pcba_phone = c.mode;
     set_case_result(c.id, c.result);

@@ -13,7 +13,7 @@
 namespace {
 
 int calls[20];
-OperatorScript *script_for_handlers;
+OperatorScript* script_for_handlers;
 template <int N>
 int counting_handler(void) {
   calls[N]++;
@@ -58,12 +58,13 @@ TEST_F(RootMenu, RunsTheChosenHandlerAndLogsItsTime) {
   EXPECT_EQ(root_menu_iteration(kRows, 12, &state), 2) << "reopens on the chosen item";
   EXPECT_EQ(calls[2], 2);
   EXPECT_EQ(state.total_time, 6);
-  EXPECT_TRUE(log.contains("mmitest select menu = <* Velmora Factory Test > total time consume = 6"));
+  EXPECT_TRUE(
+      log.contains("mmitest select menu = <* Velmora Factory Test > total time consume = 6"));
 }
 
 TEST_F(RootMenu, RowsWithoutAHandlerOrOutsideTheMenuRunNothing) {
   struct {
-    const char *name;
+    const char* name;
     int initial;
     int key;
     int chosen;
@@ -73,7 +74,7 @@ TEST_F(RootMenu, RowsWithoutAHandlerOrOutsideTheMenuRunNothing) {
       // row 15 of the table lies past the 12 rows shown.
       {"an index past the rows", 15, KEY_VOLUMEUP, 15},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     state = {c.initial, 0};
     log.clear();
     keys({c.key});
@@ -100,10 +101,18 @@ TEST_F(RootMenu, ReopensOnThePageOfTheChosenItem) {
 }
 
 TEST(RootMenuTable, HoldsTheTwelveEntriesInOrder) {
-  const char *titles[] = {"> Board Auto Test",     "> Phone Auto Test",     "> Board Single Test Item",
-                          "> Phone Single Test Item", "> Proposed Items",   "> Phone Information",
-                          "> Board Test Report",   "> Phone Test Report",   "> Proposed Test Report",
-                          "< Reboot",              "< Power Off",           "< Factory Reset"};
+  const char* titles[] = {"> Board Auto Test",
+                          "> Phone Auto Test",
+                          "> Board Single Test Item",
+                          "> Phone Single Test Item",
+                          "> Proposed Items",
+                          "> Phone Information",
+                          "> Board Test Report",
+                          "> Phone Test Report",
+                          "> Proposed Test Report",
+                          "< Reboot",
+                          "< Power Off",
+                          "< Factory Reset"};
   for (int i = 0; i < ROOT_MENU_ROWS; i++) {
     EXPECT_STREQ(root_menu[i].title, titles[i]);
     EXPECT_EQ(root_menu[i].id, 0);

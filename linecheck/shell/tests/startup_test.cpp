@@ -16,7 +16,7 @@
 
 namespace {
 
-size_t first_line(const std::vector<hosttest::LogLine> &lines, const std::string &text) {
+size_t first_line(const std::vector<hosttest::LogLine>& lines, const std::string& text) {
   for (size_t i = 0; i < lines.size(); i++) {
     if (lines[i].message.find(text) != std::string::npos) return i;
   }

@@ -32,10 +32,10 @@ class TestMenus : public ::testing::Test {
   }
 
   // The menu items a menu logged, in order.
-  std::vector<std::string> items_of(const char *menu) {
+  std::vector<std::string> items_of(const char* menu) {
     std::vector<std::string> items;
     std::string prefix = std::string(menu) + ": mmitest items[";
-    for (const auto &line : log.lines()) {
+    for (const auto& line : log.lines()) {
       if (line.message.compare(0, prefix.size(), prefix) != 0) continue;
       size_t eq = line.message.find("]=");
       size_t comma = line.message.find(",pmenu[");
@@ -46,7 +46,7 @@ class TestMenus : public ::testing::Test {
   // Result files in the order they were saved.
   std::vector<std::string> saves() {
     std::vector<std::string> files;
-    for (const auto &line : log.lines()) {
+    for (const auto& line : log.lines()) {
       if (line.message.compare(0, 11, "write_bin: ") == 0) {
         files.push_back(line.message.substr(11, line.message.find(' ', 11) - 11));
       }
@@ -63,16 +63,18 @@ class TestMenus : public ::testing::Test {
 TEST_F(TestMenus, ListOnlySupportedCasesInTableOrder) {
   struct Case {
     int (*menu)(void);
-    const char *name;
+    const char* name;
     std::vector<std::string> items;
   } cases[] = {
-      {show_pcba_test_menu, "show_pcba_test_menu",
+      {show_pcba_test_menu,
+       "show_pcba_test_menu",
        {"> Test LED", "> Test Key", "> test mtv", "> Test Tel"}},
-      {show_phone_test_menu, "show_phone_test_menu",
+      {show_phone_test_menu,
+       "show_phone_test_menu",
        {"> Test Lcd", "> Test LED", "> Test Key", "> test mtv", "> Test Tel"}},
       {show_suggestion_test_menu, "show_suggestion_test_menu", {"> Test Tel"}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     op.press(KEY_POWER);
     EXPECT_EQ(0, c.menu());
     EXPECT_EQ(c.items, items_of(c.name)) << c.name;
@@ -101,7 +103,7 @@ TEST_F(TestMenus, EachMenuSavesTheFileOfItsMode) {
       {show_phone_test_menu, 3, MODE_PHONE, {PHONE_RESULT_PATH}, 0, 1},
       {show_suggestion_test_menu, 1, MODE_PROPOSED, {PHONE_RESULT_PATH, PCBA_RESULT_PATH}, 0, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     unlink(root.path(PCBA_RESULT_PATH).c_str());
     unlink(root.path(PHONE_RESULT_PATH).c_str());
     ASSERT_EQ(0, test_result_mkdir());

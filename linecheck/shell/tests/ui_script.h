@@ -64,24 +64,24 @@ class MemoryScreen {
     return false;
   }
   uint32_t pixel(int x, int y) const {
-    const uint8_t *p = &pixels_[(size_t)y * kWidth * 4 + (size_t)x * 4];
+    const uint8_t* p = &pixels_[(size_t)y * kWidth * 4 + (size_t)x * 4];
     return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
   }
 
  private:
-  static MemoryScreen *&self() {
-    static MemoryScreen *screen;
+  static MemoryScreen*& self() {
+    static MemoryScreen* screen;
     return screen;
   }
-  static gr_surface *init(gr_backend *) { return &self()->surface_; }
-  static gr_surface *flip(gr_backend *) {
-    MemoryScreen *s = self();
+  static gr_surface* init(gr_backend*) { return &self()->surface_; }
+  static gr_surface* flip(gr_backend*) {
+    MemoryScreen* s = self();
     std::lock_guard<std::mutex> lock(s->mutex_);
     s->centres_.push_back(s->pixel(kWidth / 2, kHeight / 2));
     return &s->surface_;
   }
-  static void blank(gr_backend *, bool) {}
-  static void exit(gr_backend *) {}
+  static void blank(gr_backend*, bool) {}
+  static void exit(gr_backend*) {}
 
   std::vector<uint8_t> pixels_;
   gr_surface surface_;
@@ -111,7 +111,7 @@ class OperatorScript {
 
   // Key waits that found the script empty and ran out.
   int idle_waits() const { return idle_waits_; }
-  hosttest::FakeClock &clock() { return clock_; }
+  hosttest::FakeClock& clock() { return clock_; }
 
  private:
   struct step {
@@ -126,15 +126,15 @@ class OperatorScript {
     std::lock_guard<std::mutex> lock(mutex_);
     steps_.push_back({key, std::move(ready)});
   }
-  static OperatorScript *&self() {
-    static OperatorScript *script;
+  static OperatorScript*& self() {
+    static OperatorScript* script;
     return script;
   }
-  static int now(struct timespec *ts) { return self()->clock_.do_now(ts); }
+  static int now(struct timespec* ts) { return self()->clock_.do_now(ts); }
   static time_t wall(void) { return self()->clock_.do_wall(); }
-  static int sleep(const struct timespec *d) { return self()->clock_.do_sleep(d); }
-  static int timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex, const struct timespec *dl) {
-    OperatorScript *s = self();
+  static int sleep(const struct timespec* d) { return self()->clock_.do_sleep(d); }
+  static int timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* dl) {
+    OperatorScript* s = self();
     step next{-1, nullptr};
     {
       std::lock_guard<std::mutex> lock(s->mutex_);

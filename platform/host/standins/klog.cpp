@@ -18,7 +18,7 @@ static int log_priority(int level) {
   return ANDROID_LOG_DEBUG;
 }
 
-void klog_writev(int level, const struct iovec *iov, int iov_count) {
+void klog_writev(int level, const struct iovec* iov, int iov_count) {
   if (level > g_level.load()) return;
   char line[1024];
   size_t used = 0;
@@ -32,7 +32,7 @@ void klog_writev(int level, const struct iovec *iov, int iov_count) {
   __android_log_write(log_priority(level), "klog", line);
 }
 
-void klog_write(int level, const char *fmt, ...) {
+void klog_write(int level, const char* fmt, ...) {
   char line[1024];
   va_list ap;
   va_start(ap, fmt);

@@ -18,15 +18,15 @@
 
 static pthread_mutex_t g_property_lock = PTHREAD_MUTEX_INITIALIZER;
 
-static bool property_file(char *path, size_t size) {
+static bool property_file(char* path, size_t size) {
   return dev_path(path, size, HOST_PROPERTY_FILE) == 0;
 }
 
-static std::vector<std::string> read_lines(const char *path) {
+static std::vector<std::string> read_lines(const char* path) {
   std::vector<std::string> lines;
-  FILE *f = fopen(path, "re");
+  FILE* f = fopen(path, "re");
   if (f == NULL) return lines;
-  char *line = NULL;
+  char* line = NULL;
   size_t cap = 0;
   ssize_t n;
   while ((n = getline(&line, &cap, f)) >= 0) {
@@ -38,18 +38,18 @@ static std::vector<std::string> read_lines(const char *path) {
   return lines;
 }
 
-static bool key_matches(const std::string &line, const char *key, size_t key_len) {
+static bool key_matches(const std::string& line, const char* key, size_t key_len) {
   return line.size() > key_len && line.compare(0, key_len, key) == 0 && line[key_len] == '=';
 }
 
-int property_get(const char *key, char *value, const char *default_value) {
-  const char *found = NULL;
+int property_get(const char* key, char* value, const char* default_value) {
+  const char* found = NULL;
   std::string stored;
   char path[PATH_MAX];
   pthread_mutex_lock(&g_property_lock);
   if (key != NULL && property_file(path, sizeof(path))) {
     size_t key_len = strlen(key);
-    for (const std::string &line : read_lines(path)) {
+    for (const std::string& line : read_lines(path)) {
       if (key_matches(line, key, key_len)) {
         stored = line.substr(key_len + 1);
         found = stored.c_str();
@@ -68,7 +68,7 @@ int property_get(const char *key, char *value, const char *default_value) {
   return (int)len;
 }
 
-int property_set(const char *key, const char *value) {
+int property_set(const char* key, const char* value) {
   if (value == NULL) value = "";
   if (key == NULL || key[0] == '\0' || strpbrk(key, "=\n\r") != NULL ||
       strpbrk(value, "\n\r") != NULL || strlen(value) >= PROPERTY_VALUE_MAX) {
@@ -86,17 +86,17 @@ int property_set(const char *key, const char *value) {
   size_t key_len = strlen(key);
   std::string entry = std::string(key) + "=" + value;
   bool replaced = false;
-  for (std::string &line : lines) {
+  for (std::string& line : lines) {
     if (key_matches(line, key, key_len)) {
       line = entry;
       replaced = true;
     }
   }
   if (!replaced) lines.push_back(entry);
-  FILE *f = fopen(tmp, "we");
+  FILE* f = fopen(tmp, "we");
   if (f != NULL) {
     bool ok = true;
-    for (const std::string &line : lines) ok = ok && fprintf(f, "%s\n", line.c_str()) >= 0;
+    for (const std::string& line : lines) ok = ok && fprintf(f, "%s\n", line.c_str()) >= 0;
     ok = (fflush(f) == 0) && ok;
     ok = (fclose(f) == 0) && ok;
     if (ok && rename(tmp, path) == 0) {

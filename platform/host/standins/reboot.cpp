@@ -15,12 +15,12 @@ static pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
 static struct host_reboot_request g_requests[MAX_REQUESTS];
 static int g_count;
 
-int android_reboot(unsigned cmd, int flags, const char *arg) {
+int android_reboot(unsigned cmd, int flags, const char* arg) {
   __android_log_print(ANDROID_LOG_INFO, "host", "%s: cmd=0x%x flags=%d arg=%s\n", __func__, cmd,
                       flags, arg ? arg : "(null)");
   pthread_mutex_lock(&g_lock);
   if (g_count < MAX_REQUESTS) {
-    struct host_reboot_request *r = &g_requests[g_count++];
+    struct host_reboot_request* r = &g_requests[g_count++];
     r->cmd = cmd;
     r->flags = flags;
     snprintf(r->arg, sizeof(r->arg), "%s", arg ? arg : "");
@@ -36,7 +36,7 @@ int host_reboot_count(void) {
   return n;
 }
 
-int host_reboot_get(int i, struct host_reboot_request *out) {
+int host_reboot_get(int i, struct host_reboot_request* out) {
   int rc = -1;
   pthread_mutex_lock(&g_lock);
   if (i >= 0 && i < g_count) {

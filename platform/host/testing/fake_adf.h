@@ -22,8 +22,8 @@ struct FakeAdfInterface {
   uint32_t flags = ADF_INTF_FLAG_PRIMARY;
   uint16_t width = 64;
   uint16_t height = 48;
-  uint32_t pitch = 0;     // 0: width * 4
-  int max_buffers = 2;    // further allocations fail with ENOMEM
+  uint32_t pitch = 0;   // 0: width * 4
+  int max_buffers = 2;  // further allocations fail with ENOMEM
 };
 
 struct FakeAdfEngine {
@@ -44,8 +44,8 @@ class FakeAdf : public std::enable_shared_from_this<FakeAdf> {
   explicit FakeAdf(uint32_t device_id) : device_id_(device_id) {}
   ~FakeAdf();
 
-  void add_interface(const FakeAdfInterface &intf);
-  void add_engine(const FakeAdfEngine &engine);
+  void add_interface(const FakeAdfInterface& intf);
+  void add_engine(const FakeAdfEngine& engine);
   // Lists engine as attachable to interface in the device data.
   void allow(uint32_t engine, uint32_t interface);
   // Error number ADF_ATTACH answers with (0: success).
@@ -54,21 +54,21 @@ class FakeAdf : public std::enable_shared_from_this<FakeAdf> {
   void set_release_fences(bool on) { fences_ = on; }
 
   // Registers every node with the kernel.
-  void install(FakeKernel &kernel);
+  void install(FakeKernel& kernel);
 
   std::vector<std::pair<uint32_t, uint32_t>> attaches() const;  // (engine, interface)
   std::vector<FakeAdfPost> posts() const;
   std::vector<int> blanks() const;  // DPMS modes, in order
   int buffers_allocated() const;
-  std::vector<int> fences() const;  // release fences handed out
+  std::vector<int> fences() const;      // release fences handed out
   std::vector<int> buffer_fds() const;  // buffer descriptors handed out
   // First 4-byte pixel of an allocated buffer, read through its memfd.
   uint32_t buffer_pixel(int buffer, int x, int y) const;
 
   // Node entries.
-  int device_ioctl(uint32_t device, unsigned long request, void *arg);
-  int interface_ioctl(uint32_t interface, unsigned long request, void *arg);
-  int engine_ioctl(uint32_t engine, unsigned long request, void *arg);
+  int device_ioctl(uint32_t device, unsigned long request, void* arg);
+  int interface_ioctl(uint32_t interface, unsigned long request, void* arg);
+  int engine_ioctl(uint32_t engine, unsigned long request, void* arg);
 
  private:
   struct Buffer {
@@ -76,7 +76,7 @@ class FakeAdf : public std::enable_shared_from_this<FakeAdf> {
     int handed_fd;  // the descriptor handed to the caller
     uint32_t pitch;
   };
-  const FakeAdfInterface *interface(uint32_t id) const;
+  const FakeAdfInterface* interface(uint32_t id) const;
 
   uint32_t device_id_;
   mutable std::mutex mutex_;

@@ -9,18 +9,20 @@
 
 namespace hosttest {
 
-static std::atomic<FakeClock *> g_clock{nullptr};
+static std::atomic<FakeClock*> g_clock{nullptr};
 
-static int table_now(struct timespec *ts) { return g_clock.load()->do_now(ts); }
+static int table_now(struct timespec* ts) { return g_clock.load()->do_now(ts); }
 static time_t table_wall(void) { return g_clock.load()->do_wall(); }
-static int table_sleep(const struct timespec *d) { return g_clock.load()->do_sleep(d); }
-static int table_timedwait(pthread_cond_t *c, pthread_mutex_t *m, const struct timespec *dl) {
+static int table_sleep(const struct timespec* d) { return g_clock.load()->do_sleep(d); }
+static int table_timedwait(pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* dl) {
   return g_clock.load()->do_timedwait(c, m, dl);
 }
 static const struct clock_ops g_fake_ops = {table_now, table_wall, table_sleep, table_timedwait};
 
 FakeClock::FakeClock()
-    : previous_(g_clock.load()), previous_ops_(clock_ops_in_use()), now_{1000, 0},
+    : previous_(g_clock.load()),
+      previous_ops_(clock_ops_in_use()),
+      now_{1000, 0},
       wall_base_(1767225600) {
   g_clock.store(this);
   clock_set_ops(&g_fake_ops);
@@ -66,14 +68,14 @@ void FakeClock::set_real_wait_ms(int ms) {
   real_wait_ms_ = ms;
 }
 
-int FakeClock::do_now(struct timespec *ts) {
+int FakeClock::do_now(struct timespec* ts) {
   *ts = now();
   return 0;
 }
 
 time_t FakeClock::do_wall() { return wall(); }
 
-int FakeClock::do_sleep(const struct timespec *d) {
+int FakeClock::do_sleep(const struct timespec* d) {
   int64_t ms = (int64_t)d->tv_sec * 1000 + d->tv_nsec / 1000000;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -85,12 +87,12 @@ int FakeClock::do_sleep(const struct timespec *d) {
   return 0;
 }
 
-static bool before(const struct timespec &a, const struct timespec &b) {
+static bool before(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-int FakeClock::do_timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex,
-                            const struct timespec *deadline) {
+int FakeClock::do_timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex,
+                            const struct timespec* deadline) {
   int real_ms;
   {
     std::lock_guard<std::mutex> lock(mutex_);

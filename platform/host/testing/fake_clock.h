@@ -16,8 +16,8 @@ class FakeClock {
  public:
   FakeClock();   // installs itself
   ~FakeClock();  // restores the clock it replaced
-  FakeClock(const FakeClock &) = delete;
-  FakeClock &operator=(const FakeClock &) = delete;
+  FakeClock(const FakeClock&) = delete;
+  FakeClock& operator=(const FakeClock&) = delete;
 
   struct timespec now() const;
   time_t wall() const;
@@ -30,14 +30,14 @@ class FakeClock {
   void set_real_wait_ms(int ms);
 
   // Table entries.
-  int do_now(struct timespec *ts);
+  int do_now(struct timespec* ts);
   time_t do_wall();
-  int do_sleep(const struct timespec *d);
-  int do_timedwait(pthread_cond_t *cond, pthread_mutex_t *mutex, const struct timespec *deadline);
+  int do_sleep(const struct timespec* d);
+  int do_timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* deadline);
 
  private:
-  FakeClock *previous_;
-  const struct clock_ops *previous_ops_;
+  FakeClock* previous_;
+  const struct clock_ops* previous_ops_;
   mutable std::mutex mutex_;
   struct timespec now_;
   time_t wall_base_;

@@ -15,8 +15,8 @@ class FakeCommands {
  public:
   FakeCommands();   // installs itself
   ~FakeCommands();  // restores the runner it replaced
-  FakeCommands(const FakeCommands &) = delete;
-  FakeCommands &operator=(const FakeCommands &) = delete;
+  FakeCommands(const FakeCommands&) = delete;
+  FakeCommands& operator=(const FakeCommands&) = delete;
 
   // Every command in order: a shell command as given, a spawned program as
   // its arguments joined by single blanks, with " &" for a background start.
@@ -25,19 +25,19 @@ class FakeCommands {
   // Result of the commands that begin with prefix (the longest prefix
   // wins): the wait status for system/spawn, -1 for "cannot start". The
   // default is a clean exit (0).
-  void set_status(const std::string &prefix, int status);
+  void set_status(const std::string& prefix, int status);
   // Output that popen() of commands beginning with prefix reads.
-  void set_output(const std::string &prefix, const std::string &output);
+  void set_output(const std::string& prefix, const std::string& output);
 
   // Table entries.
-  int do_system(const char *command);
-  int do_spawn(const char *const argv[], int background);
-  FILE *do_popen(const char *command, const char *type);
+  int do_system(const char* command);
+  int do_spawn(const char* const argv[], int background);
+  FILE* do_popen(const char* command, const char* type);
 
  private:
-  int status_for(const std::string &command) const;
-  FakeCommands *previous_;
-  const struct command_runner *previous_runner_;
+  int status_for(const std::string& command) const;
+  FakeCommands* previous_;
+  const struct command_runner* previous_runner_;
   mutable std::mutex mutex_;
   std::vector<std::string> commands_;
   std::map<std::string, int> status_;

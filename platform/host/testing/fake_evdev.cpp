@@ -21,13 +21,13 @@ FakeEvdev::~FakeEvdev() {
   if (write_fd_ >= 0) close(write_fd_);
 }
 
-std::shared_ptr<FakeEvdev> FakeEvdev::install(FakeKernel &kernel, const std::string &device_path) {
+std::shared_ptr<FakeEvdev> FakeEvdev::install(FakeKernel& kernel, const std::string& device_path) {
   auto dev = std::make_shared<FakeEvdev>();
   kernel.add(device_path, dev);
   return dev;
 }
 
-void FakeEvdev::set_name(const std::string &name) {
+void FakeEvdev::set_name(const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   has_name_ = true;
   name_ = name;
@@ -54,7 +54,7 @@ void FakeEvdev::send(int type, int code, int value) {
   send_bytes(&ev, sizeof(ev));
 }
 
-void FakeEvdev::send_bytes(const void *bytes, size_t n) {
+void FakeEvdev::send_bytes(const void* bytes, size_t n) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (write_fd_ < 0 || write(write_fd_, bytes, n) != (ssize_t)n) {
     throw std::runtime_error("fake evdev write failed");
@@ -72,7 +72,7 @@ void FakeEvdev::fail_reads(int err) {
   read_error_ = err;
 }
 
-int FakeEvdev::open(const std::string &, int) {
+int FakeEvdev::open(const std::string&, int) {
   std::lock_guard<std::mutex> lock(mutex_);
   last_fd_ = fcntl(read_fd_, F_DUPFD_CLOEXEC, 3);
   return last_fd_;
@@ -83,7 +83,7 @@ int FakeEvdev::last_fd() const {
   return last_fd_;
 }
 
-int FakeEvdev::ioctl(int, unsigned long request, void *arg) {
+int FakeEvdev::ioctl(int, unsigned long request, void* arg) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (_IOC_TYPE(request) == 'E' && _IOC_NR(request) == 0x06 && _IOC_DIR(request) == _IOC_READ) {
     // EVIOCGNAME(len): as the kernel, the name and its NUL as far as they fit.
@@ -110,7 +110,7 @@ int FakeEvdev::ioctl(int, unsigned long request, void *arg) {
   return -1;
 }
 
-ssize_t FakeEvdev::read(int fd, void *buf, size_t count) {
+ssize_t FakeEvdev::read(int fd, void* buf, size_t count) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (read_error_ != 0) {

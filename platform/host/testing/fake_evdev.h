@@ -19,10 +19,10 @@ class FakeEvdev : public FakeNode {
   ~FakeEvdev() override;
 
   // Registers the node at device_path ("/dev/input/event0").
-  static std::shared_ptr<FakeEvdev> install(FakeKernel &kernel, const std::string &device_path);
+  static std::shared_ptr<FakeEvdev> install(FakeKernel& kernel, const std::string& device_path);
 
   // The name EVIOCGNAME answers with; without one EVIOCGNAME fails.
-  void set_name(const std::string &name);
+  void set_name(const std::string& name);
   // Range EVIOCGABS answers with for an axis (ABS_MT_POSITION_X, ...).
   void set_abs(int axis, int minimum, int maximum);
   // A multi-touch screen: both position axes 0..max.
@@ -30,7 +30,7 @@ class FakeEvdev : public FakeNode {
 
   void send(int type, int code, int value);
   // Writes raw bytes (for short events).
-  void send_bytes(const void *bytes, size_t n);
+  void send_bytes(const void* bytes, size_t n);
   // Closes the writing end: readers see end of input and POLLHUP.
   void hang_up();
   // Reads fail with err from now on (0: normal reads).
@@ -38,9 +38,9 @@ class FakeEvdev : public FakeNode {
   // The descriptor the last open handed out (-1 before any).
   int last_fd() const;
 
-  int open(const std::string &host_path, int flags) override;
-  int ioctl(int fd, unsigned long request, void *arg) override;
-  ssize_t read(int fd, void *buf, size_t count) override;
+  int open(const std::string& host_path, int flags) override;
+  int ioctl(int fd, unsigned long request, void* arg) override;
+  ssize_t read(int fd, void* buf, size_t count) override;
 
  private:
   mutable std::mutex mutex_;

@@ -10,7 +10,7 @@
 
 namespace hosttest {
 
-FakeFramebuffer::FakeFramebuffer(const FakeFbConfig &c) {
+FakeFramebuffer::FakeFramebuffer(const FakeFbConfig& c) {
   var_.xres = var_.xres_virtual = c.xres;
   var_.yres = c.yres;
   var_.yres_virtual = c.yres * (c.screens ? c.screens : 1);
@@ -23,8 +23,8 @@ FakeFramebuffer::FakeFramebuffer(const FakeFbConfig &c) {
   snprintf(fix_.id, sizeof(fix_.id), "fakefb");
 }
 
-std::shared_ptr<FakeFramebuffer> FakeFramebuffer::install(FakeKernel &kernel,
-                                                          const FakeFbConfig &config) {
+std::shared_ptr<FakeFramebuffer> FakeFramebuffer::install(FakeKernel& kernel,
+                                                          const FakeFbConfig& config) {
   auto fb = std::make_shared<FakeFramebuffer>(config);
   kernel.add("/dev/graphics/fb0", fb);
   char path[PATH_MAX];
@@ -60,8 +60,8 @@ std::vector<uint8_t> FakeFramebuffer::memory() const {
 }
 
 uint32_t FakeFramebuffer::pixel(int screen, int x, int y) const {
-  size_t at = (size_t)screen * fix_.line_length * var_.yres + (size_t)y * fix_.line_length +
-              (size_t)x * 4;
+  size_t at =
+      (size_t)screen * fix_.line_length * var_.yres + (size_t)y * fix_.line_length + (size_t)x * 4;
   uint32_t v = 0;
   int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
@@ -70,29 +70,25 @@ uint32_t FakeFramebuffer::pixel(int screen, int x, int y) const {
   return v;
 }
 
-int FakeFramebuffer::open(const std::string &host_path, int flags) {
+int FakeFramebuffer::open(const std::string& host_path, int flags) {
   return ::open(host_path.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
 }
 
-int FakeFramebuffer::ioctl(int fd, unsigned long request, void *arg) {
+int FakeFramebuffer::ioctl(int fd, unsigned long request, void* arg) {
   (void)fd;
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto &f : failures_) {
+  for (const auto& f : failures_) {
     if (f.first == request) {
       errno = f.second;
       return -1;
     }
   }
   switch (request) {
-    case FBIOGET_VSCREENINFO:
-      memcpy(arg, &var_, sizeof(var_));
-      return 0;
-    case FBIOGET_FSCREENINFO:
-      memcpy(arg, &fix_, sizeof(fix_));
-      return 0;
+    case FBIOGET_VSCREENINFO: memcpy(arg, &var_, sizeof(var_)); return 0;
+    case FBIOGET_FSCREENINFO: memcpy(arg, &fix_, sizeof(fix_)); return 0;
     case FBIOPUT_VSCREENINFO:
     case FBIOPAN_DISPLAY: {
-      const fb_var_screeninfo *v = (const fb_var_screeninfo *)arg;
+      const fb_var_screeninfo* v = (const fb_var_screeninfo*)arg;
       if (v->yoffset + var_.yres > var_.yres_virtual) {
         errno = EINVAL;
         return -1;
@@ -101,12 +97,8 @@ int FakeFramebuffer::ioctl(int fd, unsigned long request, void *arg) {
       shown_.push_back(v->yoffset);
       return 0;
     }
-    case FBIOBLANK:
-      blanks_.push_back((int)(intptr_t)arg);
-      return 0;
-    default:
-      errno = ENOTTY;
-      return -1;
+    case FBIOBLANK: blanks_.push_back((int)(intptr_t)arg); return 0;
+    default: errno = ENOTTY; return -1;
   }
 }
 

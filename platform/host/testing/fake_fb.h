@@ -26,15 +26,15 @@ struct FakeFbConfig {
 
 class FakeFramebuffer : public FakeNode {
  public:
-  explicit FakeFramebuffer(const FakeFbConfig &config);
+  explicit FakeFramebuffer(const FakeFbConfig& config);
 
   // Registers the node at /dev/graphics/fb0 and makes its memory file.
-  static std::shared_ptr<FakeFramebuffer> install(FakeKernel &kernel, const FakeFbConfig &config);
+  static std::shared_ptr<FakeFramebuffer> install(FakeKernel& kernel, const FakeFbConfig& config);
 
   // Makes one ioctl request fail with err.
   void fail_ioctl(unsigned long request, int err);
 
-  const fb_fix_screeninfo &fix() const { return fix_; }
+  const fb_fix_screeninfo& fix() const { return fix_; }
   // yoffset of every FBIOPUT_VSCREENINFO / FBIOPAN_DISPLAY, in order.
   std::vector<uint32_t> shown_offsets() const;
   // FBIOBLANK modes, in order.
@@ -44,8 +44,8 @@ class FakeFramebuffer : public FakeNode {
   // One 4-byte pixel of screen n (n = 0 at offset 0, 1 after yres rows).
   uint32_t pixel(int screen, int x, int y) const;
 
-  int open(const std::string &host_path, int flags) override;
-  int ioctl(int fd, unsigned long request, void *arg) override;
+  int open(const std::string& host_path, int flags) override;
+  int ioctl(int fd, unsigned long request, void* arg) override;
 
  private:
   mutable std::mutex mutex_;

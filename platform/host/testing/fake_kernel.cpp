@@ -14,15 +14,17 @@
 
 namespace hosttest {
 
-static std::atomic<FakeKernel *> g_kernel{nullptr};
+static std::atomic<FakeKernel*> g_kernel{nullptr};
 
-static int table_open(const char *p, int f, mode_t m) { return g_kernel.load()->do_open(p, f, m); }
-static int table_openat(int d, const char *n, int f, mode_t m) {
+static int table_open(const char* p, int f, mode_t m) { return g_kernel.load()->do_open(p, f, m); }
+static int table_openat(int d, const char* n, int f, mode_t m) {
   return g_kernel.load()->do_openat(d, n, f, m);
 }
 static int table_close(int fd) { return g_kernel.load()->do_close(fd); }
-static ssize_t table_read(int fd, void *b, size_t n) { return g_kernel.load()->do_read(fd, b, n); }
-static int table_ioctl(int fd, unsigned long r, void *a) { return g_kernel.load()->do_ioctl(fd, r, a); }
+static ssize_t table_read(int fd, void* b, size_t n) { return g_kernel.load()->do_read(fd, b, n); }
+static int table_ioctl(int fd, unsigned long r, void* a) {
+  return g_kernel.load()->do_ioctl(fd, r, a);
+}
 
 static struct kernel_ops make_table() {
   struct kernel_ops ops = *kernel_libc_ops();
@@ -35,11 +37,11 @@ static struct kernel_ops make_table() {
 }
 static const struct kernel_ops g_fake_ops = make_table();
 
-int FakeNode::open(const std::string &host_path, int flags) {
+int FakeNode::open(const std::string& host_path, int flags) {
   return ::open(host_path.c_str(), flags | O_CLOEXEC);
 }
 
-int FakeNode::ioctl(int fd, unsigned long request, void *arg) {
+int FakeNode::ioctl(int fd, unsigned long request, void* arg) {
   (void)fd;
   (void)request;
   (void)arg;
@@ -47,7 +49,7 @@ int FakeNode::ioctl(int fd, unsigned long request, void *arg) {
   return -1;
 }
 
-ssize_t FakeNode::read(int fd, void *buf, size_t count) { return ::read(fd, buf, count); }
+ssize_t FakeNode::read(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
 
 FakeKernel::FakeKernel()
     : previous_(g_kernel.load()), previous_ops_(kernel_ops()), root_(dev_root()) {
@@ -60,7 +62,7 @@ FakeKernel::~FakeKernel() {
   kernel_set_ops(previous_ops_);
 }
 
-static void make_node_file(const std::string &host_path) {
+static void make_node_file(const std::string& host_path) {
   for (size_t i = 1; i < host_path.size(); i++) {
     if (host_path[i] == '/') mkdir(host_path.substr(0, i).c_str(), 0755);
   }
@@ -68,19 +70,19 @@ static void make_node_file(const std::string &host_path) {
   if (fd >= 0) ::close(fd);
 }
 
-static std::string resolve(const std::string &device_path) {
+static std::string resolve(const std::string& device_path) {
   char out[PATH_MAX];
   return dev_path(out, sizeof(out), device_path.c_str()) == 0 ? out : device_path;
 }
 
-void FakeKernel::add(const std::string &device_path, std::shared_ptr<FakeNode> node) {
+void FakeKernel::add(const std::string& device_path, std::shared_ptr<FakeNode> node) {
   std::string host = resolve(device_path);
   make_node_file(host);
   std::lock_guard<std::mutex> lock(mutex_);
   nodes_[host] = std::move(node);
 }
 
-void FakeKernel::fail_open(const std::string &device_path, int err) {
+void FakeKernel::fail_open(const std::string& device_path, int err) {
   std::string host = resolve(device_path);
   std::lock_guard<std::mutex> lock(mutex_);
   open_errors_[host] = err;
@@ -101,14 +103,14 @@ int FakeKernel::open_node_count() const {
   return (int)fds_.size();
 }
 
-std::string FakeKernel::device_path_of(const std::string &host_path) const {
+std::string FakeKernel::device_path_of(const std::string& host_path) const {
   if (!root_.empty() && host_path.compare(0, root_.size(), root_) == 0) {
     return host_path.substr(root_.size());
   }
   return host_path;
 }
 
-int FakeKernel::do_open(const char *path, int flags, mode_t mode) {
+int FakeKernel::do_open(const char* path, int flags, mode_t mode) {
   std::string host = path;
   std::shared_ptr<FakeNode> node;
   {
@@ -131,7 +133,7 @@ int FakeKernel::do_open(const char *path, int flags, mode_t mode) {
   return fd;
 }
 
-int FakeKernel::do_openat(int dirfd, const char *name, int flags, mode_t mode) {
+int FakeKernel::do_openat(int dirfd, const char* name, int flags, mode_t mode) {
   if (name[0] == '/') return do_open(name, flags, mode);
   char link[64], dir[PATH_MAX];
   snprintf(link, sizeof(link), "/proc/self/fd/%d", dirfd);
@@ -161,12 +163,12 @@ int FakeKernel::do_close(int fd) {
   return ::close(fd);
 }
 
-ssize_t FakeKernel::do_read(int fd, void *buf, size_t count) {
+ssize_t FakeKernel::do_read(int fd, void* buf, size_t count) {
   std::shared_ptr<FakeNode> node = node_of(fd);
   return node ? node->read(fd, buf, count) : ::read(fd, buf, count);
 }
 
-int FakeKernel::do_ioctl(int fd, unsigned long request, void *arg) {
+int FakeKernel::do_ioctl(int fd, unsigned long request, void* arg) {
   std::shared_ptr<FakeNode> node = node_of(fd);
   return node ? node->ioctl(fd, request, arg) : ::ioctl(fd, request, arg);
 }

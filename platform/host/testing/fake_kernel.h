@@ -26,11 +26,11 @@ class FakeNode {
   virtual ~FakeNode() = default;
   // Opens the node; returns a descriptor or -1 with errno set. The default
   // opens the fixture file itself.
-  virtual int open(const std::string &host_path, int flags);
+  virtual int open(const std::string& host_path, int flags);
   // Default: -1 with ENOTTY.
-  virtual int ioctl(int fd, unsigned long request, void *arg);
+  virtual int ioctl(int fd, unsigned long request, void* arg);
   // Default: read(2).
-  virtual ssize_t read(int fd, void *buf, size_t count);
+  virtual ssize_t read(int fd, void* buf, size_t count);
   // Called before the descriptor is closed.
   virtual void closed(int fd) { (void)fd; }
 };
@@ -39,13 +39,13 @@ class FakeKernel {
  public:
   FakeKernel();   // installs itself
   ~FakeKernel();  // restores the table it replaced
-  FakeKernel(const FakeKernel &) = delete;
-  FakeKernel &operator=(const FakeKernel &) = delete;
+  FakeKernel(const FakeKernel&) = delete;
+  FakeKernel& operator=(const FakeKernel&) = delete;
 
   // Puts node behind a device path ("/dev/graphics/fb0").
-  void add(const std::string &device_path, std::shared_ptr<FakeNode> node);
+  void add(const std::string& device_path, std::shared_ptr<FakeNode> node);
   // Makes a failing open of a device path (errno err), node or not.
-  void fail_open(const std::string &device_path, int err);
+  void fail_open(const std::string& device_path, int err);
 
   // Device paths opened (through a node or not), in order.
   std::vector<std::string> opened() const;
@@ -55,18 +55,18 @@ class FakeKernel {
   int open_node_count() const;
 
   // Table entries.
-  int do_open(const char *path, int flags, mode_t mode);
-  int do_openat(int dirfd, const char *name, int flags, mode_t mode);
+  int do_open(const char* path, int flags, mode_t mode);
+  int do_openat(int dirfd, const char* name, int flags, mode_t mode);
   int do_close(int fd);
-  ssize_t do_read(int fd, void *buf, size_t count);
-  int do_ioctl(int fd, unsigned long request, void *arg);
+  ssize_t do_read(int fd, void* buf, size_t count);
+  int do_ioctl(int fd, unsigned long request, void* arg);
 
  private:
   std::shared_ptr<FakeNode> node_of(int fd) const;
-  std::string device_path_of(const std::string &host_path) const;
+  std::string device_path_of(const std::string& host_path) const;
 
-  FakeKernel *previous_;
-  const struct kernel_ops *previous_ops_;
+  FakeKernel* previous_;
+  const struct kernel_ops* previous_ops_;
   mutable std::mutex mutex_;
   std::string root_;
   std::map<std::string, std::shared_ptr<FakeNode>> nodes_;  // by host path

@@ -17,16 +17,16 @@
 namespace hosttest {
 
 FixtureRoot::FixtureRoot() : previous_(dev_root()) {
-  const char *tmp = getenv("TMPDIR");
+  const char* tmp = getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lcroot.XXXXXX";
-  char *made = mkdtemp(&pattern[0]);
+  char* made = mkdtemp(&pattern[0]);
   if (made == nullptr) throw std::runtime_error("mkdtemp failed");
   char real[PATH_MAX];
   root_ = realpath(made, real) ? real : made;
   dev_set_root(root_.c_str());
 }
 
-static int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
+static int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
   remove(path);
   return 0;
 }
@@ -36,11 +36,11 @@ FixtureRoot::~FixtureRoot() {
   nftw(root_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-std::string FixtureRoot::path(const std::string &device_path) const {
+std::string FixtureRoot::path(const std::string& device_path) const {
   return root_ + (device_path.empty() || device_path[0] != '/' ? "/" : "") + device_path;
 }
 
-void FixtureRoot::mkdirs(const std::string &device_path) const {
+void FixtureRoot::mkdirs(const std::string& device_path) const {
   std::string p = path(device_path);
   for (size_t i = root_.size() + 1; i <= p.size(); i++) {
     if (i == p.size() || p[i] == '/') {
@@ -52,7 +52,7 @@ void FixtureRoot::mkdirs(const std::string &device_path) const {
   }
 }
 
-void FixtureRoot::write(const std::string &device_path, const std::string &content) const {
+void FixtureRoot::write(const std::string& device_path, const std::string& content) const {
   size_t slash = device_path.rfind('/');
   if (slash != std::string::npos && slash > 0) mkdirs(device_path.substr(0, slash));
   std::ofstream out(path(device_path), std::ios::binary | std::ios::trunc);
@@ -60,14 +60,14 @@ void FixtureRoot::write(const std::string &device_path, const std::string &conte
   if (!out) throw std::runtime_error("write " + device_path + " failed");
 }
 
-std::string FixtureRoot::read(const std::string &device_path) const {
+std::string FixtureRoot::read(const std::string& device_path) const {
   std::ifstream in(path(device_path), std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
 
-bool FixtureRoot::exists(const std::string &device_path) const {
+bool FixtureRoot::exists(const std::string& device_path) const {
   struct stat st;
   return lstat(path(device_path).c_str(), &st) == 0;
 }

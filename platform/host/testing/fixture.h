@@ -10,19 +10,19 @@ class FixtureRoot {
  public:
   FixtureRoot();   // makes the directory and sets it as the device root
   ~FixtureRoot();  // restores the previous root and removes the tree
-  FixtureRoot(const FixtureRoot &) = delete;
-  FixtureRoot &operator=(const FixtureRoot &) = delete;
+  FixtureRoot(const FixtureRoot&) = delete;
+  FixtureRoot& operator=(const FixtureRoot&) = delete;
 
-  const std::string &root() const { return root_; }
+  const std::string& root() const { return root_; }
   // Host path of a device path ("/dev/input" -> "<root>/dev/input").
-  std::string path(const std::string &device_path) const;
+  std::string path(const std::string& device_path) const;
   // Creates the directory and its parents.
-  void mkdirs(const std::string &device_path) const;
+  void mkdirs(const std::string& device_path) const;
   // Writes a file (parents created).
-  void write(const std::string &device_path, const std::string &content) const;
+  void write(const std::string& device_path, const std::string& content) const;
   // Contents of a file, or "" when it cannot be read.
-  std::string read(const std::string &device_path) const;
-  bool exists(const std::string &device_path) const;
+  std::string read(const std::string& device_path) const;
+  bool exists(const std::string& device_path) const;
 
  private:
   std::string root_;

@@ -6,10 +6,10 @@
 
 namespace hosttest {
 
-static std::atomic<LogCapture *> g_capture{nullptr};
+static std::atomic<LogCapture*> g_capture{nullptr};
 
-static void capture_logger(const struct __android_logger_data *data, const char *message) {
-  LogCapture *c = g_capture.load();
+static void capture_logger(const struct __android_logger_data* data, const char* message) {
+  LogCapture* c = g_capture.load();
   if (c != nullptr) c->add(data->priority, data->tag, message);
 }
 
@@ -24,7 +24,7 @@ LogCapture::~LogCapture() {
   g_capture.store(nullptr);
 }
 
-void LogCapture::add(int priority, const char *tag, const char *message) {
+void LogCapture::add(int priority, const char* tag, const char* message) {
   std::lock_guard<std::mutex> lock(mutex_);
   lines_.push_back({priority, tag ? tag : "", message ? message : ""});
 }
@@ -34,12 +34,12 @@ std::vector<LogLine> LogCapture::lines() const {
   return lines_;
 }
 
-int LogCapture::count(const std::string &text) const { return count(-1, text); }
+int LogCapture::count(const std::string& text) const { return count(-1, text); }
 
-int LogCapture::count(int priority, const std::string &text) const {
+int LogCapture::count(int priority, const std::string& text) const {
   std::lock_guard<std::mutex> lock(mutex_);
   int n = 0;
-  for (const LogLine &l : lines_) {
+  for (const LogLine& l : lines_) {
     if ((priority < 0 || l.priority == priority) && l.message.find(text) != std::string::npos) n++;
   }
   return n;
@@ -53,7 +53,8 @@ void LogCapture::clear() {
 std::string LogCapture::dump() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string out;
-  for (const LogLine &l : lines_) out += l.tag + ": " + l.message + (l.message.empty() || l.message.back() != '\n' ? "\n" : "");
+  for (const LogLine& l : lines_)
+    out += l.tag + ": " + l.message + (l.message.empty() || l.message.back() != '\n' ? "\n" : "");
   return out;
 }
 

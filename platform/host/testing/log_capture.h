@@ -17,20 +17,20 @@ class LogCapture {
  public:
   LogCapture();   // installs itself as liblog's logger
   ~LogCapture();  // restores the stderr logger
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<LogLine> lines() const;
   // Number of lines whose message contains text (any tag, any priority).
-  int count(const std::string &text) const;
-  bool contains(const std::string &text) const { return count(text) > 0; }
+  int count(const std::string& text) const;
+  bool contains(const std::string& text) const { return count(text) > 0; }
   // Same, only lines of the given priority (ANDROID_LOG_*).
-  int count(int priority, const std::string &text) const;
+  int count(int priority, const std::string& text) const;
   void clear();
   // All messages, one per line, for failure output.
   std::string dump() const;
 
-  void add(int priority, const char *tag, const char *message);
+  void add(int priority, const char* tag, const char* message);
 
  private:
   mutable std::mutex mutex_;

@@ -32,7 +32,7 @@ TEST_F(DevPathTest, PrefixesAbsolutePathsWithTheRoot) {
       {"/tmp/phone", "relative/file", "relative/file"},
       {nullptr, "/data", "/data"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     dev_set_root(c.root);
     char out[PATH_MAX];
@@ -57,14 +57,14 @@ TEST_F(DevPathTest, APathThatDoesNotFitIsAnError) {
 }
 
 TEST(CommandRunner, TheDefaultRunnerRunsProgramsWithoutAShell) {
-  const char *ok[] = {"/bin/true", nullptr};
+  const char* ok[] = {"/bin/true", nullptr};
   EXPECT_TRUE(cmd_succeeded(cmd_spawn(ok, CMD_WAIT)));
-  const char *fails[] = {"/bin/sh", "-c", "exit 3", nullptr};
+  const char* fails[] = {"/bin/sh", "-c", "exit 3", nullptr};
   int status = cmd_spawn(fails, CMD_WAIT);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3);
   EXPECT_FALSE(cmd_succeeded(status));
-  const char *missing[] = {"/nonexistent/program", nullptr};
+  const char* missing[] = {"/nonexistent/program", nullptr};
   // -1, or 127 from the child where the C library reports a failed exec
   // that way (emulated 32-bit runs).
   EXPECT_FALSE(cmd_succeeded(cmd_spawn(missing, CMD_WAIT)));
@@ -77,18 +77,18 @@ TEST(CommandRunner, TheFakeRecordsAndScriptsCommands) {
   fake.set_status("sync", 1 << 8);
   fake.set_status("/system/bin/logcat", -1);
   fake.set_output("getprop", "ro.x\n");
-  const char *logcat[] = {"/system/bin/logcat", "-v", "threadtime", nullptr};
+  const char* logcat[] = {"/system/bin/logcat", "-v", "threadtime", nullptr};
   EXPECT_EQ(cmd_spawn(logcat, CMD_BACKGROUND), -1);
   EXPECT_FALSE(cmd_succeeded(cmd_system("sync")));
   EXPECT_TRUE(cmd_succeeded(cmd_system("echo")));
-  FILE *f = cmd_popen("getprop ro.x", "r");
+  FILE* f = cmd_popen("getprop ro.x", "r");
   ASSERT_NE(f, nullptr);
   char line[32] = {};
   ASSERT_NE(fgets(line, sizeof(line), f), nullptr);
   EXPECT_STREQ(line, "ro.x\n");
   EXPECT_EQ(cmd_pclose(f), 0);
-  EXPECT_EQ(fake.commands(), std::vector<std::string>({"/system/bin/logcat -v threadtime &",
-                                                       "sync", "echo", "getprop ro.x"}));
+  EXPECT_EQ(fake.commands(), std::vector<std::string>({"/system/bin/logcat -v threadtime &", "sync",
+                                                       "echo", "getprop ro.x"}));
 }
 
 TEST(Clock, TimespecArithmeticStaysNormalised) {
@@ -104,7 +104,7 @@ TEST(Clock, TimespecArithmeticStaysNormalised) {
       {10, 500000000, -600, 9, 900000000},
       {10, 0, -10000, 0, 0},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     struct timespec ts = {c.sec, c.nsec};
     timespec_add_ms(&ts, c.add_ms);
     EXPECT_EQ(ts.tv_sec, c.want_sec);

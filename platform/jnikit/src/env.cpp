@@ -133,7 +133,8 @@ Id checked_lookup(Lookup&& lookup) {
 }  // namespace
 
 jmethodID jniGetMethodID(jclass clazz, const char* name, const char* signature) {
-  return checked_lookup<jmethodID>([&](JNIEnv* env) { return env->GetMethodID(clazz, name, signature); });
+  return checked_lookup<jmethodID>(
+      [&](JNIEnv* env) { return env->GetMethodID(clazz, name, signature); });
 }
 
 jmethodID jniGetStaticMethodID(jclass clazz, const char* name, const char* signature) {
@@ -142,7 +143,8 @@ jmethodID jniGetStaticMethodID(jclass clazz, const char* name, const char* signa
 }
 
 jfieldID jniGetFieldID(jclass clazz, const char* name, const char* signature) {
-  return checked_lookup<jfieldID>([&](JNIEnv* env) { return env->GetFieldID(clazz, name, signature); });
+  return checked_lookup<jfieldID>(
+      [&](JNIEnv* env) { return env->GetFieldID(clazz, name, signature); });
 }
 
 }  // namespace jnikit

@@ -21,8 +21,8 @@ jthrowable new_throwable(JNIEnv* env, const char* path, const std::string& messa
   jmethodID constructor = env->GetMethodID(clazz.get(), "<init>", "(Ljava/lang/String;)V");
   if (!constructor) return nullptr;
   std::u16string text = utf8_to_utf16(message.data(), message.size());
-  LocalRef<jstring> jmessage(
-      env, env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
+  LocalRef<jstring> jmessage(env, env->NewString(reinterpret_cast<const jchar*>(text.data()),
+                                                 static_cast<jsize>(text.size())));
   if (!jmessage) return nullptr;
   return static_cast<jthrowable>(env->NewObject(clazz.get(), constructor, jmessage.get()));
 }

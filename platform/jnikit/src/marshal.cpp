@@ -20,8 +20,8 @@ std::string String::to_native(JNIEnv* env, jstring jstr) {
 
 LocalRef<jstring> String::to_java(JNIEnv* env, const std::string& value) {
   const std::u16string units = utf8_to_utf16(value.data(), value.size());
-  jstring jstr =
-      env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+  jstring jstr = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                static_cast<jsize>(units.size()));
   // A string the VM cannot make is a kit assertion, which replaces the VM's
   // pending error.
   JNIKIT_ASSERT(env, jstr);

@@ -18,7 +18,9 @@ bool JavaProxyCacheTraits::equal(JNIEnv* env, jobject stored, jobject key) {
   return env->IsSameObject(stored, key);
 }
 
-JavaProxyCacheTraits::Strong JavaProxyCacheTraits::lock(JNIEnv*, const Entry& entry) { return entry.lock(); }
+JavaProxyCacheTraits::Strong JavaProxyCacheTraits::lock(JNIEnv*, const Entry& entry) {
+  return entry.lock();
+}
 
 JniCppProxyCacheTraits::Strong JniCppProxyCacheTraits::lock(JNIEnv* env, const Entry& entry) {
   const auto& info = JniClass<WeakReferenceJniInfo>::get();

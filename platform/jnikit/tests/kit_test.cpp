@@ -127,7 +127,8 @@ TEST(StringMarshalling, NullStringIsAKitAssertion) {
   JNIEnv* env = jvmtest::env();
   auto e = expect_jni_exception([&] { jnikit::String::to_native(env, nullptr); });
   EXPECT_EQ(class_name(env, e.java_exception()), "java.lang.Error");
-  EXPECT_THAT(message_of(env, e.java_exception()), MatchesRegex("jnikit \\(marshal\\.cpp:[0-9]+\\): jstr"));
+  EXPECT_THAT(message_of(env, e.java_exception()),
+              MatchesRegex("jnikit \\(marshal\\.cpp:[0-9]+\\): jstr"));
   EXPECT_FALSE(env->ExceptionCheck());
 }
 
@@ -180,11 +181,12 @@ TEST(Exceptions, NativeExceptionsBecomeRuntimeExceptions) {
   }
 }
 
-LocalRef<jobject> hash_map(JNIEnv* env, const std::vector<std::pair<const char*, const char*>>& entries) {
+LocalRef<jobject> hash_map(JNIEnv* env,
+                           const std::vector<std::pair<const char*, const char*>>& entries) {
   auto map = new_object(env, "java/util/HashMap");
   LocalRef<jclass> clazz(env, env->GetObjectClass(map.get()));
-  jmethodID put =
-      env->GetMethodID(clazz.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+  jmethodID put = env->GetMethodID(clazz.get(), "put",
+                                   "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
   for (const auto& e : entries) {
     auto k = jnikit::String::to_java(env, e.first);
     LocalRef<jstring> v(env, e.second ? jnikit::String::to_java(env, e.second).release() : nullptr);
@@ -198,7 +200,8 @@ TEST(StringMapMarshalling, CopiesEveryEntry) {
   JNIEnv* env = jvmtest::env();
   using Map = jnikit::StringMap::CppType;
   EXPECT_EQ(jnikit::StringMap::to_native(env, hash_map(env, {}).get()), Map{});
-  EXPECT_EQ(jnikit::StringMap::to_native(env, hash_map(env, {{"token", "t\xC3\xA9"}, {"uid", "7"}}).get()),
+  EXPECT_EQ(jnikit::StringMap::to_native(
+                env, hash_map(env, {{"token", "t\xC3\xA9"}, {"uid", "7"}}).get()),
             (Map{{"token", "t\xC3\xA9"}, {"uid", "7"}}));
 
   auto absent = jnikit::Optional<jnikit::StringMap>::to_native(env, nullptr);
@@ -253,8 +256,10 @@ TEST(EnumMarshalling, ConvertsByOrdinal) {
 
 TEST(EnumMarshalling, OrdinalWithoutConstantAndNullObjectFail) {
   JNIEnv* env = jvmtest::env();
-  auto out_of_range = expect_jni_exception([&] { NativeTimeUnit::to_java(env, static_cast<time_unit>(7)); });
-  EXPECT_EQ(class_name(env, out_of_range.java_exception()), "java.lang.ArrayIndexOutOfBoundsException");
+  auto out_of_range =
+      expect_jni_exception([&] { NativeTimeUnit::to_java(env, static_cast<time_unit>(7)); });
+  EXPECT_EQ(class_name(env, out_of_range.java_exception()),
+            "java.lang.ArrayIndexOutOfBoundsException");
   auto null_object = expect_jni_exception([&] { NativeTimeUnit::to_native(env, nullptr); });
   EXPECT_EQ(class_name(env, null_object.java_exception()), "java.lang.Error");
   EXPECT_FALSE(env->ExceptionCheck());

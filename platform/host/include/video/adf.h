@@ -77,11 +77,11 @@ struct adf_simple_buffer_alloc {
 struct adf_device_data {
   char name[ADF_NAME_LEN];
   size_t n_attachments;
-  struct adf_attachment_config *attachments;
+  struct adf_attachment_config* attachments;
   size_t n_allowed_attachments;
-  struct adf_attachment_config *allowed_attachments;
+  struct adf_attachment_config* allowed_attachments;
   size_t custom_data_size;
-  void *custom_data;
+  void* custom_data;
 };
 
 // ADF_GET_INTERFACE_DATA, with the same count rules.
@@ -96,18 +96,18 @@ struct adf_interface_data {
   __u16 height_mm;
   struct adf_drm_mode_modeinfo current_mode;
   size_t n_available_modes;
-  struct adf_drm_mode_modeinfo *available_modes;
+  struct adf_drm_mode_modeinfo* available_modes;
   size_t custom_data_size;
-  void *custom_data;
+  void* custom_data;
 };
 
 // ADF_GET_OVERLAY_ENGINE_DATA, with the same count rules.
 struct adf_overlay_engine_data {
   char name[ADF_NAME_LEN];
   size_t n_supported_formats;
-  __u32 *supported_formats;
+  __u32* supported_formats;
   size_t custom_data_size;
-  void *custom_data;
+  void* custom_data;
 };
 
 #define ADF_IOCTL_TYPE 'D'

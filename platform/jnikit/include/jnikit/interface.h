@@ -89,12 +89,12 @@ class JniCppInterface {
     auto handle = std::make_unique<Handle>(cache, object);
     bool adopted = false;
     auto proxy = cache->get(env, type(), object.get(), [&](JNIEnv* e) {
-      LocalRef<jobject> created(
-          e, e->NewObject(info.cpp_proxy_class.get(), info.cpp_proxy_constructor, handle->to_jlong()));
+      LocalRef<jobject> created(e, e->NewObject(info.cpp_proxy_class.get(),
+                                                info.cpp_proxy_constructor, handle->to_jlong()));
       jniExceptionCheck(e);
       const auto& weak_info = JniClass<WeakReferenceJniInfo>::get();
-      LocalRef<jobject> weak_ref(e,
-                                 e->NewObject(weak_info.clazz.get(), weak_info.constructor, created.get()));
+      LocalRef<jobject> weak_ref(
+          e, e->NewObject(weak_info.clazz.get(), weak_info.constructor, created.get()));
       if (!weak_ref) e->ExceptionClear();
       JNIKIT_ASSERT(e, weak_ref);
       GlobalRef<jobject> entry(e, weak_ref.get());

@@ -21,15 +21,16 @@ struct ArrayListJniInfo {
 struct HashMapJniInfo {
   const GlobalRef<jclass> clazz = jniFindClass("java/util/HashMap");
   const jmethodID constructor = jniGetMethodID(clazz.get(), "<init>", "()V");
-  const jmethodID method_put =
-      jniGetMethodID(clazz.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+  const jmethodID method_put = jniGetMethodID(
+      clazz.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
   const jmethodID method_size = jniGetMethodID(clazz.get(), "size", "()I");
   const jmethodID method_entry_set = jniGetMethodID(clazz.get(), "entrySet", "()Ljava/util/Set;");
 };
 
 struct SetJniInfo {
   const GlobalRef<jclass> clazz = jniFindClass("java/util/Set");
-  const jmethodID method_iterator = jniGetMethodID(clazz.get(), "iterator", "()Ljava/util/Iterator;");
+  const jmethodID method_iterator =
+      jniGetMethodID(clazz.get(), "iterator", "()Ljava/util/Iterator;");
 };
 
 struct IteratorJniInfo {
@@ -40,7 +41,8 @@ struct IteratorJniInfo {
 struct MapEntryJniInfo {
   const GlobalRef<jclass> clazz = jniFindClass("java/util/Map$Entry");
   const jmethodID method_get_key = jniGetMethodID(clazz.get(), "getKey", "()Ljava/lang/Object;");
-  const jmethodID method_get_value = jniGetMethodID(clazz.get(), "getValue", "()Ljava/lang/Object;");
+  const jmethodID method_get_value =
+      jniGetMethodID(clazz.get(), "getValue", "()Ljava/lang/Object;");
 };
 
 // Resolved so that the app's Java side is checked for it at load; no

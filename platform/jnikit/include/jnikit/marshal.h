@@ -125,7 +125,9 @@ class JniEnumBinding : public JniEnum {
  public:
   using CppType = E;
   using JniType = jobject;
-  static E to_native(JNIEnv* env, jobject j) { return static_cast<E>(JniClass<Self>::get().ordinal(env, j)); }
+  static E to_native(JNIEnv* env, jobject j) {
+    return static_cast<E>(JniClass<Self>::get().ordinal(env, j));
+  }
   static LocalRef<jobject> to_java(JNIEnv* env, E value) {
     return JniClass<Self>::get().create(env, static_cast<jint>(value));
   }

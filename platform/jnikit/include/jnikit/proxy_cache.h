@@ -113,7 +113,9 @@ class ProxyCache {
     };
     using Slots = std::unordered_multimap<size_t, Slot>;
 
-    static size_t combine(std::type_index type, size_t object_hash) { return type.hash_code() ^ object_hash; }
+    static size_t combine(std::type_index type, size_t object_hash) {
+      return type.hash_code() ^ object_hash;
+    }
 
     typename Slots::iterator find(JNIEnv* env, size_t hash, std::type_index type, Key key) {
       auto range = slots_.equal_range(hash);

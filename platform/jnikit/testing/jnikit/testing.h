@@ -19,7 +19,8 @@ inline std::string class_name(JNIEnv* env, jobject object) {
   jnikit::LocalRef<jclass> clazz(env, env->GetObjectClass(object));
   jnikit::LocalRef<jclass> class_class(env, env->FindClass("java/lang/Class"));
   jmethodID get_name = env->GetMethodID(class_class.get(), "getName", "()Ljava/lang/String;");
-  jnikit::LocalRef<jstring> name(env, static_cast<jstring>(env->CallObjectMethod(clazz.get(), get_name)));
+  jnikit::LocalRef<jstring> name(
+      env, static_cast<jstring>(env->CallObjectMethod(clazz.get(), get_name)));
   jnikit::jniExceptionCheck(env);
   return jnikit::String::to_native(env, name.get());
 }
@@ -28,7 +29,8 @@ inline std::string class_name(JNIEnv* env, jobject object) {
 inline std::string message_of(JNIEnv* env, jthrowable throwable) {
   jnikit::LocalRef<jclass> clazz(env, env->FindClass("java/lang/Throwable"));
   jmethodID get_message = env->GetMethodID(clazz.get(), "getMessage", "()Ljava/lang/String;");
-  jnikit::LocalRef<jstring> message(env, static_cast<jstring>(env->CallObjectMethod(throwable, get_message)));
+  jnikit::LocalRef<jstring> message(
+      env, static_cast<jstring>(env->CallObjectMethod(throwable, get_message)));
   jnikit::jniExceptionCheck(env);
   return message ? jnikit::String::to_native(env, message.get()) : "<null>";
 }

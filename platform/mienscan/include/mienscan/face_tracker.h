@@ -51,7 +51,8 @@ class face_tracker {
 
   // Loads the three model files. Throws std::runtime_error when one of them
   // cannot be read.
-  void load_models(const std::string& detector, const std::string& landmarks, const std::string& mesh);
+  void load_models(const std::string& detector, const std::string& landmarks,
+                   const std::string& mesh);
   void use_68_model();
   void use_high_poly_model();
   void set_calibration(float focalX, float focalY, float centreX, float centreY);

@@ -22,16 +22,16 @@ struct RunCall {
 
 struct Record {
   int modelLoads = 0;
-  std::vector<std::string> modelPaths;  // of the last load
-  Model model = Model::none;            // the last model selected
-  std::vector<Model> modelSelections;   // every selection, in order
-  std::vector<float> calibration;       // the last set_calibration
-  std::vector<bool> randomSampling;     // every use_random_sampling
-  std::vector<bool> seeds;              // every seed_random_engine
-  std::vector<float> averageParameters; // the last set_parameters
-  std::vector<RunCall> runs;            // the latest runs (at most 64)
-  std::vector<uint8_t> lastImage;       // image of the last run
-  std::vector<rectangle_> updates;      // temporal_average::update bounds (the latest 256)
+  std::vector<std::string> modelPaths;   // of the last load
+  Model model = Model::none;             // the last model selected
+  std::vector<Model> modelSelections;    // every selection, in order
+  std::vector<float> calibration;        // the last set_calibration
+  std::vector<bool> randomSampling;      // every use_random_sampling
+  std::vector<bool> seeds;               // every seed_random_engine
+  std::vector<float> averageParameters;  // the last set_parameters
+  std::vector<RunCall> runs;             // the latest runs (at most 64)
+  std::vector<uint8_t> lastImage;        // image of the last run
+  std::vector<rectangle_> updates;       // temporal_average::update bounds (the latest 256)
 };
 
 // Forgets the record and every scripted answer.
@@ -54,7 +54,8 @@ void failNextRun();
 
 // A face centred on (x, y) whose landmarks lie on a circle of `radius`;
 // `landmarkFloats` and `meshFloats` give the list lengths.
-face makeFace(float x, float y, float radius, size_t landmarkFloats = 136, size_t meshFloats = 1071);
+face makeFace(float x, float y, float radius, size_t landmarkFloats = 136,
+              size_t meshFloats = 1071);
 
 }  // namespace script
 }  // namespace nvx

@@ -102,8 +102,8 @@ struct HybridData {
   static jobject create();
   // Cached class and field identifiers of the Java half.
   static jclass javaClass();
-  static jfieldID destructorField();        // HybridData.mDestructor
-  static jfieldID nativePointerField();     // HybridData$Destructor.mNativePointer
+  static jfieldID destructorField();     // HybridData.mDestructor
+  static jfieldID nativePointerField();  // HybridData$Destructor.mNativePointer
 };
 
 struct JString {

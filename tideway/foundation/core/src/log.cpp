@@ -46,8 +46,8 @@ void deliver(Operation op, const char* format, va_list args) {
   if (n < 0) {
     return;
   }
-  size_t length = static_cast<size_t>(n) < kMaxLogMessageBytes ? static_cast<size_t>(n)
-                                                                : kMaxLogMessageBytes;
+  size_t length =
+      static_cast<size_t>(n) < kMaxLogMessageBytes ? static_cast<size_t>(n) : kMaxLogMessageBytes;
   const std::string message(buffer, length);
   const std::string tag(kLogTag);
 

@@ -16,7 +16,8 @@ std::shared_ptr<engine_foundation_gen::Http> ServiceProvider::get_http() {
   return provider_->get_http();
 }
 
-std::shared_ptr<engine_foundation_gen::ThreadLauncher> ServiceProvider::get_backend_thread_launcher() {
+std::shared_ptr<engine_foundation_gen::ThreadLauncher>
+ServiceProvider::get_backend_thread_launcher() {
   return provider_->get_backend_thread_launcher();
 }
 

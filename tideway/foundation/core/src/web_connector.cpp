@@ -185,8 +185,8 @@ void WebConnector::fetch_credentials(bool authenticate_if_missing,
   // One-shot: an app that fails the call after taking the callback must not
   // produce a second report.
   auto done = std::make_shared<std::atomic<bool>>(false);
-  auto after_authentication = [weak_self, done, continuation](
-                                  const Credentials& fetched, credentials_request_status status) {
+  auto after_authentication = [weak_self, done, continuation](const Credentials& fetched,
+                                                              credentials_request_status status) {
     if (done->exchange(true)) {
       return;
     }
@@ -301,8 +301,7 @@ std::string WebConnector::percent_encode(const std::string& text) {
   for (char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-        (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-        byte == '~') {
+        (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
       encoded.push_back(static_cast<char>(byte));
     } else {
       encoded.push_back('%');

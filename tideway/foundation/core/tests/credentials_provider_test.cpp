@@ -16,7 +16,9 @@ namespace gen = engine_foundation_gen;
 using gen::credentials_request_status;
 using Map = std::unordered_map<std::string, std::string>;
 
-credentials_request_status status(int value) { return static_cast<credentials_request_status>(value); }
+credentials_request_status status(int value) {
+  return static_cast<credentials_request_status>(value);
+}
 
 struct Outcome {
   Credentials credentials;
@@ -27,7 +29,8 @@ class CredentialsProviderTest : public ::testing::Test {
  protected:
   std::shared_ptr<fakes::CredentialsProvider> app = std::make_shared<fakes::CredentialsProvider>();
   std::shared_ptr<fakes::ManualRunner> runner = std::make_shared<fakes::ManualRunner>();
-  std::shared_ptr<CredentialsProvider> provider = std::make_shared<CredentialsProvider>(app, runner);
+  std::shared_ptr<CredentialsProvider> provider =
+      std::make_shared<CredentialsProvider>(app, runner);
   std::vector<std::string> events;
 
   CredentialsProvider::Completion record(const std::string& name) {

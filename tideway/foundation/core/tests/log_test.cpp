@@ -79,7 +79,8 @@ TEST_F(Log, OutsideTextIsWrittenVerbatim) {
   auto capture = std::make_shared<fakes::LogCapture>();
   add_output(capture);
   log_debug("Get http request with url: %s", "http://h/100%s%n");
-  EXPECT_EQ(capture->messages(), std::vector<std::string>{"Get http request with url: http://h/100%s%n"});
+  EXPECT_EQ(capture->messages(),
+            std::vector<std::string>{"Get http request with url: http://h/100%s%n"});
 }
 
 TEST_F(Log, LongMessagesAreCutTo999BytesForEveryOutput) {

@@ -243,8 +243,7 @@ TEST_F(WebConnectorTest, AddsCredentialsToTheQueryWithKeysAndValuesEncoded) {
   app_credentials->stored = Map{{"a", "1"}, {"b", "2"}};
   std::string two;
   connector->add_credentials_as_url_params(
-      false, "http://h/p",
-      [&](EngineRequestStatusCodes, const std::string& url) { two = url; },
+      false, "http://h/p", [&](EngineRequestStatusCodes, const std::string& url) { two = url; },
       PCAutheticationRequestReason::SILENT);
   EXPECT_TRUE(two == "http://h/p?a=1&b=2" || two == "http://h/p?b=2&a=1") << two;
 }
@@ -260,8 +259,9 @@ TEST_F(WebConnectorTest, GetWithCredentialsSendsThemInTheQueryAndNeverLogsThem) 
   runner->run_all();
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.value, "{\"ok\": true}");
-  EXPECT_EQ(log_lines(), std::vector<std::string>{
-                             "d CorvelPlatformKit Get http request with url: http://127.0.0.1:1/feed"});
+  EXPECT_EQ(log_lines(),
+            std::vector<std::string>{
+                "d CorvelPlatformKit Get http request with url: http://127.0.0.1:1/feed"});
 }
 
 TEST_F(WebConnectorTest, PostWithCredentialsAddsThemToTheBodyWhereItHasNoSuchMember) {
@@ -308,19 +308,49 @@ TEST_F(WebConnectorTest, CredentialFailuresGiveTheirStatusOnTheRightThread) {
       {"flag unset, none stored", true, false, gen::nullopt, -1, false, false, 1005, kAtOnce,
        missing},
       {"flag unset, empty map", false, false, Map{}, -1, false, false, 1005, kAtOnce, missing},
-      {"authentication status 2", true, true, gen::nullopt, 2, false, false, 1006,
+      {"authentication status 2",
+       true,
+       true,
+       gen::nullopt,
+       2,
+       false,
+       false,
+       1006,
        kCredentialsRunner,
        {"e CorvelPlatformKit failed to fetch credentials. Error code: 2",
         "e CorvelPlatformKit failed to add credentials. status: 1006"}},
-      {"authentication status 1", false, true, Map{}, 1, false, false, 1005, kCredentialsRunner,
+      {"authentication status 1",
+       false,
+       true,
+       Map{},
+       1,
+       false,
+       false,
+       1005,
+       kCredentialsRunner,
        {"e CorvelPlatformKit failed to fetch credentials. Error code: 1",
         "e CorvelPlatformKit failed to add credentials. status: 1005"}},
       {"authentication gives none", true, true, gen::nullopt, 0, false, false, 1005,
        kCredentialsRunner, missing},
-      {"reading fails", true, false, gen::nullopt, -1, true, false, 1005, kConnectorRunner,
+      {"reading fails",
+       true,
+       false,
+       gen::nullopt,
+       -1,
+       true,
+       false,
+       1005,
+       kConnectorRunner,
        {"e CorvelPlatformKit failed to fetch credentials",
         "e CorvelPlatformKit failed to add credentials. status: 1005"}},
-      {"authentication call fails", false, true, gen::nullopt, 0, false, true, 1005,
+      {"authentication call fails",
+       false,
+       true,
+       gen::nullopt,
+       0,
+       false,
+       true,
+       1005,
        kConnectorRunner,
        {"e CorvelPlatformKit failed to fetch credentials",
         "e CorvelPlatformKit failed to add credentials. status: 1005"}},
@@ -375,8 +405,8 @@ TEST_F(WebConnectorTest, AuthenticatesWhenAllowedAndSendsWithTheFetchedCredentia
     ASSERT_EQ(app_credentials->callbacks.size(), 1u);
     EXPECT_EQ(app_credentials->reasons, std::vector<int>{c.app_reason});
     EXPECT_TRUE(app_http->sent.empty());
-    app_credentials->callbacks[0]->on_fetching_credentials(Map{{"t", "v"}},
-                                                           gen::credentials_request_status::SUCCESS);
+    app_credentials->callbacks[0]->on_fetching_credentials(
+        Map{{"t", "v"}}, gen::credentials_request_status::SUCCESS);
     credentials_runner->run_all();
     ASSERT_EQ(app_http->sent.size(), 1u);
     EXPECT_EQ(app_http->sent[0].url, "http://127.0.0.1:1/p?t=v");

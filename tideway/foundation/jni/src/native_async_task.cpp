@@ -12,8 +12,10 @@ JNIKIT_REGISTER_CLASS(NativeAsyncTask);
 
 using namespace jnikit_generated;
 
-extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_native_1execute(
-    JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_native_1execute(JNIEnv* jni_env,
+                                                                          jobject /*thiz*/,
+                                                                          jlong native_ref) {
   try {
     auto& ref = NativeAsyncTask::from_ref(jni_env, native_ref);
     ref.execute();
@@ -21,7 +23,9 @@ extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00
   JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(
-    JNIEnv* jni_env, jobject thiz, jlong native_ref) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(JNIEnv* jni_env,
+                                                                        jobject thiz,
+                                                                        jlong native_ref) {
   NativeAsyncTask::destroy(jni_env, thiz, native_ref);
 }

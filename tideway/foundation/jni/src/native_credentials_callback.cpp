@@ -32,8 +32,7 @@ Java_com_corvel_engine_foundation_CredentialsCallback_00024CppProxy_native_1onFe
 }
 
 extern "C" JNIEXPORT void JNICALL
-Java_com_corvel_engine_foundation_CredentialsCallback_00024CppProxy_nativeDestroy(JNIEnv* jni_env,
-                                                                                  jobject thiz,
-                                                                                  jlong native_ref) {
+Java_com_corvel_engine_foundation_CredentialsCallback_00024CppProxy_nativeDestroy(
+    JNIEnv* jni_env, jobject thiz, jlong native_ref) {
   NativeCredentialsCallback::destroy(jni_env, thiz, native_ref);
 }

@@ -36,8 +36,8 @@ void NativeCredentialsProvider::JavaProxy::authenticate_and_fetch_credentials(
   const auto& data = ::jnikit::JniClass<NativeCredentialsProvider>::get();
   auto j_callback = NativeCredentialsCallback::to_java(env, callback);
   auto j_reason = NativeAuthenticationRequestReason::to_java(env, reason);
-  env->CallVoidMethod(java_object(), data.method_authenticate_and_fetch_credentials, j_callback.get(),
-                      j_reason.get());
+  env->CallVoidMethod(java_object(), data.method_authenticate_and_fetch_credentials,
+                      j_callback.get(), j_reason.get());
   ::jnikit::jniExceptionCheck(env);
 }
 

@@ -13,7 +13,8 @@ JNIKIT_REGISTER_CLASS(NativeDeviceInfoProvider);
 JNIKIT_REGISTER_CLASS(NativeEnvironmentVariableConfiguration);
 JNIKIT_REGISTER_CLASS(NativePlatformType);
 
-::engine_foundation_gen::platform_type NativeEnvironmentVariableConfiguration::JavaProxy::get_platform() {
+::engine_foundation_gen::platform_type
+NativeEnvironmentVariableConfiguration::JavaProxy::get_platform() {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeEnvironmentVariableConfiguration>::get();

@@ -11,7 +11,8 @@ namespace jnikit_generated {
 JNIKIT_REGISTER_CLASS(NativeAsyncTask);
 JNIKIT_REGISTER_CLASS(NativeEventLoop);
 
-void NativeEventLoop::JavaProxy::post(const std::shared_ptr<::engine_foundation_gen::AsyncTask>& runnable) {
+void NativeEventLoop::JavaProxy::post(
+    const std::shared_ptr<::engine_foundation_gen::AsyncTask>& runnable) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeEventLoop>::get();

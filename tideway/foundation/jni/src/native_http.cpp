@@ -11,8 +11,9 @@ namespace jnikit_generated {
 JNIKIT_REGISTER_CLASS(NativeHttp);
 JNIKIT_REGISTER_CLASS(NativeHttpCallback);
 
-void NativeHttp::JavaProxy::get(const std::string& url,
-                                const std::shared_ptr<::engine_foundation_gen::HttpCallback>& callback) {
+void NativeHttp::JavaProxy::get(
+    const std::string& url,
+    const std::shared_ptr<::engine_foundation_gen::HttpCallback>& callback) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeHttp>::get();
@@ -22,8 +23,9 @@ void NativeHttp::JavaProxy::get(const std::string& url,
   ::jnikit::jniExceptionCheck(env);
 }
 
-void NativeHttp::JavaProxy::post(const std::string& url, const std::string& body,
-                                 const std::shared_ptr<::engine_foundation_gen::HttpCallback>& callback) {
+void NativeHttp::JavaProxy::post(
+    const std::string& url, const std::string& body,
+    const std::shared_ptr<::engine_foundation_gen::HttpCallback>& callback) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeHttp>::get();

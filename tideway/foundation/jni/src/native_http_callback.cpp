@@ -15,10 +15,8 @@ JNIKIT_REGISTER_CLASS(NativeHttpEngineCode);
 using namespace jnikit_generated;
 
 extern "C" JNIEXPORT void JNICALL
-Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onNetworkError(JNIEnv* jni_env,
-                                                                                    jobject /*thiz*/,
-                                                                                    jlong native_ref,
-                                                                                    jobject j_code) {
+Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onNetworkError(
+    JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jobject j_code) {
   try {
     auto& ref = NativeHttpCallback::from_ref(jni_env, native_ref);
     auto code = NativeHttpEngineCode::to_native(jni_env, j_code);
@@ -39,7 +37,9 @@ Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onSuccess(
   JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_nativeDestroy(
-    JNIEnv* jni_env, jobject thiz, jlong native_ref) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_nativeDestroy(JNIEnv* jni_env,
+                                                                           jobject thiz,
+                                                                           jlong native_ref) {
   NativeHttpCallback::destroy(jni_env, thiz, native_ref);
 }

@@ -22,7 +22,8 @@ std::string NativeIoModel::JavaProxy::get_application_permanent_path() {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeIoModel>::get();
-  jobject j_result = env->CallObjectMethod(java_object(), data.method_get_application_permanent_path);
+  jobject j_result =
+      env->CallObjectMethod(java_object(), data.method_get_application_permanent_path);
   ::jnikit::jniExceptionCheck(env);
   return ::jnikit::String::to_native(env, static_cast<jstring>(j_result));
 }

@@ -52,7 +52,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024
   log_at(jni_env, native_ref, j_message, &::engine_foundation_gen::Logger::w);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_nativeDestroy(
-    JNIEnv* jni_env, jobject thiz, jlong native_ref) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_Logger_00024CppProxy_nativeDestroy(JNIEnv* jni_env, jobject thiz,
+                                                                     jlong native_ref) {
   NativeLogger::destroy(jni_env, thiz, native_ref);
 }

@@ -31,10 +31,8 @@ Java_com_corvel_engine_foundation_ReachabilityCallback_00024CppProxy_native_1onS
 }
 
 extern "C" JNIEXPORT void JNICALL
-Java_com_corvel_engine_foundation_ReachabilityCallback_00024CppProxy_native_1onError(JNIEnv* jni_env,
-                                                                                     jobject /*thiz*/,
-                                                                                     jlong native_ref,
-                                                                                     jobject j_error) {
+Java_com_corvel_engine_foundation_ReachabilityCallback_00024CppProxy_native_1onError(
+    JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jobject j_error) {
   try {
     auto& ref = NativeReachabilityCallback::from_ref(jni_env, native_ref);
     auto error = NativeReachabilityError::to_native(jni_env, j_error);
@@ -44,8 +42,7 @@ Java_com_corvel_engine_foundation_ReachabilityCallback_00024CppProxy_native_1onE
 }
 
 extern "C" JNIEXPORT void JNICALL
-Java_com_corvel_engine_foundation_ReachabilityCallback_00024CppProxy_nativeDestroy(JNIEnv* jni_env,
-                                                                                   jobject thiz,
-                                                                                   jlong native_ref) {
+Java_com_corvel_engine_foundation_ReachabilityCallback_00024CppProxy_nativeDestroy(
+    JNIEnv* jni_env, jobject thiz, jlong native_ref) {
   NativeReachabilityCallback::destroy(jni_env, thiz, native_ref);
 }

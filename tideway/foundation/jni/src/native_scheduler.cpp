@@ -18,13 +18,15 @@ namespace {
 // Both getters take the same arguments and hand back a handler proxy; only
 // the Java method differs.
 std::shared_ptr<::engine_foundation_gen::ScheduledTaskHandler> call_handler_getter(
-    jobject scheduler, jmethodID method, const std::shared_ptr<::engine_foundation_gen::AsyncTask>& task,
-    int64_t first, int64_t second) {
+    jobject scheduler, jmethodID method,
+    const std::shared_ptr<::engine_foundation_gen::AsyncTask>& task, int64_t first,
+    int64_t second) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   auto j_task = NativeAsyncTask::to_java(env, task);
-  jobject j_result = env->CallObjectMethod(scheduler, method, j_task.get(), ::jnikit::I64::to_java(env, first),
-                                           ::jnikit::I64::to_java(env, second));
+  jobject j_result =
+      env->CallObjectMethod(scheduler, method, j_task.get(), ::jnikit::I64::to_java(env, first),
+                            ::jnikit::I64::to_java(env, second));
   ::jnikit::jniExceptionCheck(env);
   return NativeScheduledTaskHandler::to_native(env, j_result);
 }
@@ -33,18 +35,22 @@ std::shared_ptr<::engine_foundation_gen::ScheduledTaskHandler> call_handler_gett
 
 std::shared_ptr<::engine_foundation_gen::ScheduledTaskHandler>
 NativeScheduler::JavaProxy::get_ui_thread_scheduled_task_handler(
-    const std::shared_ptr<::engine_foundation_gen::AsyncTask>& task, int64_t first, int64_t second) {
-  return call_handler_getter(java_object(),
-                             ::jnikit::JniClass<NativeScheduler>::get().method_get_ui_thread_scheduled_task_handler,
-                             task, first, second);
+    const std::shared_ptr<::engine_foundation_gen::AsyncTask>& task, int64_t first,
+    int64_t second) {
+  return call_handler_getter(
+      java_object(),
+      ::jnikit::JniClass<NativeScheduler>::get().method_get_ui_thread_scheduled_task_handler, task,
+      first, second);
 }
 
 std::shared_ptr<::engine_foundation_gen::ScheduledTaskHandler>
 NativeScheduler::JavaProxy::get_bg_thread_scheduled_task_handler(
-    const std::shared_ptr<::engine_foundation_gen::AsyncTask>& task, int64_t first, int64_t second) {
-  return call_handler_getter(java_object(),
-                             ::jnikit::JniClass<NativeScheduler>::get().method_get_bg_thread_scheduled_task_handler,
-                             task, first, second);
+    const std::shared_ptr<::engine_foundation_gen::AsyncTask>& task, int64_t first,
+    int64_t second) {
+  return call_handler_getter(
+      java_object(),
+      ::jnikit::JniClass<NativeScheduler>::get().method_get_bg_thread_scheduled_task_handler, task,
+      first, second);
 }
 
 }  // namespace jnikit_generated

@@ -29,7 +29,8 @@ namespace {
 
 // One getter: the Java service becomes its JavaProxy (null: empty).
 template <class Binding>
-typename Binding::CppType service(jobject provider, const jmethodID NativeServiceProvider::*getter) {
+typename Binding::CppType service(jobject provider,
+                                  const jmethodID NativeServiceProvider::*getter) {
   JNIEnv* env = ::jnikit::jniGetThreadEnv();
   ::jnikit::JniLocalScope scope(env, 10);
   const auto& data = ::jnikit::JniClass<NativeServiceProvider>::get();
@@ -44,8 +45,10 @@ std::shared_ptr<::engine_foundation_gen::Http> NativeServiceProvider::JavaProxy:
   return service<NativeHttp>(java_object(), &NativeServiceProvider::method_get_http);
 }
 
-std::shared_ptr<::engine_foundation_gen::Reachability> NativeServiceProvider::JavaProxy::get_reachability() {
-  return service<NativeReachability>(java_object(), &NativeServiceProvider::method_get_reachability);
+std::shared_ptr<::engine_foundation_gen::Reachability>
+NativeServiceProvider::JavaProxy::get_reachability() {
+  return service<NativeReachability>(java_object(),
+                                     &NativeServiceProvider::method_get_reachability);
 }
 
 std::shared_ptr<::engine_foundation_gen::ThreadLauncher>
@@ -56,25 +59,28 @@ NativeServiceProvider::JavaProxy::get_backend_thread_launcher() {
 
 std::shared_ptr<::engine_foundation_gen::EventLoop>
 NativeServiceProvider::JavaProxy::get_ui_thread_handler() {
-  return service<NativeEventLoop>(java_object(), &NativeServiceProvider::method_get_ui_thread_handler);
+  return service<NativeEventLoop>(java_object(),
+                                  &NativeServiceProvider::method_get_ui_thread_handler);
 }
 
 std::shared_ptr<::engine_foundation_gen::IoModel> NativeServiceProvider::JavaProxy::get_io_model() {
   return service<NativeIoModel>(java_object(), &NativeServiceProvider::method_get_io_model);
 }
 
-std::shared_ptr<::engine_foundation_gen::LoggerOutput> NativeServiceProvider::JavaProxy::get_logger() {
+std::shared_ptr<::engine_foundation_gen::LoggerOutput>
+NativeServiceProvider::JavaProxy::get_logger() {
   return service<NativeLoggerOutput>(java_object(), &NativeServiceProvider::method_get_logger);
 }
 
-std::shared_ptr<::engine_foundation_gen::Scheduler> NativeServiceProvider::JavaProxy::get_scheduler() {
+std::shared_ptr<::engine_foundation_gen::Scheduler>
+NativeServiceProvider::JavaProxy::get_scheduler() {
   return service<NativeScheduler>(java_object(), &NativeServiceProvider::method_get_scheduler);
 }
 
 std::shared_ptr<::engine_foundation_gen::CredentialsProvider>
 NativeServiceProvider::JavaProxy::get_credentials_provider() {
-  return service<NativeCredentialsProvider>(java_object(),
-                                            &NativeServiceProvider::method_get_credentials_provider);
+  return service<NativeCredentialsProvider>(
+      java_object(), &NativeServiceProvider::method_get_credentials_provider);
 }
 
 }  // namespace jnikit_generated

@@ -13,10 +13,8 @@ JNIKIT_REGISTER_CLASS(NativeUniqueObjectIdentifier);
 using namespace jnikit_generated;
 
 extern "C" JNIEXPORT jboolean JNICALL
-Java_com_corvel_engine_foundation_UniqueObjectIdentifier_00024CppProxy_native_1isEquals(JNIEnv* jni_env,
-                                                                                        jobject /*thiz*/,
-                                                                                        jlong native_ref,
-                                                                                        jobject j_other) {
+Java_com_corvel_engine_foundation_UniqueObjectIdentifier_00024CppProxy_native_1isEquals(
+    JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jobject j_other) {
   try {
     auto& ref = NativeUniqueObjectIdentifier::from_ref(jni_env, native_ref);
     auto other = NativeUniqueObjectIdentifier::to_native(jni_env, j_other);
@@ -26,9 +24,8 @@ Java_com_corvel_engine_foundation_UniqueObjectIdentifier_00024CppProxy_native_1i
 }
 
 extern "C" JNIEXPORT jstring JNICALL
-Java_com_corvel_engine_foundation_UniqueObjectIdentifier_00024CppProxy_native_1asString(JNIEnv* jni_env,
-                                                                                        jobject /*thiz*/,
-                                                                                        jlong native_ref) {
+Java_com_corvel_engine_foundation_UniqueObjectIdentifier_00024CppProxy_native_1asString(
+    JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref) {
   try {
     auto& ref = NativeUniqueObjectIdentifier::from_ref(jni_env, native_ref);
     return ::jnikit::String::to_java(jni_env, ref.as_string()).release();
@@ -37,8 +34,7 @@ Java_com_corvel_engine_foundation_UniqueObjectIdentifier_00024CppProxy_native_1a
 }
 
 extern "C" JNIEXPORT void JNICALL
-Java_com_corvel_engine_foundation_UniqueObjectIdentifier_00024CppProxy_nativeDestroy(JNIEnv* jni_env,
-                                                                                     jobject thiz,
-                                                                                     jlong native_ref) {
+Java_com_corvel_engine_foundation_UniqueObjectIdentifier_00024CppProxy_nativeDestroy(
+    JNIEnv* jni_env, jobject thiz, jlong native_ref) {
   NativeUniqueObjectIdentifier::destroy(jni_env, thiz, native_ref);
 }

@@ -52,12 +52,10 @@
 extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*);
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*);
-JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(JNIEnv*,
-                                                                                               jobject,
-                                                                                               jlong);
-JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_native_1execute(JNIEnv*,
-                                                                                                 jobject,
-                                                                                                 jlong);
+JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(JNIEnv*, jobject, jlong);
+JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_native_1execute(JNIEnv*, jobject, jlong);
 }
 
 namespace {
@@ -171,7 +169,8 @@ LocalRef<jobject> hash_map(const std::vector<std::pair<std::string, std::string>
   jmethodID ctor = env()->GetMethodID(clazz.get(), "<init>", "()V");
   LocalRef<jobject> map(env(), env()->NewObject(clazz.get(), ctor));
   check();
-  jmethodID put = method_id(map.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+  jmethodID put =
+      method_id(map.get(), "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
   for (const auto& e : entries) {
     auto k = jnikit::String::to_java(env(), e.first);
     auto v = jnikit::String::to_java(env(), e.second);
@@ -185,7 +184,8 @@ LocalRef<jthrowable> new_exception(const char* path, const char* message) {
   auto clazz = find(path);
   jmethodID ctor = env()->GetMethodID(clazz.get(), "<init>", "(Ljava/lang/String;)V");
   auto text = jnikit::String::to_java(env(), message);
-  LocalRef<jthrowable> t(env(), static_cast<jthrowable>(env()->NewObject(clazz.get(), ctor, text.get())));
+  LocalRef<jthrowable> t(env(),
+                         static_cast<jthrowable>(env()->NewObject(clazz.get(), ctor, text.get())));
   check();
   return t;
 }
@@ -224,7 +224,8 @@ jlong native_ref(jobject proxy) {
 
 class CountingTask : public gen::AsyncTask {
  public:
-  explicit CountingTask(std::function<void()> on_destroy = nullptr) : on_destroy_(std::move(on_destroy)) {}
+  explicit CountingTask(std::function<void()> on_destroy = nullptr)
+      : on_destroy_(std::move(on_destroy)) {}
   ~CountingTask() override {
     if (on_destroy_) on_destroy_();
   }
@@ -255,8 +256,9 @@ class RecordingHttpCallback : public gen::HttpCallback {
 
 class RecordingCredentialsCallback : public gen::CredentialsCallback {
  public:
-  void on_fetching_credentials(const gen::optional<std::unordered_map<std::string, std::string>>& credentials,
-                               gen::credentials_request_status status) override {
+  void on_fetching_credentials(
+      const gen::optional<std::unordered_map<std::string, std::string>>& credentials,
+      gen::credentials_request_status status) override {
     std::lock_guard<std::mutex> lock(mutex);
     received.push_back(credentials);
     statuses.push_back(static_cast<int>(status));
@@ -384,9 +386,10 @@ TEST(Http, SameNativeCallbackCrossesAsTheSameJavaObject) {
   http->get("https://host.example/again", callback);
   http->post("https://host.example/post", "{\"a\":1}", callback);
 
-  EXPECT_THAT(list_texts(java_http.get(), "requests"),
-              ElementsAre("GET https://host.example/feed?lang=d\xC3\xA9", "GET https://host.example/again",
-                          "POST https://host.example/post {\"a\":1}"));
+  EXPECT_THAT(
+      list_texts(java_http.get(), "requests"),
+      ElementsAre("GET https://host.example/feed?lang=d\xC3\xA9", "GET https://host.example/again",
+                  "POST https://host.example/post {\"a\":1}"));
   auto callbacks = list_field(java_http.get(), "callbacks");
   ASSERT_EQ(callbacks.size(), 3u);
   EXPECT_TRUE(env()->IsSameObject(callbacks[0].get(), callbacks[1].get()));
@@ -409,10 +412,10 @@ TEST(Http, JavaAnswersReachTheNativeCallback) {
   EXPECT_FALSE(call_void(proxy.get(), "onSuccess", on_success, ok.get(), nullptr));
   EXPECT_FALSE(call_void(proxy.get(), "onSuccess", on_success, ok.get(), empty.get()));
   EXPECT_FALSE(call_void(proxy.get(), "onSuccess", on_success, unnamed.get(), body.get()));
-  EXPECT_FALSE(call_void(proxy.get(), "onNetworkError", "(Lcom/corvel/engine/foundation/HttpEngineCode;)V",
-                         no_connection.get()));
-  EXPECT_THAT(callback->calls,
-              ElementsAre("success 0 absent", "success 0 []", "success 3 [{\"posts\":[]}]", "error 1"));
+  EXPECT_FALSE(call_void(proxy.get(), "onNetworkError",
+                         "(Lcom/corvel/engine/foundation/HttpEngineCode;)V", no_connection.get()));
+  EXPECT_THAT(callback->calls, ElementsAre("success 0 absent", "success 0 []",
+                                           "success 3 [{\"posts\":[]}]", "error 1"));
 
   // A null code is a kit assertion: the native operation is not called.
   auto thrown = call_void(proxy.get(), "onSuccess", on_success, nullptr, body.get());
@@ -469,8 +472,8 @@ TEST(CredentialsProvider, AuthenticationRequestAndItsAnswer) {
   auto java_provider = make("FakeCredentialsProvider");
   auto provider = NativeCredentialsProvider::to_native(env(), java_provider.get());
   auto callback = std::make_shared<RecordingCredentialsCallback>();
-  provider->authenticate_and_fetch_credentials(callback,
-                                               gen::authentication_request_reason::MISSING_CREDENTIALS);
+  provider->authenticate_and_fetch_credentials(
+      callback, gen::authentication_request_reason::MISSING_CREDENTIALS);
 
   auto reasons = list_field(java_provider.get(), "reasons");
   ASSERT_EQ(reasons.size(), 1u);
@@ -479,13 +482,18 @@ TEST(CredentialsProvider, AuthenticationRequestAndItsAnswer) {
   auto callbacks = list_field(java_provider.get(), "callbacks");
   ASSERT_EQ(callbacks.size(), 1u);
 
-  const char* answer = "(Ljava/util/HashMap;Lcom/corvel/engine/foundation/CredentialsRequestStatus;)V";
-  auto success = java_enum<NativeCredentialsRequestStatus>(gen::credentials_request_status::SUCCESS);
-  auto failed = java_enum<NativeCredentialsRequestStatus>(static_cast<gen::credentials_request_status>(2));
-  EXPECT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials", answer, hash_map({{"k", "v"}}).get(),
-                         success.get()));
-  EXPECT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials", answer, nullptr, success.get()));
-  EXPECT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials", answer, nullptr, failed.get()));
+  const char* answer =
+      "(Ljava/util/HashMap;Lcom/corvel/engine/foundation/CredentialsRequestStatus;)V";
+  auto success =
+      java_enum<NativeCredentialsRequestStatus>(gen::credentials_request_status::SUCCESS);
+  auto failed =
+      java_enum<NativeCredentialsRequestStatus>(static_cast<gen::credentials_request_status>(2));
+  EXPECT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials", answer,
+                         hash_map({{"k", "v"}}).get(), success.get()));
+  EXPECT_FALSE(
+      call_void(callbacks[0].get(), "onFetchingCredentials", answer, nullptr, success.get()));
+  EXPECT_FALSE(
+      call_void(callbacks[0].get(), "onFetchingCredentials", answer, nullptr, failed.get()));
   EXPECT_THAT(callback->statuses, ElementsAre(0, 0, 2));
   ASSERT_EQ(callback->received.size(), 3u);
   using Map = std::unordered_map<std::string, std::string>;
@@ -526,12 +534,13 @@ TEST(Reachability, RegistrationAndRemovalSeeTheSameIdentifierObject) {
   auto callbacks = list_field(java_reachability.get(), "callbacks");
   auto unreachable = java_enum<NativeReachabilityEvent>(static_cast<gen::reachability_event>(1));
   auto failed = java_enum<NativeReachabilityError>(static_cast<gen::reachability_error>(1));
-  EXPECT_FALSE(call_void(callbacks[0].get(), "onSuccess",
-                         "(Lcom/corvel/engine/foundation/ReachabilityEvent;Lcom/corvel/engine/foundation/"
-                         "UniqueObjectIdentifier;)V",
-                         unreachable.get(), registered[0].get()));
-  EXPECT_FALSE(call_void(callbacks[0].get(), "onError", "(Lcom/corvel/engine/foundation/ReachabilityError;)V",
-                         failed.get()));
+  EXPECT_FALSE(
+      call_void(callbacks[0].get(), "onSuccess",
+                "(Lcom/corvel/engine/foundation/ReachabilityEvent;Lcom/corvel/engine/foundation/"
+                "UniqueObjectIdentifier;)V",
+                unreachable.get(), registered[0].get()));
+  EXPECT_FALSE(call_void(callbacks[0].get(), "onError",
+                         "(Lcom/corvel/engine/foundation/ReachabilityError;)V", failed.get()));
   EXPECT_THAT(callback->calls, ElementsAre("success 1", "error 1"));
   EXPECT_EQ(callback->identifiers[0], identifier);
 }
@@ -540,8 +549,8 @@ TEST(UniqueObjectIdentifier, IsEqualsTakesOnlyItsOwnProxyClass) {
   auto identifier = std::make_shared<FakeIdentifier>("id-\xE2\x82\xAC");
   auto proxy = NativeUniqueObjectIdentifier::to_java(env(), identifier);
   auto foreign = make("ForeignIdentifier");
-  jmethodID is_equals =
-      method_id(proxy.get(), "isEquals", "(Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)Z");
+  jmethodID is_equals = method_id(proxy.get(), "isEquals",
+                                  "(Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)Z");
 
   const jboolean with_itself = env()->CallBooleanMethod(proxy.get(), is_equals, proxy.get());
   check();
@@ -556,7 +565,8 @@ TEST(UniqueObjectIdentifier, IsEqualsTakesOnlyItsOwnProxyClass) {
   EXPECT_EQ(NativeUniqueObjectIdentifier::to_native(env(), foreign.get()), nullptr);
 
   jmethodID as_string = method_id(proxy.get(), "asString", "()Ljava/lang/String;");
-  LocalRef<jstring> text(env(), static_cast<jstring>(env()->CallObjectMethod(proxy.get(), as_string)));
+  LocalRef<jstring> text(env(),
+                         static_cast<jstring>(env()->CallObjectMethod(proxy.get(), as_string)));
   check();
   EXPECT_EQ(jnikit::String::to_native(env(), text.get()), "id-\xE2\x82\xAC");
   call_void(proxy.get(), "destroy", "()V");
@@ -571,13 +581,14 @@ TEST(Scheduler, PassesBothValuesInOrderAndWrapsTheHandler) {
   auto java_handler = make("RecordingScheduledTaskHandler");
   set_field(java_scheduler.get(), "handler", "Lcom/corvel/engine/foundation/ScheduledTaskHandler;",
             java_handler.get());
-  auto handler = scheduler->get_ui_thread_scheduled_task_handler(task, std::numeric_limits<int64_t>::min(),
-                                                                 std::numeric_limits<int64_t>::max());
+  auto handler = scheduler->get_ui_thread_scheduled_task_handler(
+      task, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
   ASSERT_NE(handler, nullptr);
   handler->start();
   handler->update_interval_in_millisec(250);
   handler->stop();
-  EXPECT_THAT(list_texts(java_handler.get(), "calls"), ElementsAre("start", "interval 250", "stop"));
+  EXPECT_THAT(list_texts(java_handler.get(), "calls"),
+              ElementsAre("start", "interval 250", "stop"));
   EXPECT_THAT(list_texts(java_scheduler.get(), "requests"),
               ElementsAre("bg|1|2", "ui|-9223372036854775808|9223372036854775807"));
   auto tasks = list_field(java_scheduler.get(), "tasks");
@@ -587,14 +598,16 @@ TEST(Scheduler, PassesBothValuesInOrderAndWrapsTheHandler) {
 TEST(IoModelAndEnvironment, ResultsConvertAndNullStringsAreKitAssertions) {
   auto cache = jnikit::String::to_java(env(), "/data/cache");
   auto files = jnikit::String::to_java(env(), "/data/files");
-  auto java_io = make("FakeIoModel", "(Ljava/lang/String;Ljava/lang/String;)V", cache.get(), files.get());
+  auto java_io =
+      make("FakeIoModel", "(Ljava/lang/String;Ljava/lang/String;)V", cache.get(), files.get());
   auto io = NativeIoModel::to_native(env(), java_io.get());
   EXPECT_EQ(io->get_application_cache_path(), "/data/cache");
   EXPECT_EQ(io->get_application_permanent_path(), "/data/files");
   set_field(java_io.get(), "cachePath", "Ljava/lang/String;", nullptr);
   auto null_path = expect_jni_exception([&] { io->get_application_cache_path(); });
   EXPECT_EQ(class_name(null_path.java_exception()), "java.lang.Error");
-  EXPECT_THAT(message_of(null_path.java_exception()), testing::MatchesRegex("jnikit \\(.*\\): jstr"));
+  EXPECT_THAT(message_of(null_path.java_exception()),
+              testing::MatchesRegex("jnikit \\(.*\\): jstr"));
 
   auto screen = make("FakeDeviceInfoProvider", "(II)V", 1080, 1920);
   auto locale = jnikit::String::to_java(env(), "pt_BR");
@@ -611,8 +624,8 @@ TEST(IoModelAndEnvironment, ResultsConvertAndNullStringsAreKitAssertions) {
 
   set_field(java_config.get(), "localeName", "Ljava/lang/String;", nullptr);
   set_field(java_config.get(), "platform", "Lcom/corvel/engine/foundation/PlatformType;", nullptr);
-  set_field(java_config.get(), "deviceInfoProvider", "Lcom/corvel/engine/foundation/DeviceInfoProvider;",
-            nullptr);
+  set_field(java_config.get(), "deviceInfoProvider",
+            "Lcom/corvel/engine/foundation/DeviceInfoProvider;", nullptr);
   EXPECT_THAT(message_of(expect_jni_exception([&] { config->get_locale_name(); }).java_exception()),
               EndsWith(": jstr"));
   EXPECT_EQ(class_name(expect_jni_exception([&] { config->get_platform(); }).java_exception()),
@@ -628,8 +641,9 @@ TEST(Logging, LoggerOutputGetsTagAndMessageAndLoggerNativesReachTheNativeLogger)
   output->i("Feed", "thr\xC3\xA9\x65");
   output->v("Feed", "");
   output->w("", "five");
-  EXPECT_THAT(list_texts(java_output.get(), "lines"),
-              ElementsAre("d|Feed|one", "e|Feed|two", "i|Feed|thr\xC3\xA9\x65", "v|Feed|", "w||five"));
+  EXPECT_THAT(
+      list_texts(java_output.get(), "lines"),
+      ElementsAre("d|Feed|one", "e|Feed|two", "i|Feed|thr\xC3\xA9\x65", "v|Feed|", "w||five"));
 
   auto logger = std::make_shared<RecordingLogger>();
   auto proxy = NativeLogger::to_java(env(), logger);
@@ -637,9 +651,9 @@ TEST(Logging, LoggerOutputGetsTagAndMessageAndLoggerNativesReachTheNativeLogger)
   for (const char* level : {"d", "e", "i", "v", "w"}) {
     EXPECT_FALSE(call_void(proxy.get(), level, "(Ljava/lang/String;)V", message.get()));
   }
-  EXPECT_THAT(logger->lines,
-              ElementsAre("d app \xF0\x9F\x98\x80", "e app \xF0\x9F\x98\x80", "i app \xF0\x9F\x98\x80",
-                          "v app \xF0\x9F\x98\x80", "w app \xF0\x9F\x98\x80"));
+  EXPECT_THAT(logger->lines, ElementsAre("d app \xF0\x9F\x98\x80", "e app \xF0\x9F\x98\x80",
+                                         "i app \xF0\x9F\x98\x80", "v app \xF0\x9F\x98\x80",
+                                         "w app \xF0\x9F\x98\x80"));
   auto thrown = call_void(proxy.get(), "d", "(Ljava/lang/String;)V", nullptr);
   ASSERT_TRUE(thrown);
   EXPECT_THAT(message_of(thrown.get()), EndsWith(": jstr"));
@@ -653,7 +667,8 @@ TEST(PlatformInformation, AppConfigurationIsStoredAndItsScreenChoosesTheMediaSiz
   const char* signature = "(Ljava/lang/String;Lcom/corvel/engine/foundation/DeviceInfoProvider;)V";
   auto screen = make("FakeDeviceInfoProvider", "(II)V", 480, 1920);
   auto locale = jnikit::String::to_java(env(), "sv_SE");
-  auto java_config = make("FakeEnvironmentVariableConfiguration", signature, locale.get(), screen.get());
+  auto java_config =
+      make("FakeEnvironmentVariableConfiguration", signature, locale.get(), screen.get());
   auto config = NativeEnvironmentVariableConfiguration::to_native(env(), java_config.get());
 
   engine_foundation::reset_media_sizes_for_testing();
@@ -669,8 +684,8 @@ TEST(PlatformInformation, AppConfigurationIsStoredAndItsScreenChoosesTheMediaSiz
   // The provider is stored before the locale is asked for: a null locale
   // fails the call after the new provider is in place.
   auto other_screen = make("FakeDeviceInfoProvider", "(II)V", 1080, 1280);
-  set_field(java_config.get(), "deviceInfoProvider", "Lcom/corvel/engine/foundation/DeviceInfoProvider;",
-            other_screen.get());
+  set_field(java_config.get(), "deviceInfoProvider",
+            "Lcom/corvel/engine/foundation/DeviceInfoProvider;", other_screen.get());
   set_field(java_config.get(), "localeName", "Ljava/lang/String;", nullptr);
   auto failed = expect_jni_exception([&] { PlatformInfo::set_environment_configuration(config); });
   EXPECT_THAT(message_of(failed.java_exception()), EndsWith(": jstr"));
@@ -696,9 +711,9 @@ TEST(Exceptions, JavaExceptionReachesTheNativeCallerAndGoesBackToJavaAsTheSameOb
   callback->log_through = output;
   auto proxy = NativeHttpCallback::to_java(env(), callback);
   auto ok = java_enum<NativeHttpEngineCode>(gen::http_engine_code::SUCCESS);
-  auto thrown =
-      call_void(proxy.get(), "onSuccess",
-                "(Lcom/corvel/engine/foundation/HttpEngineCode;Ljava/lang/String;)V", ok.get(), nullptr);
+  auto thrown = call_void(proxy.get(), "onSuccess",
+                          "(Lcom/corvel/engine/foundation/HttpEngineCode;Ljava/lang/String;)V",
+                          ok.get(), nullptr);
   ASSERT_TRUE(thrown);
   EXPECT_TRUE(env()->IsSameObject(thrown.get(), failure.get()));
   call_void(proxy.get(), "destroy", "()V");
@@ -708,11 +723,12 @@ TEST(Exceptions, NativeExceptionsBecomeRuntimeExceptionsAndTheNativeReturnsZero)
   auto identifier = std::make_shared<FakeIdentifier>("x");
   auto proxy = NativeUniqueObjectIdentifier::to_java(env(), identifier);
   jmethodID as_string = method_id(proxy.get(), "asString", "()Ljava/lang/String;");
-  jmethodID is_equals =
-      method_id(proxy.get(), "isEquals", "(Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)Z");
+  jmethodID is_equals = method_id(proxy.get(), "isEquals",
+                                  "(Lcom/corvel/engine/foundation/UniqueObjectIdentifier;)Z");
 
   identifier->fail = true;
-  LocalRef<jstring> text(env(), static_cast<jstring>(env()->CallObjectMethod(proxy.get(), as_string)));
+  LocalRef<jstring> text(env(),
+                         static_cast<jstring>(env()->CallObjectMethod(proxy.get(), as_string)));
   LocalRef<jthrowable> thrown(env(), env()->ExceptionOccurred());
   env()->ExceptionClear();
   EXPECT_FALSE(text);
@@ -729,7 +745,8 @@ TEST(Exceptions, NativeExceptionsBecomeRuntimeExceptionsAndTheNativeReturnsZero)
 
   identifier->fail = false;
   identifier->fail_oddly = true;
-  LocalRef<jstring> odd(env(), static_cast<jstring>(env()->CallObjectMethod(proxy.get(), as_string)));
+  LocalRef<jstring> odd(env(),
+                        static_cast<jstring>(env()->CallObjectMethod(proxy.get(), as_string)));
   LocalRef<jthrowable> thrown_oddly(env(), env()->ExceptionOccurred());
   env()->ExceptionClear();
   ASSERT_TRUE(thrown_oddly);
@@ -762,7 +779,8 @@ void expect_round_trips(const char* name, int constants) {
     EXPECT_EQ(static_cast<int>(Binding::to_native(env(), j.get())), i) << name;
   }
   auto beyond = expect_jni_exception([&] { Binding::to_java(env(), static_cast<E>(constants)); });
-  EXPECT_EQ(class_name(beyond.java_exception()), "java.lang.ArrayIndexOutOfBoundsException") << name;
+  EXPECT_EQ(class_name(beyond.java_exception()), "java.lang.ArrayIndexOutOfBoundsException")
+      << name;
   auto null_object = expect_jni_exception([&] { Binding::to_native(env(), nullptr); });
   EXPECT_EQ(class_name(null_object.java_exception()), "java.lang.Error") << name;
 }
@@ -788,9 +806,10 @@ TEST(ErrorRecord, CrossesFieldByField) {
   }
   EXPECT_FALSE(jnikit::Optional<NativeError>::to_java(env(), gen::nullopt));
   EXPECT_TRUE(jnikit::Optional<NativeError>::to_java(env(), gen::Error(0)));
-  EXPECT_EQ(
-      class_name(expect_jni_exception([&] { NativeError::to_native(env(), nullptr); }).java_exception()),
-      "java.lang.Error");
+  EXPECT_EQ(class_name(expect_jni_exception([&] {
+                         NativeError::to_native(env(), nullptr);
+                       }).java_exception()),
+            "java.lang.Error");
 }
 
 // --- The native-object cache and nativeDestroy -----------------------------------
@@ -831,7 +850,8 @@ TEST(NativeObjectCache, ConcurrentConversionsFromAttachedThreadsShareOneJavaObje
       });
     }
     for (auto& t : threads) t.join();
-    for (const auto& r : results) EXPECT_TRUE(env()->IsSameObject(r.get(), results[0].get())) << round;
+    for (const auto& r : results)
+      EXPECT_TRUE(env()->IsSameObject(r.get(), results[0].get())) << round;
     call_void(results[0].get(), "destroy", "()V");
   }
 }
@@ -889,8 +909,8 @@ TEST(NativeDestroy, NativeObjectIsReleasedAfterTheCachesMutex) {
       JNIEnv* t = jvmtest::env();
       {
         auto proxy = NativeAsyncTask::to_java(t, other);
-        Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(t, proxy.get(),
-                                                                                native_ref(proxy.get()));
+        Java_com_corvel_engine_foundation_AsyncTask_00024CppProxy_nativeDestroy(
+            t, proxy.get(), native_ref(proxy.get()));
       }
       jvmtest::vm()->DetachCurrentThread();
     }).join();

@@ -27,8 +27,9 @@ std::vector<std::shared_ptr<void>> g_held;
 
 }  // namespace
 
-extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_testing_ExitWithLiveProxies_holdServices(
-    JNIEnv* env, jclass, jobject services) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_corvel_engine_foundation_testing_ExitWithLiveProxies_holdServices(JNIEnv* env, jclass,
+                                                                           jobject services) {
   try {
     auto provider = jnikit_generated::NativeServiceProvider::to_native(env, services);
     std::lock_guard<std::mutex> lock(g_mutex);

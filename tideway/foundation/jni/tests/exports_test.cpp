@@ -22,7 +22,8 @@ TEST(LibtidewayExports, EveryNativeIsExportedUnderItsJniName) {
       "Java_com_corvel_engine_foundation_DeploymentVariables_getIsProduction",
       "Java_com_corvel_engine_foundation_DeploymentVariables_setIsProduction",
       "Java_com_corvel_engine_foundation_DeploymentVariables_00024CppProxy_nativeDestroy",
-      "Java_com_corvel_engine_foundation_CredentialsCallback_00024CppProxy_native_1onFetchingCredentials",
+      "Java_com_corvel_engine_foundation_CredentialsCallback_00024CppProxy_native_"
+      "1onFetchingCredentials",
       "Java_com_corvel_engine_foundation_CredentialsCallback_00024CppProxy_nativeDestroy",
       "Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onNetworkError",
       "Java_com_corvel_engine_foundation_HttpCallback_00024CppProxy_native_1onSuccess",

@@ -66,10 +66,9 @@ void append_utf8(long cp, std::string& out) {
                    static_cast<char>((cp & 0x3F) | 0x80)};
     out.append(buf, 3);
   } else {
-    char buf[4] = {static_cast<char>((cp >> 18) | 0xF0),
-                   static_cast<char>(((cp >> 12) & 0x3F) | 0x80),
-                   static_cast<char>(((cp >> 6) & 0x3F) | 0x80),
-                   static_cast<char>((cp & 0x3F) | 0x80)};
+    char buf[4] = {
+        static_cast<char>((cp >> 18) | 0xF0), static_cast<char>(((cp >> 12) & 0x3F) | 0x80),
+        static_cast<char>(((cp >> 6) & 0x3F) | 0x80), static_cast<char>((cp & 0x3F) | 0x80)};
     out.append(buf, 4);
   }
 }
@@ -445,9 +444,7 @@ std::string JsonReader::parse_string() {
       case '"':
       case '\\':
       case '/': out.push_back(static_cast<char>(ch)); break;
-      default:
-        fail("invalid escape character " + describe(ch));
-        return out;
+      default: fail("invalid escape character " + describe(ch)); return out;
     }
   }
 }

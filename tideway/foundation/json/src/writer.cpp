@@ -187,8 +187,7 @@ class JsonWriter {
           prefetch_bytes(&*members.begin(), members.size() * sizeof(JsonMap::value_type));
         return;
       }
-      default:
-        return;
+      default: return;
     }
   }
   // The first items of a container, which the loop's own prefetches do not
@@ -248,33 +247,19 @@ class JsonWriter {
 
 void JsonWriter::value(const JsonValue& v) {
   switch (v.m_class) {
-    case Class::null_value:
-      put("null", 4);
-      return;
+    case Class::null_value: put("null", 4); return;
     case Class::bool_value:
       if (held<Json::bool_type, bool>(v))
         put("true", 4);
       else
         put("false", 5);
       return;
-    case Class::int_value:
-      integer(held<Json::number_type, int>(v));
-      return;
-    case Class::int64_value:
-      integer(held<Json::number_type, long long>(v));
-      return;
-    case Class::double_value:
-      number(held<Json::number_type, double>(v));
-      return;
-    case Class::string_value:
-      string(held<Json::string_type, std::string>(v));
-      return;
-    case Class::array_value:
-      array(held<Json::array_type, JsonList>(v));
-      return;
-    case Class::object_value:
-      object(held<Json::object_type, JsonMap>(v));
-      return;
+    case Class::int_value: integer(held<Json::number_type, int>(v)); return;
+    case Class::int64_value: integer(held<Json::number_type, long long>(v)); return;
+    case Class::double_value: number(held<Json::number_type, double>(v)); return;
+    case Class::string_value: string(held<Json::string_type, std::string>(v)); return;
+    case Class::array_value: array(held<Json::array_type, JsonList>(v)); return;
+    case Class::object_value: object(held<Json::object_type, JsonMap>(v)); return;
   }
 }
 

@@ -51,7 +51,8 @@ bool use_decimal_comma(std::string& built_dir) {
 }
 
 TEST(JsonLocale, DecimalCommaChangesNoNumber) {
-  const std::string text = "[0.10000000000000001, 2.5, -9.9999999999999995e-08, 1.0000000000000001e+300, 3]";
+  const std::string text =
+      "[0.10000000000000001, 2.5, -9.9999999999999995e-08, 1.0000000000000001e+300, 3]";
   std::string err;
   const Json before = from_text(text, err);
   ASSERT_EQ(err, "");

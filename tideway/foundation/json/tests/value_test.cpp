@@ -94,8 +94,7 @@ TEST(JsonValue, NumberConversions) {
       {"double at int min", Json(-2147483648.0), -2147483648.0, int_min, -2147483648LL},
       {"double below int", Json(-2147483649.5), -2147483649.5, int_min, -2147483649LL},
       {"double at 2^63", Json(9223372036854775808.0), 9223372036854775808.0, int_max, i64_max},
-      {"double at -2^63", Json(-9223372036854775808.0), -9223372036854775808.0, int_min,
-       i64_min},
+      {"double at -2^63", Json(-9223372036854775808.0), -9223372036854775808.0, int_min, i64_min},
       {"huge double", Json(1e300), 1e300, int_max, i64_max},
       {"huge negative double", Json(-1e300), -1e300, int_min, i64_min},
       {"infinity", Json(inf), inf, int_max, i64_max},
@@ -117,8 +116,8 @@ TEST(JsonValue, NumberConversions) {
 }
 
 TEST(JsonValue, WrongKindsGiveTheSharedDefaults) {
-  const Json values[] = {Json(), Json(1), Json(true), Json("s"), Json(JsonList{1}),
-                         Json(JsonMap{{"k", 1}})};
+  const Json values[] = {Json(),    Json(1),           Json(true),
+                         Json("s"), Json(JsonList{1}), Json(JsonMap{{"k", 1}})};
   for (const Json& v : values) {
     if (v.get_type() != Json::bool_type) {
       EXPECT_FALSE(v.as_bool()) << v.to_text();
@@ -145,10 +144,10 @@ TEST(JsonValue, FailedLookupsGiveTheSharedNull) {
   Json object(JsonMap{{"a", 1}});
   EXPECT_EQ(list[1].as_int(), 20);
   EXPECT_EQ(object["a"].as_int(), 1);
-  const Json* misses[] = {&list[2],           &list[static_cast<std::size_t>(-1)],
-                          &object[0],         &object["b"],
-                          &list["a"],         &Json("abc")[0],
-                          &Json()["a"],       &Json(JsonMap{{"0", 1}})[0]};
+  const Json* misses[] = {&list[2],     &list[static_cast<std::size_t>(-1)],
+                          &object[0],   &object["b"],
+                          &list["a"],   &Json("abc")[0],
+                          &Json()["a"], &Json(JsonMap{{"0", 1}})[0]};
   for (const Json* miss : misses) EXPECT_EQ(miss, &shared_null());
   EXPECT_EQ(shared_null().get_type(), Json::null_type);
 }
@@ -188,8 +187,8 @@ TEST(JsonValue, EqualityAndOrdering) {
        false},
       {"object prefix is less", Json(JsonMap{{"a", 1}}), Json(JsonMap{{"a", 1}, {"b", 0}}), false,
        true, false},
-      {"objects differ in key only", Json(JsonMap{{"a", 1}}), Json(JsonMap{{"A", 1}}), false,
-       false, true},
+      {"objects differ in key only", Json(JsonMap{{"a", 1}}), Json(JsonMap{{"A", 1}}), false, false,
+       true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.a == c.b, c.equal) << c.what;

@@ -86,9 +86,14 @@ TEST(JsonWriter, EscapesAtEveryPosition) {
     std::string text;
   };
   const Special specials[] = {
-      {"\x01", "\\u0001"}, {"\"", "\\\""},          {"\\", "\\\\"},
-      {"\n", "\\n"},       {"\xe2\x80\xa8", "\\u2028"}, {"\xe2\x82\xac", "\xe2\x82\xac"},
-      {"\x7f", "\x7f"},     {"\xff", "\xff"},
+      {"\x01", "\\u0001"},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"\n", "\\n"},
+      {"\xe2\x80\xa8", "\\u2028"},
+      {"\xe2\x82\xac", "\xe2\x82\xac"},
+      {"\x7f", "\x7f"},
+      {"\xff", "\xff"},
   };
   for (const Special& special : specials) {
     for (std::size_t length : {std::size_t{10}, std::size_t{61}, std::size_t{100}}) {
@@ -138,7 +143,8 @@ TEST(JsonWriter, DoublesMatchPrintfAtLayoutEdgesAndTies) {
     values.push_back(v);
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i)
-    values.push_back(static_cast<double>(random() % 1000000) / static_cast<double>(1 + random() % 1000));
+    values.push_back(static_cast<double>(random() % 1000000) /
+                     static_cast<double>(1 + random() % 1000));
   // Random bits with the magnitudes of everyday numbers (2^-20 to 2^60).
   for (int i = 0; i < 100000; ++i) {
     const std::uint64_t exponent = 1023 - 20 + random() % 81;
@@ -164,8 +170,7 @@ TEST(JsonWriter, EscapingMatchesAByteByByteReference) {
     std::string out = "\"";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const unsigned char c = static_cast<unsigned char>(bytes[i]);
-      if (c == 0xE2 && i + 2 < bytes.size() &&
-          static_cast<unsigned char>(bytes[i + 1]) == 0x80 &&
+      if (c == 0xE2 && i + 2 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) == 0x80 &&
           (static_cast<unsigned char>(bytes[i + 2]) == 0xA8 ||
            static_cast<unsigned char>(bytes[i + 2]) == 0xA9)) {
         out += static_cast<unsigned char>(bytes[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
@@ -193,18 +198,22 @@ TEST(JsonWriter, EscapingMatchesAByteByByteReference) {
     }
     return out + "\"";
   };
-  const unsigned char rare[] = {0x00, 0x01, 0x08, 0x09, 0x0A, 0x0C, 0x0D, 0x1F, '"', '\\',
-                                0xE2, 0x80, 0xA8, 0xA9, 0x7F, 0x20, 0xFF};
+  const unsigned char rare[] = {0x00, 0x01, 0x08, 0x09, 0x0A, 0x0C, 0x0D, 0x1F, '"',
+                                '\\', 0xE2, 0x80, 0xA8, 0xA9, 0x7F, 0x20, 0xFF};
   std::mt19937_64 random(11);
   for (int i = 0; i < 5000; ++i) {
     std::string bytes(random() % 70, 'a');
     for (char& c : bytes) {
       const unsigned roll = static_cast<unsigned>(random() % 16);
-      if (roll == 0) c = static_cast<char>(rare[random() % sizeof rare]);
-      else if (roll == 1) c = static_cast<char>(0x80 + random() % 0x80);
-      else c = static_cast<char>(0x21 + random() % 0x5E);
+      if (roll == 0)
+        c = static_cast<char>(rare[random() % sizeof rare]);
+      else if (roll == 1)
+        c = static_cast<char>(0x80 + random() % 0x80);
+      else
+        c = static_cast<char>(0x21 + random() % 0x5E);
     }
-    if (i % 7 == 0 && bytes.size() >= 3) bytes.replace(random() % (bytes.size() - 2), 3, "\xe2\x80\xa8");
+    if (i % 7 == 0 && bytes.size() >= 3)
+      bytes.replace(random() % (bytes.size() - 2), 3, "\xe2\x80\xa8");
     ASSERT_EQ(Json(bytes).to_text(), reference(bytes)) << "case " << i;
   }
 }

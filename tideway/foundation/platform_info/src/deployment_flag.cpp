@@ -12,7 +12,9 @@ std::atomic<bool> g_is_production{true};
 
 }  // namespace
 
-bool DeploymentVariables::get_is_production() { return g_is_production.load(std::memory_order_relaxed); }
+bool DeploymentVariables::get_is_production() {
+  return g_is_production.load(std::memory_order_relaxed);
+}
 
 void DeploymentVariables::set_is_production(bool is_production) {
   g_is_production.store(is_production, std::memory_order_relaxed);

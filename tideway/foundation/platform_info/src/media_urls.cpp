@@ -17,16 +17,11 @@ std::atomic<int32_t> g_background_size{0};
 
 const char* scheme_and_path(MediaService service, bool want_path) {
   switch (service) {
-    case MediaService::media_download:
-      return want_path ? "/pg_download?" : "https://";
-    case MediaService::photo_download:
-      return want_path ? "/1/photo_download?" : "https://";
-    case MediaService::static_photos:
-      return want_path ? "/" : "https://";
-    case MediaService::stickers:
-      return want_path ? "/stickers/" : "http://";
-    case MediaService::backgrounds:
-      return want_path ? "/backgrounds/Android/" : "http://";
+    case MediaService::media_download: return want_path ? "/pg_download?" : "https://";
+    case MediaService::photo_download: return want_path ? "/1/photo_download?" : "https://";
+    case MediaService::static_photos: return want_path ? "/" : "https://";
+    case MediaService::stickers: return want_path ? "/stickers/" : "http://";
+    case MediaService::backgrounds: return want_path ? "/backgrounds/Android/" : "http://";
   }
   return "";
 }
@@ -58,14 +53,15 @@ std::string media_base_url(MediaService service) {
          scheme_and_path(service, true);
 }
 
-std::string download_url(const std::string& id, const std::string& type, const std::string& file_type) {
+std::string download_url(const std::string& id, const std::string& type,
+                         const std::string& file_type) {
   if (id.empty()) return "";
-  return media_base_url(MediaService::media_download) + "id=" + encode(id) + "&" + "filetype=" + file_type +
-         "&" + "type=" + type;
+  return media_base_url(MediaService::media_download) + "id=" + encode(id) + "&" +
+         "filetype=" + file_type + "&" + "type=" + type;
 }
 
-std::string sized_download_url(const std::string& id, const std::string& type, const std::string& file_type,
-                               int32_t size) {
+std::string sized_download_url(const std::string& id, const std::string& type,
+                               const std::string& file_type, int32_t size) {
   if (id.empty()) return "";
   return download_url(id, type, file_type) + "&" + "imagesize=" + std::to_string(size);
 }
@@ -73,11 +69,14 @@ std::string sized_download_url(const std::string& id, const std::string& type, c
 std::string icon_url(const std::string& id) { return download_url(id, "icon", "jpg"); }
 std::string media_image_url(const std::string& id) { return download_url(id, "media", "jpg"); }
 std::string media_video_url(const std::string& id) { return download_url(id, "media", "mp4"); }
-std::string media_thumbnail_url(const std::string& id) { return sized_download_url(id, "media", "jpg", 400); }
+std::string media_thumbnail_url(const std::string& id) {
+  return sized_download_url(id, "media", "jpg", 400);
+}
 
 std::string photo_download_url(const std::string& id) {
   if (id.empty()) return "";
-  return media_base_url(MediaService::photo_download) + "object_id=" + encode(id) + "&" + "filetype=" + "jpg";
+  return media_base_url(MediaService::photo_download) + "object_id=" + encode(id) + "&" +
+         "filetype=" + "jpg";
 }
 
 std::string static_photo_url(const std::string& id) {
@@ -98,8 +97,8 @@ std::string sticker_url(const std::string& hex_id) {
   std::string padded = std::to_string(value);
   if (padded.size() < 8) padded.insert(0, 8 - padded.size(), '0');
   const uint64_t folder = value - value % 100;
-  return media_base_url(MediaService::stickers) + std::to_string(size) + "/" + std::to_string(folder) + "/" +
-         padded + "." + "png";
+  return media_base_url(MediaService::stickers) + std::to_string(size) + "/" +
+         std::to_string(folder) + "/" + padded + "." + "png";
 }
 
 std::string background_url(const std::string& id) {
@@ -119,14 +118,10 @@ std::string background_url(const std::string& id) {
 
 std::string media_url_for_kind(const std::string& id, int32_t kind) {
   switch (kind) {
-    case 0:
-      return media_image_url(id);
-    case 1:
-      return media_video_url(id);
-    case 2:
-      return sticker_url(id);
-    default:
-      return "";
+    case 0: return media_image_url(id);
+    case 1: return media_video_url(id);
+    case 2: return sticker_url(id);
+    default: return "";
   }
 }
 

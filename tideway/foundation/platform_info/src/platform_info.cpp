@@ -42,7 +42,8 @@ std::string PlatformInfo::get_locale_name() {
   return r.locale_name;
 }
 
-std::shared_ptr<engine_foundation_gen::DeviceInfoProvider> PlatformInfo::get_device_info_provider() {
+std::shared_ptr<engine_foundation_gen::DeviceInfoProvider>
+PlatformInfo::get_device_info_provider() {
   Record& r = record();
   std::lock_guard<std::mutex> lock(r.mutex);
   return r.device_info_provider;

@@ -29,7 +29,8 @@ class FakeScreen : public engine_foundation_gen::DeviceInfoProvider {
 
 class FakeConfiguration : public engine_foundation_gen::EnvironmentVariableConfiguration {
  public:
-  FakeConfiguration(std::string locale, std::shared_ptr<engine_foundation_gen::DeviceInfoProvider> provider)
+  FakeConfiguration(std::string locale,
+                    std::shared_ptr<engine_foundation_gen::DeviceInfoProvider> provider)
       : locale_(std::move(locale)), provider_(std::move(provider)) {}
   engine_foundation_gen::platform_type get_platform() override {
     return engine_foundation_gen::platform_type::ANDROID_PLATFORM;
@@ -76,34 +77,35 @@ TEST_F(MediaUrls, BuildersUseTheBaseChosenByTheFlag) {
   };
   const Case cases[] = {
       {"download", [] { return engine_foundation::download_url("A1", "media", "png"); }, "https://",
-       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
-       "id=A1&filetype=png&type=media"},
-      {"sized", [] { return engine_foundation::sized_download_url("A1", "bg", "jpg", 320); }, "https://",
-       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
-       "id=A1&filetype=jpg&type=bg&imagesize=320"},
+       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION,
+       "/pg_download?", "id=A1&filetype=png&type=media"},
+      {"sized", [] { return engine_foundation::sized_download_url("A1", "bg", "jpg", 320); },
+       "https://", TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION,
+       "/pg_download?", "id=A1&filetype=jpg&type=bg&imagesize=320"},
       {"icon", [] { return engine_foundation::icon_url("A1"); }, "https://",
-       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
-       "id=A1&filetype=jpg&type=icon"},
+       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION,
+       "/pg_download?", "id=A1&filetype=jpg&type=icon"},
       {"image", [] { return engine_foundation::media_image_url("A1"); }, "https://",
-       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
-       "id=A1&filetype=jpg&type=media"},
+       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION,
+       "/pg_download?", "id=A1&filetype=jpg&type=media"},
       {"video", [] { return engine_foundation::media_video_url("A1"); }, "https://",
-       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
-       "id=A1&filetype=mp4&type=media"},
+       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION,
+       "/pg_download?", "id=A1&filetype=mp4&type=media"},
       {"thumbnail", [] { return engine_foundation::media_thumbnail_url("A1"); }, "https://",
-       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION, "/pg_download?",
-       "id=A1&filetype=jpg&type=media&imagesize=400"},
+       TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_MEDIA_DOWNLOAD_HOST_INTEGRATION,
+       "/pg_download?", "id=A1&filetype=jpg&type=media&imagesize=400"},
       {"photo", [] { return engine_foundation::photo_download_url("P-9"); }, "https://",
-       TIDEWAY_PHOTO_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_PHOTO_DOWNLOAD_HOST_INTEGRATION, "/1/photo_download?",
-       "object_id=P-9&filetype=jpg"},
+       TIDEWAY_PHOTO_DOWNLOAD_HOST_PRODUCTION, TIDEWAY_PHOTO_DOWNLOAD_HOST_INTEGRATION,
+       "/1/photo_download?", "object_id=P-9&filetype=jpg"},
       {"static photo", [] { return engine_foundation::static_photo_url("P_9"); }, "https://",
-       TIDEWAY_STATIC_PHOTOS_HOST_PRODUCTION, TIDEWAY_STATIC_PHOTOS_HOST_INTEGRATION, "/", "P_9.jpg"},
+       TIDEWAY_STATIC_PHOTOS_HOST_PRODUCTION, TIDEWAY_STATIC_PHOTOS_HOST_INTEGRATION, "/",
+       "P_9.jpg"},
       {"sticker", [] { return engine_foundation::sticker_url("1f4"); }, "http://",
        TIDEWAY_STICKERS_HOST_PRODUCTION, TIDEWAY_STICKERS_HOST_INTEGRATION, "/stickers/",
        "86/500/00000500.png"},
       {"background", [] { return engine_foundation::background_url("7"); }, "http://",
-       TIDEWAY_BACKGROUNDS_HOST_PRODUCTION, TIDEWAY_BACKGROUNDS_HOST_INTEGRATION, "/backgrounds/Android/",
-       "1280/10000007.jpg"},
+       TIDEWAY_BACKGROUNDS_HOST_PRODUCTION, TIDEWAY_BACKGROUNDS_HOST_INTEGRATION,
+       "/backgrounds/Android/", "1280/10000007.jpg"},
   };
   for (const auto& c : cases) {
     DeploymentVariables::set_is_production(true);
@@ -125,7 +127,8 @@ TEST_F(MediaUrls, EmptyIdGivesEmptyUrl) {
 }
 
 TEST_F(MediaUrls, IdsFromOutsideArePercentEncoded) {
-  const std::string media = base("https://", TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, "/pg_download?");
+  const std::string media =
+      base("https://", TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, "/pg_download?");
   EXPECT_EQ(engine_foundation::media_image_url("a&type=x#f"),
             media + "id=a%26type%3dx%23f&filetype=jpg&type=media");
   EXPECT_EQ(engine_foundation::static_photo_url("../../admin"),
@@ -133,7 +136,8 @@ TEST_F(MediaUrls, IdsFromOutsideArePercentEncoded) {
   EXPECT_EQ(engine_foundation::photo_download_url("id 1"),
             base("https://", TIDEWAY_PHOTO_DOWNLOAD_HOST_PRODUCTION, "/1/photo_download?") +
                 "object_id=id%201&filetype=jpg");
-  EXPECT_EQ(engine_foundation::background_url("../x/y/z"), media + "id=..%2fx%2fy%2fz&filetype=jpg&type=bg");
+  EXPECT_EQ(engine_foundation::background_url("../x/y/z"),
+            media + "id=..%2fx%2fy%2fz&filetype=jpg&type=bg");
 }
 
 TEST(MediaSizes, ChoosesTheSmallestEntryReachingTheTarget) {
@@ -183,13 +187,16 @@ TEST_F(MediaUrls, StickerIdIsAHexadecimalNumber) {
       {"-1", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(engine_foundation::sticker_url(c.id), c.path.empty() ? "" : stickers + c.path) << c.id;
+    EXPECT_EQ(engine_foundation::sticker_url(c.id), c.path.empty() ? "" : stickers + c.path)
+        << c.id;
   }
 }
 
 TEST_F(MediaUrls, BuiltInAndCustomBackgrounds) {
-  const std::string builtin = base("http://", TIDEWAY_BACKGROUNDS_HOST_PRODUCTION, "/backgrounds/Android/");
-  const std::string media = base("https://", TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, "/pg_download?");
+  const std::string builtin =
+      base("http://", TIDEWAY_BACKGROUNDS_HOST_PRODUCTION, "/backgrounds/Android/");
+  const std::string media =
+      base("https://", TIDEWAY_MEDIA_DOWNLOAD_HOST_PRODUCTION, "/pg_download?");
   struct Case {
     const char* id;
     std::string url;
@@ -220,10 +227,13 @@ TEST_F(MediaUrls, WithoutDeviceInformationStickersAndBuiltInBackgroundsAreEmpty)
 }
 
 TEST_F(MediaUrls, MediaUrlForKind) {
-  EXPECT_EQ(engine_foundation::media_url_for_kind("A1", 0), engine_foundation::media_image_url("A1"));
-  EXPECT_EQ(engine_foundation::media_url_for_kind("A1", 1), engine_foundation::media_video_url("A1"));
+  EXPECT_EQ(engine_foundation::media_url_for_kind("A1", 0),
+            engine_foundation::media_image_url("A1"));
+  EXPECT_EQ(engine_foundation::media_url_for_kind("A1", 1),
+            engine_foundation::media_video_url("A1"));
   EXPECT_EQ(engine_foundation::media_url_for_kind("1f4", 2), engine_foundation::sticker_url("1f4"));
-  for (int32_t kind : {3, -1, 100}) EXPECT_EQ(engine_foundation::media_url_for_kind("A1", kind), "") << kind;
+  for (int32_t kind : {3, -1, 100})
+    EXPECT_EQ(engine_foundation::media_url_for_kind("A1", kind), "") << kind;
 }
 
 TEST(PlatformInfo, StoresTheConfigurationsProviderAndLocale) {
@@ -236,21 +246,23 @@ TEST(PlatformInfo, StoresTheConfigurationsProviderAndLocale) {
   EXPECT_EQ(PlatformInfo::get_locale_name(), "de_CH");
   EXPECT_EQ(PlatformInfo::get_device_info_provider(), screen);
 
-  PlatformInfo::set_environment_configuration(std::make_shared<FakeConfiguration>("fr_FR", nullptr));
+  PlatformInfo::set_environment_configuration(
+      std::make_shared<FakeConfiguration>("fr_FR", nullptr));
   EXPECT_EQ(PlatformInfo::get_locale_name(), "fr_FR");
   EXPECT_EQ(PlatformInfo::get_device_info_provider(), nullptr);
 }
 
 TEST(PlatformInfo, ReplacedWhileOtherThreadsReadIt) {
-  PlatformInfo::set_environment_configuration(
-      std::make_shared<FakeConfiguration>("locale-a-with-a-long-name", std::make_shared<FakeScreen>(10, 10)));
+  PlatformInfo::set_environment_configuration(std::make_shared<FakeConfiguration>(
+      "locale-a-with-a-long-name", std::make_shared<FakeScreen>(10, 10)));
   std::atomic<bool> stop{false};
   std::vector<std::thread> readers;
   for (int i = 0; i < 4; ++i) {
     readers.emplace_back([&] {
       while (!stop.load()) {
         const std::string locale = PlatformInfo::get_locale_name();
-        EXPECT_TRUE(locale == "locale-a-with-a-long-name" || locale == "locale-b-with-a-long-name") << locale;
+        EXPECT_TRUE(locale == "locale-a-with-a-long-name" || locale == "locale-b-with-a-long-name")
+            << locale;
         auto provider = PlatformInfo::get_device_info_provider();
         ASSERT_TRUE(provider);
         EXPECT_EQ(provider->get_screen_width_pixels(), 10);
@@ -258,9 +270,9 @@ TEST(PlatformInfo, ReplacedWhileOtherThreadsReadIt) {
     });
   }
   for (int i = 0; i < 2000; ++i) {
-    PlatformInfo::set_environment_configuration(
-        std::make_shared<FakeConfiguration>(i % 2 ? "locale-a-with-a-long-name" : "locale-b-with-a-long-name",
-                                            std::make_shared<FakeScreen>(10, 10)));
+    PlatformInfo::set_environment_configuration(std::make_shared<FakeConfiguration>(
+        i % 2 ? "locale-a-with-a-long-name" : "locale-b-with-a-long-name",
+        std::make_shared<FakeScreen>(10, 10)));
   }
   stop = true;
   for (auto& t : readers) t.join();

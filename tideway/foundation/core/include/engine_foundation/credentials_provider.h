@@ -66,8 +66,8 @@ class CredentialsProvider : public std::enable_shared_from_this<CredentialsProvi
   // later, once, on the provider's runner; when the status is 0 every
   // listener runs first, in key order. Errors of the app are thrown to the
   // caller, and the completion is then never called.
-  void authenticate_and_fetch_credentials(engine_foundation_gen::authentication_request_reason reason,
-                                          Completion completion);
+  void authenticate_and_fetch_credentials(
+      engine_foundation_gen::authentication_request_reason reason, Completion completion);
 
   // Stores `listener` under `key` unless the key is already present.
   void add_listener(const std::string& key, std::function<void()> listener);

@@ -45,8 +45,8 @@ class WebConnector final : public WebConnectorInterface,
 
   void get(const std::string& url, Callback callback) override;
   // Adds the credentials to the URL, then does get.
-  void get_with_credentials(bool authenticate_if_missing, const std::string& url,
-                            Callback callback, PCAutheticationRequestReason reason) override;
+  void get_with_credentials(bool authenticate_if_missing, const std::string& url, Callback callback,
+                            PCAutheticationRequestReason reason) override;
   void post(const std::string& url, const std::string& body, Callback callback) override;
   // Adds the credentials to a copy of `body` (its own members win), writes it
   // as JSON text, then does post.

@@ -23,8 +23,9 @@ class CredentialsProvider {
 
   // Starts an authentication; returns at once, the answer comes through
   // `callback`.
-  virtual void authenticate_and_fetch_credentials(const std::shared_ptr<CredentialsCallback>& callback,
-                                                  authentication_request_reason reason) = 0;
+  virtual void authenticate_and_fetch_credentials(
+      const std::shared_ptr<CredentialsCallback>& callback,
+      authentication_request_reason reason) = 0;
 };
 
 }  // namespace engine_foundation_gen

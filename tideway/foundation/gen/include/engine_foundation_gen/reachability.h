@@ -16,9 +16,9 @@ class Reachability {
   virtual ~Reachability() {}
 
   // Registers `callback` for `event` under `identifier`.
-  virtual void register_for_event_if_necessary(reachability_event event,
-                                               const std::shared_ptr<ReachabilityCallback>& callback,
-                                               const std::shared_ptr<UniqueObjectIdentifier>& identifier) = 0;
+  virtual void register_for_event_if_necessary(
+      reachability_event event, const std::shared_ptr<ReachabilityCallback>& callback,
+      const std::shared_ptr<UniqueObjectIdentifier>& identifier) = 0;
 
   // Removes the registration made under `identifier`.
   virtual void unregister_from_event(const std::shared_ptr<UniqueObjectIdentifier>& identifier) = 0;

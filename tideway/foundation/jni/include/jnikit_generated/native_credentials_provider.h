@@ -24,21 +24,23 @@ class NativeCredentialsProvider final
    public:
     explicit JavaProxy(jobject object) : JavaProxyHandle(object) {}
 
-    ::engine_foundation_gen::optional<std::unordered_map<std::string, std::string>> get_credentials_if_exist()
-        override;
+    ::engine_foundation_gen::optional<std::unordered_map<std::string, std::string>>
+    get_credentials_if_exist() override;
     void authenticate_and_fetch_credentials(
         const std::shared_ptr<::engine_foundation_gen::CredentialsCallback>& callback,
         ::engine_foundation_gen::authentication_request_reason reason) override;
   };
 
-  const jmethodID method_get_credentials_if_exist = method("getCredentialsIfExist", "()Ljava/util/HashMap;");
+  const jmethodID method_get_credentials_if_exist =
+      method("getCredentialsIfExist", "()Ljava/util/HashMap;");
   const jmethodID method_authenticate_and_fetch_credentials =
       method("authenticateAndFetchCredentials",
              "(Lcom/corvel/engine/foundation/CredentialsCallback;Lcom/corvel/engine/foundation/"
              "AuthenticationRequestReason;)V");
 
  private:
-  NativeCredentialsProvider() : JniJavaInterface("com/corvel/engine/foundation/CredentialsProvider") {}
+  NativeCredentialsProvider()
+      : JniJavaInterface("com/corvel/engine/foundation/CredentialsProvider") {}
   friend ::jnikit::JniClass<NativeCredentialsProvider>;
 };
 

@@ -32,7 +32,8 @@ class NativeDeviceInfoProvider final
   const jmethodID method_get_screen_height_pixels = method("getScreenHeightPixels", "()I");
 
  private:
-  NativeDeviceInfoProvider() : JniJavaInterface("com/corvel/engine/foundation/DeviceInfoProvider") {}
+  NativeDeviceInfoProvider()
+      : JniJavaInterface("com/corvel/engine/foundation/DeviceInfoProvider") {}
   friend ::jnikit::JniClass<NativeDeviceInfoProvider>;
 };
 

@@ -26,7 +26,8 @@ class NativeEnvironmentVariableConfiguration final
 
     ::engine_foundation_gen::platform_type get_platform() override;
     std::string get_locale_name() override;
-    std::shared_ptr<::engine_foundation_gen::DeviceInfoProvider> get_device_info_provider() override;
+    std::shared_ptr<::engine_foundation_gen::DeviceInfoProvider> get_device_info_provider()
+        override;
   };
 
   const jmethodID method_get_platform =

@@ -22,7 +22,8 @@ class NativeError final {
   // Reads mErrorCode; a null object is a kit assertion.
   static CppType to_native(JNIEnv* env, jobject j_error);
 
-  const ::jnikit::GlobalRef<jclass> clazz = ::jnikit::jniFindClass("com/corvel/engine/foundation/Error");
+  const ::jnikit::GlobalRef<jclass> clazz =
+      ::jnikit::jniFindClass("com/corvel/engine/foundation/Error");
   const jmethodID constructor = ::jnikit::jniGetMethodID(clazz.get(), "<init>", "(I)V");
   const jfieldID field_error_code = ::jnikit::jniGetFieldID(clazz.get(), "mErrorCode", "I");
 

@@ -15,9 +15,11 @@
 
 namespace jnikit_generated {
 
-class NativeHttp final : public ::jnikit::JniJavaInterface<::engine_foundation_gen::Http, NativeHttp> {
+class NativeHttp final
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::Http, NativeHttp> {
  public:
-  class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>, public ::engine_foundation_gen::Http {
+  class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
+                          public ::engine_foundation_gen::Http {
    public:
     explicit JavaProxy(jobject object) : JavaProxyHandle(object) {}
 
@@ -29,8 +31,8 @@ class NativeHttp final : public ::jnikit::JniJavaInterface<::engine_foundation_g
 
   const jmethodID method_get =
       method("get", "(Ljava/lang/String;Lcom/corvel/engine/foundation/HttpCallback;)V");
-  const jmethodID method_post =
-      method("post", "(Ljava/lang/String;Ljava/lang/String;Lcom/corvel/engine/foundation/HttpCallback;)V");
+  const jmethodID method_post = method(
+      "post", "(Ljava/lang/String;Ljava/lang/String;Lcom/corvel/engine/foundation/HttpCallback;)V");
 
  private:
   NativeHttp() : JniJavaInterface("com/corvel/engine/foundation/Http") {}

@@ -10,7 +10,8 @@
 namespace jnikit_generated {
 
 class NativeHttpEngineCode final
-    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::http_engine_code, NativeHttpEngineCode> {
+    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::http_engine_code,
+                                      NativeHttpEngineCode> {
  private:
   NativeHttpEngineCode() : JniEnumBinding("com/corvel/engine/foundation/HttpEngineCode") {}
   friend ::jnikit::JniClass<NativeHttpEngineCode>;

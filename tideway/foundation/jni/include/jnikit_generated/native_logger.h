@@ -12,7 +12,8 @@
 
 namespace jnikit_generated {
 
-class NativeLogger final : public ::jnikit::JniCppInterface<::engine_foundation_gen::Logger, NativeLogger> {
+class NativeLogger final
+    : public ::jnikit::JniCppInterface<::engine_foundation_gen::Logger, NativeLogger> {
  private:
   NativeLogger() : JniCppInterface("com/corvel/engine/foundation/Logger$CppProxy") {}
   friend ::jnikit::JniClass<NativeLogger>;

@@ -26,9 +26,11 @@ class NativeReachability final
     void register_for_event_if_necessary(
         ::engine_foundation_gen::reachability_event event,
         const std::shared_ptr<::engine_foundation_gen::ReachabilityCallback>& callback,
-        const std::shared_ptr<::engine_foundation_gen::UniqueObjectIdentifier>& identifier) override;
+        const std::shared_ptr<::engine_foundation_gen::UniqueObjectIdentifier>& identifier)
+        override;
     void unregister_from_event(
-        const std::shared_ptr<::engine_foundation_gen::UniqueObjectIdentifier>& identifier) override;
+        const std::shared_ptr<::engine_foundation_gen::UniqueObjectIdentifier>& identifier)
+        override;
     bool is_reachability_supported() override;
   };
 

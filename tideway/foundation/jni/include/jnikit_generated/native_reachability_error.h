@@ -10,7 +10,8 @@
 namespace jnikit_generated {
 
 class NativeReachabilityError final
-    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::reachability_error, NativeReachabilityError> {
+    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::reachability_error,
+                                      NativeReachabilityError> {
  private:
   NativeReachabilityError() : JniEnumBinding("com/corvel/engine/foundation/ReachabilityError") {}
   friend ::jnikit::JniClass<NativeReachabilityError>;

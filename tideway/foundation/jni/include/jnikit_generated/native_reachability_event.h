@@ -10,7 +10,8 @@
 namespace jnikit_generated {
 
 class NativeReachabilityEvent final
-    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::reachability_event, NativeReachabilityEvent> {
+    : public ::jnikit::JniEnumBinding<::engine_foundation_gen::reachability_event,
+                                      NativeReachabilityEvent> {
  private:
   NativeReachabilityEvent() : JniEnumBinding("com/corvel/engine/foundation/ReachabilityEvent") {}
   friend ::jnikit::JniClass<NativeReachabilityEvent>;

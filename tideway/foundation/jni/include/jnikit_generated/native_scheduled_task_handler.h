@@ -34,7 +34,8 @@ class NativeScheduledTaskHandler final
   const jmethodID method_stop = method("stop", "()V");
 
  private:
-  NativeScheduledTaskHandler() : JniJavaInterface("com/corvel/engine/foundation/ScheduledTaskHandler") {}
+  NativeScheduledTaskHandler()
+      : JniJavaInterface("com/corvel/engine/foundation/ScheduledTaskHandler") {}
   friend ::jnikit::JniClass<NativeScheduledTaskHandler>;
 };
 

@@ -23,20 +23,24 @@ class NativeScheduler final
    public:
     explicit JavaProxy(jobject object) : JavaProxyHandle(object) {}
 
-    std::shared_ptr<::engine_foundation_gen::ScheduledTaskHandler> get_ui_thread_scheduled_task_handler(
+    std::shared_ptr<::engine_foundation_gen::ScheduledTaskHandler>
+    get_ui_thread_scheduled_task_handler(
         const std::shared_ptr<::engine_foundation_gen::AsyncTask>& task, int64_t first,
         int64_t second) override;
-    std::shared_ptr<::engine_foundation_gen::ScheduledTaskHandler> get_bg_thread_scheduled_task_handler(
+    std::shared_ptr<::engine_foundation_gen::ScheduledTaskHandler>
+    get_bg_thread_scheduled_task_handler(
         const std::shared_ptr<::engine_foundation_gen::AsyncTask>& task, int64_t first,
         int64_t second) override;
   };
 
-  const jmethodID method_get_ui_thread_scheduled_task_handler = method(
-      "getUiThreadScheduledTaskHandler",
-      "(Lcom/corvel/engine/foundation/AsyncTask;JJ)Lcom/corvel/engine/foundation/ScheduledTaskHandler;");
-  const jmethodID method_get_bg_thread_scheduled_task_handler = method(
-      "getBgThreadScheduledTaskHandler",
-      "(Lcom/corvel/engine/foundation/AsyncTask;JJ)Lcom/corvel/engine/foundation/ScheduledTaskHandler;");
+  const jmethodID method_get_ui_thread_scheduled_task_handler =
+      method("getUiThreadScheduledTaskHandler",
+             "(Lcom/corvel/engine/foundation/AsyncTask;JJ)Lcom/corvel/engine/foundation/"
+             "ScheduledTaskHandler;");
+  const jmethodID method_get_bg_thread_scheduled_task_handler =
+      method("getBgThreadScheduledTaskHandler",
+             "(Lcom/corvel/engine/foundation/AsyncTask;JJ)Lcom/corvel/engine/foundation/"
+             "ScheduledTaskHandler;");
 
  private:
   NativeScheduler() : JniJavaInterface("com/corvel/engine/foundation/Scheduler") {}

@@ -16,7 +16,8 @@
 namespace jnikit_generated {
 
 class NativeServiceProvider final
-    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ServiceProvider, NativeServiceProvider> {
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ServiceProvider,
+                                        NativeServiceProvider> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::ServiceProvider {
@@ -30,7 +31,8 @@ class NativeServiceProvider final
     std::shared_ptr<::engine_foundation_gen::IoModel> get_io_model() override;
     std::shared_ptr<::engine_foundation_gen::LoggerOutput> get_logger() override;
     std::shared_ptr<::engine_foundation_gen::Scheduler> get_scheduler() override;
-    std::shared_ptr<::engine_foundation_gen::CredentialsProvider> get_credentials_provider() override;
+    std::shared_ptr<::engine_foundation_gen::CredentialsProvider> get_credentials_provider()
+        override;
   };
 
   const jmethodID method_get_http = method("getHttp", "()Lcom/corvel/engine/foundation/Http;");
@@ -40,9 +42,12 @@ class NativeServiceProvider final
       method("getBackendThreadLauncher", "()Lcom/corvel/engine/foundation/ThreadLauncher;");
   const jmethodID method_get_ui_thread_handler =
       method("getUiThreadHandler", "()Lcom/corvel/engine/foundation/EventLoop;");
-  const jmethodID method_get_io_model = method("getIoModel", "()Lcom/corvel/engine/foundation/IoModel;");
-  const jmethodID method_get_logger = method("getLogger", "()Lcom/corvel/engine/foundation/LoggerOutput;");
-  const jmethodID method_get_scheduler = method("getScheduler", "()Lcom/corvel/engine/foundation/Scheduler;");
+  const jmethodID method_get_io_model =
+      method("getIoModel", "()Lcom/corvel/engine/foundation/IoModel;");
+  const jmethodID method_get_logger =
+      method("getLogger", "()Lcom/corvel/engine/foundation/LoggerOutput;");
+  const jmethodID method_get_scheduler =
+      method("getScheduler", "()Lcom/corvel/engine/foundation/Scheduler;");
   const jmethodID method_get_credentials_provider =
       method("getCredentialsProvider", "()Lcom/corvel/engine/foundation/CredentialsProvider;");
 

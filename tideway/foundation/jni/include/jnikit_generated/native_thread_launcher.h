@@ -16,7 +16,8 @@
 namespace jnikit_generated {
 
 class NativeThreadLauncher final
-    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ThreadLauncher, NativeThreadLauncher> {
+    : public ::jnikit::JniJavaInterface<::engine_foundation_gen::ThreadLauncher,
+                                        NativeThreadLauncher> {
  public:
   class JavaProxy final : public ::jnikit::JavaProxyHandle<JavaProxy>,
                           public ::engine_foundation_gen::ThreadLauncher {

@@ -58,8 +58,7 @@ class Json final {
   Json(const JsonMap& values);
   Json(JsonMap&& values);
   // Any other pointer would silently become a bool.
-  template <typename T,
-            typename = std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>>
+  template <typename T, typename = std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>>
   Json(T*) = delete;
 
   Type get_type() const;

@@ -27,8 +27,7 @@ constexpr int max_nesting_depth = 200;
 // Reads one document. On success returns the value and leaves err as it was
 // (it is not cleared first); on failure err holds the first error message
 // and the result is null.
-Json from_text(const std::string& text, std::string& err,
-               JsonSyntax syntax = JsonSyntax::strict);
+Json from_text(const std::string& text, std::string& err, JsonSyntax syntax = JsonSyntax::strict);
 
 // Reads documents one after another until the end of the text or the first
 // failure. After a failure the last item is the failed (null) value, err

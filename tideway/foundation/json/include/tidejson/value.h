@@ -102,7 +102,6 @@ bool Value<Json::array_type, JsonList>::less(const JsonValue* other) const;
 template <>
 bool Value<Json::object_type, JsonMap>::less(const JsonValue* other) const;
 
-
 class JsonNull final : public Value<Json::null_type, std::nullptr_t> {
  public:
   JsonNull() : Value(nullptr) {}

@@ -31,11 +31,12 @@ const char* media_host(MediaService service, bool production);
 std::string media_base_url(MediaService service);
 
 // Media download base, "id=" id, "&filetype=" file_type, "&type=" type.
-std::string download_url(const std::string& id, const std::string& type, const std::string& file_type);
+std::string download_url(const std::string& id, const std::string& type,
+                         const std::string& file_type);
 
 // download_url, then "&imagesize=" and `size` in decimal.
-std::string sized_download_url(const std::string& id, const std::string& type, const std::string& file_type,
-                               int32_t size);
+std::string sized_download_url(const std::string& id, const std::string& type,
+                               const std::string& file_type, int32_t size);
 
 std::string icon_url(const std::string& id);             // type "icon", "jpg"
 std::string media_image_url(const std::string& id);      // type "media", "jpg"

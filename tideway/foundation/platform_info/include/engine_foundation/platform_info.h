@@ -22,7 +22,8 @@ class PlatformInfo {
   // An exception from either call is passed on; what was stored before it
   // stays.
   static void set_environment_configuration(
-      const std::shared_ptr<engine_foundation_gen::EnvironmentVariableConfiguration>& configuration);
+      const std::shared_ptr<engine_foundation_gen::EnvironmentVariableConfiguration>&
+          configuration);
 
   // A copy of the stored locale name ("" until set).
   static std::string get_locale_name();
