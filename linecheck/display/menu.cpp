@@ -172,13 +172,13 @@ int key_result(int key) {
 }
 
 // Steps 1 and 2 shared by both verdict waits: buttons, flip, empty queue.
-void begin_button_wait(const char* fn, const char* left, const char* middle, const char* right,
-                       struct timespec* deadline) {
+static void begin_button_wait(const char* fn, const char* left, const char* middle, const char* right,
+                       bool keep_keys, struct timespec* deadline) {
   if (left != nullptr || middle != nullptr || right != nullptr) {
     ui_draw_buttons(left, middle, right);
     gr_flip();
   }
-  ui_clear_key_queue();
+  if (!keep_keys) ui_clear_key_queue();
   LOGD("%s: mmitest waite key\n", fn);
   clock_now(deadline);
 }
@@ -447,13 +447,14 @@ restart : {
 
 // ---- verdict waits ----
 
-int ui_handle_button(const char* left, const char* middle, const char* right) {
+static int handle_button(const char* fn, const char* left, const char* middle, const char* right,
+                         bool keep_keys) {
   struct timespec deadline;
-  begin_button_wait(__func__, left, middle, right, &deadline);
+  begin_button_wait(fn, left, middle, right, keep_keys, &deadline);
   int result;
   for (;;) {
     int key = wait_key(&deadline);
-    LOGD("%s: mmitest key=%d\n", __func__, key);
+    LOGD("%s: mmitest key=%d\n", fn, key);
     if (key_blocked(key, left, middle, right)) continue;
     result = key_result(key);
     if (result >= 0) break;
@@ -462,14 +463,33 @@ int ui_handle_button(const char* left, const char* middle, const char* right) {
   return result;
 }
 
-int ui_wait_button(const char* left, const char* middle, const char* right) {
+static int wait_button(const char* fn, const char* left, const char* middle, const char* right,
+                       bool keep_keys) {
   struct timespec deadline;
-  begin_button_wait(__func__, left, middle, right, &deadline);
+  begin_button_wait(fn, left, middle, right, keep_keys, &deadline);
   int key = wait_key(&deadline);
-  LOGD("%s: mmitest key=%d\n", __func__, key);
+  LOGD("%s: mmitest key=%d\n", fn, key);
   int result = key_blocked(key, left, middle, right) ? -1 : key;
   pass_locked = 0;
   return result;
+}
+
+int ui_handle_button(const char* left, const char* middle, const char* right) {
+  return handle_button("ui_handle_button", left, middle, right, false);
+}
+
+int ui_wait_button(const char* left, const char* middle, const char* right) {
+  return wait_button("ui_wait_button", left, middle, right, false);
+}
+
+// The log names stay those of the plain forms: what the operator sees and
+// what the log says are the same wait.
+int ui_handle_button_keep_keys(const char* left, const char* middle, const char* right) {
+  return handle_button("ui_handle_button", left, middle, right, true);
+}
+
+int ui_wait_button_keep_keys(const char* left, const char* middle, const char* right) {
+  return wait_button("ui_wait_button", left, middle, right, true);
 }
 
 // ---- screen widgets ----

@@ -87,6 +87,11 @@ int ui_get_page_shown(void);
 int ui_handle_button(const char* left, const char* middle, const char* right);
 // One key: its raw code, or -1 when the buttons or flags do not allow it.
 int ui_wait_button(const char* left, const char* middle, const char* right);
+// The same waits without emptying the key queue first, for cases whose
+// worker may push its verdict before the wait begins: the caller empties the
+// queue itself before it starts the worker.
+int ui_handle_button_keep_keys(const char* left, const char* middle, const char* right);
+int ui_wait_button_keep_keys(const char* left, const char* middle, const char* right);
 
 void ui_clear_screen(void);
 void ui_draw_background(void);

@@ -363,6 +363,17 @@ TEST_F(MenuUi, WaitButtonReturnsTheRawKeyOrMinusOne) {
   }
 }
 
+TEST_F(MenuUi, KeepKeysFormsEndOnAKeyQueuedBeforeTheWait) {
+  // A worker's verdict pushed before the wait starts must not be lost.
+  ui_push_result_key(RESULT_KEY_FAIL);
+  EXPECT_EQ(ui_handle_button_keep_keys("PASS", nullptr, "FAIL"), UI_RESULT_FAIL);
+  key_queue_push(KEY_UP);
+  EXPECT_EQ(ui_wait_button_keep_keys("PASS", nullptr, "FAIL"), KEY_UP);
+  // The plain form empties the queue: the stale key is gone, the next one counts.
+  ui_push_result_key(RESULT_KEY_FAIL);
+  EXPECT_EQ(button("PASS", nullptr, "FAIL", {KEY_BACK}), UI_RESULT_BACK);
+}
+
 TEST_F(MenuUi, EveryTimedOutKeyWaitWaitsAFurtherSecond) {
   // The wait's deadline moves on by one second per time-out; a deadline that
   // stayed behind would make every later wait time out at once.
