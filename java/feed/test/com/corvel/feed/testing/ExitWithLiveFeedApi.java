@@ -2,6 +2,7 @@ package com.corvel.feed.testing;
 
 import com.corvel.engine.foundation.Logger;
 import com.corvel.engine.foundation.testing.ExecutorEventLoop;
+import com.corvel.engine.foundation.testing.FakeDeviceInfoProvider;
 import com.corvel.engine.foundation.testing.FakeEnvironmentVariableConfiguration;
 import com.corvel.engine.foundation.testing.FakeIoModel;
 import com.corvel.engine.foundation.testing.FakeServiceProvider;
@@ -30,8 +31,10 @@ public final class ExitWithLiveFeedApi {
         services.threadLauncher = new TrackingThreadLauncher();
         services.uiThreadHandler = new ExecutorEventLoop();
         services.ioModel = new FakeIoModel(args[1], args[1]);
+        // The stored platform information keeps the device information
+        // provider for the rest of the process.
         liveFeedApi = FeedApi.createFeedApi(services, new FakeFeedServiceProvider(),
-                new FakeEnvironmentVariableConfiguration());
+                new FakeEnvironmentVariableConfiguration("de_DE", new FakeDeviceInfoProvider(1080, 1920)));
         liveLogger = liveFeedApi.getLogger();
         liveLogger.i("feed API live at exit");
         if (output.lines.size() != 2) {
