@@ -8,9 +8,9 @@
 #include "display/input.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/config.h"
-#include "shell/log.h"
-#include "shell/results.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/results.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/results.h"
+#include "base/results.h"
 
 int test_lcd(void) {
   static const int kColours[][3] = {

@@ -10,8 +10,8 @@
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
-#include "shell/results.h"
+#include "base/log.h"
+#include "base/results.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string.h>
 
 #include "platform/host/kernel.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 namespace {
 

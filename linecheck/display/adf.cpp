@@ -16,7 +16,7 @@
 
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 // ---------------------------------------------------------------------------
 // Formats

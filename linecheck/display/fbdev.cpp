@@ -13,7 +13,7 @@
 #include <sys/mman.h>
 
 #include "platform/host/kernel.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 #define FB_DEVICE "/dev/graphics/fb0"
 

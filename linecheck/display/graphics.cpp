@@ -9,7 +9,7 @@
 
 #include "display/adf.h"
 #include "display/fbdev.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 #define INPUT_DIR "/dev/input"
 #define REL_STEP 4  // relative units per up/down key
@@ -134,5 +134,6 @@ void input_reset(void) {
   g_fd_count = 0;
   g_rel_sum = 0;
   touch_reset();
+  input_set_menu_key(0);
   ui_clear_key_queue();
 }

@@ -13,8 +13,7 @@
 #include "display/input_internal.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/config.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 #define VIRTUAL_KEYS_FILE "/sys/board_properties/virtualkeys."
 #define VIRTUAL_KEY_FIELDS (VIRTUAL_KEYS_MAX * 6)
@@ -25,12 +24,15 @@
 static struct touch_device g_touch[TOUCH_MAX_DEVICES];
 static bool g_touch_ready;
 static int g_screen_width, g_screen_height, g_tp_rows;
+static int g_menu_key;
 
 void input_set_screen(int width, int height, int tp_rows) {
   g_screen_width = width;
   g_screen_height = height;
   g_tp_rows = tp_rows;
 }
+
+void input_set_menu_key(int present) { g_menu_key = present; }
 
 static void touch_clear(struct touch_device* td) {
   memset(td, 0, sizeof(*td));
@@ -140,7 +142,7 @@ static void add_screen_virtual_keys(struct touch_device* td, int* fields) {
 static void build_virtual_keys(struct touch_device* td) {
   int fields = 0;
   td->key_count = 0;
-  if (config_has_menu_key() && !read_board_virtual_keys(td, &fields)) return;
+  if (g_menu_key && !read_board_virtual_keys(td, &fields)) return;
   add_screen_virtual_keys(td, &fields);
 }
 

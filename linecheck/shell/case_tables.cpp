@@ -2,7 +2,7 @@
 #include "shell/case_tables.h"
 
 #include "cases/case_handlers.h"
-#include "shell/config.h"
+#include "base/config.h"
 
 namespace {
 

@@ -8,7 +8,12 @@
 
 #include <stddef.h>
 
-#include "display/menu.h"
+// One row of a menu or case table: a case id, its title and its handler.
+struct case_row {
+  int id;
+  const char* title;
+  int (*handler)(void);
+};
 
 #define AUTO_TEST_ROWS 33
 #define SINGLE_TEST_ROWS 33

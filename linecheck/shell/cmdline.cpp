@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/host/devpath.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 int cmdline_modem_value(const char* text, const char** value, size_t* length) {
   const char* found = strstr(text, "modem=");

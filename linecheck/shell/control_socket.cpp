@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/host/clock.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 int modem_control_fd = -1;
 

@@ -11,7 +11,7 @@
 
 #include "platform/host/command.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 namespace {
 

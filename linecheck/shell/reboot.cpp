@@ -11,8 +11,8 @@
 
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
-#include "shell/safe_file.h"
+#include "base/log.h"
+#include "base/safe_file.h"
 
 int phone_reboot(void) {
   LOGD("%s: ==== phone_reboot enter ====\n\n", __func__);

@@ -1,8 +1,9 @@
 // The root menu loop.
 #include "shell/root_menu.h"
 
+#include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
+#include "base/log.h"
 #include "shell/reboot.h"
 
 const case_row root_menu[ROOT_MENU_ROWS] = {

@@ -4,13 +4,14 @@
 #include <pthread.h>
 #include <string.h>
 
+#include "display/input.h"
 #include "display/menu.h"
 #include "shell/cmdline.h"
-#include "shell/config.h"
+#include "base/config.h"
 #include "shell/control_socket.h"
-#include "shell/log.h"
+#include "base/log.h"
 #include "shell/log_capture.h"
-#include "shell/results.h"
+#include "base/results.h"
 
 void linecheck_startup(void) {
   LOGD("%s: ==== factory test start ====\n", "main");
@@ -34,6 +35,7 @@ void linecheck_startup(void) {
   // The input thread builds each touch screen's virtual keys from the
   // configuration on the first event, so the configuration comes first.
   parse_config();
+  input_set_menu_key(config_has_menu_key());
 
   LOGD("%s: mmitest start ui_init!!\n", "main");
   ui_init();

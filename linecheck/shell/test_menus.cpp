@@ -7,8 +7,8 @@
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "shell/case_tables.h"
-#include "shell/log.h"
-#include "shell/results.h"
+#include "base/log.h"
+#include "base/results.h"
 
 namespace {
 

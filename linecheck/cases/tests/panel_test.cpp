@@ -13,9 +13,9 @@
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
 #include "platform/host/testing/fixture.h"
-#include "shell/config.h"
-#include "shell/results.h"
-#include "shell/tests/ui_script.h"
+#include "base/config.h"
+#include "base/results.h"
+#include "cases/tests/ui_script.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/config.h"
+#include "base/config.h"
 
 class DeviceTest : public ::testing::Test {
  protected:

@@ -12,7 +12,7 @@
 #include "platform/host/testing/fake_commands.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/tests/file_mode.h"
+#include "base/tests/file_mode.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/host/standins.h"
 #include "platform/host/testing/fake_clock.h"
 #include "platform/host/testing/fixture.h"
-#include "shell/tests/file_mode.h"
+#include "base/tests/file_mode.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/host/testing/log_capture.h"
-#include "shell/tests/ui_script.h"
+#include "cases/tests/ui_script.h"
 
 namespace {
 

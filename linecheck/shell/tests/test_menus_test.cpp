@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "shell/case_tables.h"
-#include "shell/config.h"
-#include "shell/results.h"
+#include "base/config.h"
+#include "base/results.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/tests/ui_script.h"
+#include "cases/tests/ui_script.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // PCBA.conf: the per-model list of supported cases, sensor input devices and
 // hardware keys. Lines are TAB-separated; see config.h for the grammar.
-#include "shell/config.h"
+#include "base/config.h"
 
 #include <ctype.h>
 #include <limits.h>
@@ -10,7 +10,7 @@
 #include <string.h>
 
 #include "platform/host/devpath.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 case_config g_case_config;
 key_entry key_info[KEY_TABLE_MAX];

@@ -1,5 +1,5 @@
 // Crash-safe whole-file writes; see safe_file.h.
-#include "shell/safe_file.h"
+#include "base/safe_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "platform/host/devpath.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 static int write_all(int fd, const void* data, size_t len) {
   const char* p = (const char*)data;

@@ -1,7 +1,7 @@
-// Log lines of the shell and the test cases: Android log, tag "FACTORY",
-// traces at debug priority and failures at error priority.
-#ifndef LINECHECK_SHELL_LOG_H
-#define LINECHECK_SHELL_LOG_H
+// Log lines of linecheck: Android log, tag "FACTORY", traces at debug
+// priority and failures at error priority.
+#ifndef LINECHECK_BASE_LOG_H
+#define LINECHECK_BASE_LOG_H
 
 #include <android/log.h>
 

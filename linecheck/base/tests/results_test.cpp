@@ -1,4 +1,4 @@
-#include "shell/results.h"
+#include "base/results.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "shell/config.h"
+#include "base/config.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/tests/file_mode.h"
+#include "base/tests/file_mode.h"
 
 namespace {
 

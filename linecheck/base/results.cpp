@@ -1,5 +1,5 @@
 // Result arrays and result files; see results.h for the layout.
-#include "shell/results.h"
+#include "base/results.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "platform/host/devpath.h"
-#include "shell/config.h"
-#include "shell/log.h"
-#include "shell/safe_file.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/safe_file.h"
 
 uint8_t pcba_phone = MODE_PHONE;
 result_record pcba_results[RESULT_RECORDS];

@@ -7,8 +7,8 @@
 //
 // Thread rules: loading and saving take the result lock; set_case_result()
 // writes single bytes without it from the thread that runs the test.
-#ifndef LINECHECK_SHELL_RESULTS_H
-#define LINECHECK_SHELL_RESULTS_H
+#ifndef LINECHECK_BASE_RESULTS_H
+#define LINECHECK_BASE_RESULTS_H
 
 #include <stdint.h>
 
