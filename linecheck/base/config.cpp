@@ -9,8 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "platform/host/devpath.h"
 #include "base/log.h"
+#include "platform/host/devpath.h"
 
 case_config g_case_config;
 key_entry key_info[KEY_TABLE_MAX];

@@ -8,10 +8,11 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "platform/host/devpath.h"
+#include "base/case_ids.h"
 #include "base/config.h"
 #include "base/log.h"
 #include "base/safe_file.h"
+#include "platform/host/devpath.h"
 
 uint8_t pcba_phone = MODE_PHONE;
 result_record pcba_results[RESULT_RECORDS];
@@ -226,5 +227,5 @@ void set_case_result(unsigned id, int result) {
   if (id >= RESULT_RECORDS || (result != RESULT_PASS && result != RESULT_FAIL)) return;
   result_record* records = pcba_phone == MODE_PCBA ? pcba_results : phone_results;
   records[id].result = (uint8_t)result;
-  if (id == 25 || id == 26) pcba_results[id].result = (uint8_t)result;
+  if (id == CASE_OTG || id == CASE_TEL) pcba_results[id].result = (uint8_t)result;
 }

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host/devpath.h"
 #include "base/log.h"
+#include "platform/host/devpath.h"
 
 static int write_all(int fd, const void* data, size_t len) {
   const char* p = (const char*)data;

@@ -5,13 +5,14 @@
 
 #include <atomic>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/panel_nodes.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "base/log.h"
-#include "base/results.h"
 
 namespace {
 
@@ -74,6 +75,6 @@ int test_led_start(void) {
   int ret = ui_handle_button("PASS", nullptr, "FAIL");
   led_running = false;
   if (err == 0) pthread_join(worker, nullptr);
-  set_case_result(44, ret);
+  set_case_result(CASE_LED, ret);
   return ret;
 }

@@ -8,8 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "platform/host/kernel.h"
 #include "base/log.h"
+#include "platform/host/kernel.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "base/log.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "base/log.h"
 
 #define INPUT_DIR "/dev/input"
 #define REL_STEP 4  // relative units per up/down key

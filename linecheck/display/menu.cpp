@@ -7,11 +7,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/log.h"
+#include "base/utf8.h"
 #include "display/graphics.h"
 #include "display/input.h"
 #include "platform/host/clock.h"
-#include "base/log.h"
-#include "base/utf8.h"
 
 int text_tp_rows = 0;
 int text_rows = 0;

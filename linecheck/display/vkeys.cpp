@@ -9,11 +9,11 @@
 
 #include <limits.h>
 
+#include "base/log.h"
 #include "display/input.h"
 #include "display/input_internal.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "base/log.h"
 
 #define VIRTUAL_KEYS_FILE "/sys/board_properties/virtualkeys."
 #define VIRTUAL_KEY_FIELDS (VIRTUAL_KEYS_MAX * 6)

@@ -7,8 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/host/clock.h"
 #include "base/log.h"
+#include "platform/host/clock.h"
 
 int modem_control_fd = -1;
 

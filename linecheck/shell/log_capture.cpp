@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/log.h"
 #include "platform/host/command.h"
 #include "platform/host/devpath.h"
-#include "base/log.h"
 
 namespace {
 

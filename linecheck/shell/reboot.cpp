@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host/clock.h"
-#include "platform/host/devpath.h"
 #include "base/log.h"
 #include "base/safe_file.h"
+#include "platform/host/clock.h"
+#include "platform/host/devpath.h"
 
 int phone_reboot(void) {
   LOGD("%s: ==== phone_reboot enter ====\n\n", __func__);

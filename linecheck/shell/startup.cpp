@@ -4,14 +4,14 @@
 #include <pthread.h>
 #include <string.h>
 
+#include "base/config.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "display/input.h"
 #include "display/menu.h"
 #include "shell/cmdline.h"
-#include "base/config.h"
 #include "shell/control_socket.h"
-#include "base/log.h"
 #include "shell/log_capture.h"
-#include "base/results.h"
 
 void linecheck_startup(void) {
   LOGD("%s: ==== factory test start ====\n", "main");

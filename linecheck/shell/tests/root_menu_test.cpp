@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/testing/log_capture.h"
 #include "cases/tests/ui_script.h"
+#include "platform/host/testing/log_capture.h"
 
 namespace {
 
