@@ -179,8 +179,7 @@ int parse_config(void) {
   char real[PATH_MAX];
   FILE* f = dev_path(real, sizeof(real), path) == 0 ? fopen(real, "re") : NULL;
   if (f == NULL) {
-    LOGE("%s: mmitest open %s failed! %d IN[%d][%s][%d]\n", __func__, path, -1, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest open %s failed! %d IN", __func__, path, -1);
     return -1;
   }
 

@@ -68,8 +68,7 @@ int test_led_start(void) {
   pthread_t worker;
   int err = pthread_create(&worker, nullptr, led_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest led_thread start failed[%d][%s][%d]\n", __func__, err, strerror(err),
-         __LINE__);
+    log_failure(err, __LINE__, "%s: mmitest led_thread start failed", __func__);
   }
   clock_sleep_ms(10);
   int ret = ui_handle_button("PASS", nullptr, "FAIL");

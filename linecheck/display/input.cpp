@@ -49,8 +49,7 @@ int input_open_all(void) {
 // once; it leaves the poll list for good.
 static void drop_device(nfds_t i, const char* why) {
   int fd = g_fds[i].fd;
-  LOGE("%s: dropping input device fd %d: %s[%d][%s][%d]\n", __func__, fd, why, errno,
-       strerror(errno), 1);
+  log_failure(errno, 1, "%s: dropping input device fd %d: %s", __func__, fd, why);
   memmove(&g_fds[i], &g_fds[i + 1], (g_fd_count - i - 1) * sizeof(g_fds[0]));
   g_fd_count--;
   touch_forget(fd);

@@ -216,7 +216,7 @@ int ui_init(void) {
   pthread_t thread;
   int err = pthread_create(&thread, nullptr, input_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest input thread start failed.[%d][%s][%d]\n", __func__, err, strerror(err), 1);
+    log_failure(err, 1, "%s: mmitest input thread start failed.", __func__);
   } else {
     pthread_detach(thread);
   }

@@ -92,24 +92,21 @@ static bool read_board_virtual_keys(struct touch_device* td, int* fields) {
   // The driver need not terminate the name; keep room for the NUL.
   int len = kdev_ioctl(td->fd, EVIOCGNAME(sizeof(name) - 1), name);
   if (len < 0) {
-    LOGE("%s: [Touch] Could not find virtual keys device name[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), 1);
+    log_failure(errno, 1, "%s: [Touch] Could not find virtual keys device name", __func__);
     return false;
   }
   name[len < (int)sizeof(name) ? len : (int)sizeof(name) - 1] = '\0';
   // The name comes from the device; it must not lead the path elsewhere.
   if (strchr(name, '/') != NULL) {
     errno = EINVAL;
-    LOGE("%s: [Touch] Could not open virtual keys file[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), 2);
+    log_failure(errno, 2, "%s: [Touch] Could not open virtual keys file", __func__);
     return true;
   }
   char path[PATH_MAX];
   FILE* f = NULL;
   if (dev_pathf(path, sizeof(path), VIRTUAL_KEYS_FILE "%s", name) == 0) f = fopen(path, "re");
   if (f == NULL) {
-    LOGE("%s: [Touch] Could not open virtual keys file[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), 3);
+    log_failure(errno, 3, "%s: [Touch] Could not open virtual keys file", __func__);
     return true;
   }
   char line[BOARD_LINE_LEN];

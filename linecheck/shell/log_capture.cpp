@@ -17,7 +17,7 @@ namespace {
 
 int fail(const char* what, int place) {
   int err = errno;
-  LOGE("%s: %s failed.[%d][%s][%d]\n", "test_printlog_thread", what, err, strerror(err), place);
+  log_failure(err, place, "%s: %s failed.", "test_printlog_thread", what);
   return -1;
 }
 

@@ -19,8 +19,7 @@ void linecheck_startup(void) {
   pthread_t thread;
   int err = pthread_create(&thread, nullptr, test_printlog_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest test_printlog_thread start failed.[%d][%s][%d]\n", "main", err, strerror(err),
-         1);
+    log_failure(err, 1, "%s: mmitest test_printlog_thread start failed.", "main");
   }
 
   if (factrory_parse_cmdline()) detect_modem_control();
@@ -28,8 +27,7 @@ void linecheck_startup(void) {
   // Both threads detach themselves.
   err = pthread_create(&thread, nullptr, modem_init_func, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest create modem_init_func thread failed.[%d][%s][%d]\n", "main", err,
-         strerror(err), 2);
+    log_failure(err, 2, "%s: mmitest create modem_init_func thread failed.", "main");
   }
 
   // The input thread builds each touch screen's virtual keys from the
