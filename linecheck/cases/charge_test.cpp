@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/node_text.h"
 #include "display/graphics.h"
@@ -21,15 +24,13 @@
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 
-const int kNodeBytes = 16;     // most power supply nodes
+const int kNodeBytes = 16;      // most power supply nodes
 const int kLongNodeBytes = 32;  // current text and health
-const int kReadings = 50;      // current readings per judgement
-const int kMiddleFirst = 10;   // the 30 middle readings: 11th to 40th
+const int kReadings = 50;       // current readings per judgement
+const int kMiddleFirst = 10;    // the 30 middle readings: 11th to 40th
 const int kMiddleCount = 30;
 const int kPassCurrentMa = 200;
 const int kGaugePassMa = -40;
@@ -79,14 +80,12 @@ int fgu_current(void) {
 void write_stop_charge(const char* fn, const char* value) {
   int fd = kdev_open(CHARGE_STOP, O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
-    LOGE("%s: mmitest open %s failed![%d][%s][%d]\n", fn, CHARGE_STOP, errno, strerror(errno),
-         __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest open %s failed!", fn, CHARGE_STOP);
     return;
   }
   // The digit and its terminating zero, as the driver expects.
   if (kdev_write(fd, value, 2) != 2) {
-    LOGE("%s: mmitest write %s failed![%d][%s][%d]\n", fn, CHARGE_STOP, errno, strerror(errno),
-         __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest write %s failed!", fn, CHARGE_STOP);
   }
   kdev_close(fd);
 }
@@ -103,8 +102,7 @@ void wait_for_charger(void) {
     if (n == NODE_OPEN_FAILED) {
       LOGD("%s: mmitest open %s failed!\n", fn, CHARGE_HEALTH);
     } else if (n == NODE_READ_FAILED) {
-      LOGE("%s: mmitest read %s failed![%d][%s][%d]\n", fn, CHARGE_HEALTH, errno,
-           strerror(errno), __LINE__);
+      log_failure(errno, __LINE__, "%s: mmitest read %s failed!", fn, CHARGE_HEALTH);
     } else {
       LOGD("%s: mmitest read %s success online = %s\n", fn, CHARGE_HEALTH, health);
     }
@@ -316,13 +314,13 @@ int test_charge_start(void) {
   pthread_t worker;
   int err = pthread_create(&worker, nullptr, charge_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: charge_thread start failed[%d][%s][%d]\n", __func__, err, strerror(err), __LINE__);
+    log_failure(err, __LINE__, "%s: charge_thread start failed", __func__);
   }
   clock_sleep_ms(10);
   int ret = ui_handle_button_keep_keys("PASS", nullptr, "FAIL");
   charge_running = false;
   if (err == 0) pthread_join(worker, nullptr);
-  set_case_result(16, ret);
+  set_case_result(CASE_CHARGE, ret);
   pass_locked = 0;
   return ret;
 }
@@ -348,8 +346,7 @@ int test_emmc_start(void) {
     int n = node_read_text(EMMC_SIZE, size, sizeof(size));
     if (n > 0) {
       unsigned long sectors = strtoul(size, nullptr, 0);
-      LOGD("%s: sys/block/mmcblk0/size value = %f, read_len = %d \n", __func__, (double)sectors,
-           n);
+      LOGD("%s: sys/block/mmcblk0/size value = %f, read_len = %d \n", __func__, (double)sectors, n);
       float gib = (float)sectors * 0.5f / 1024 / 1024;
       snprintf(text, sizeof(text), "%s %4.2f GB", "The Capacity of EMMC:", gib);
       row = ui_draw_text_line(row, 0, text);
@@ -358,7 +355,7 @@ int test_emmc_start(void) {
       ui_draw_text_line(row, 0, "Test Pass!");
       gr_flip();
       clock_sleep_ms(1000);
-      set_case_result(45, 1);
+      set_case_result(CASE_EMMC, 1);
       return 1;
     }
   }
@@ -366,6 +363,6 @@ int test_emmc_start(void) {
   ui_draw_text_line(3, 0, "Test Fail!");
   gr_flip();
   clock_sleep_ms(1000);
-  set_case_result(45, result);
+  set_case_result(CASE_EMMC, result);
   return result;
 }

@@ -4,13 +4,14 @@
 #include <errno.h>
 #include <string.h>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
-#include "shell/results.h"
 #include "vendor/factorylib.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool find_all(void* handle, factory_lib* lib) {
 int finish(int verdict) {
   gr_flip();
   clock_sleep_ms(1000);
-  set_case_result(41, verdict);
+  set_case_result(CASE_FINGERSOR, verdict);
   return verdict;
 }
 
@@ -99,8 +100,8 @@ int test_fingersor_start(void) {
   if (dev_path(path, sizeof(path), FACTORYLIB_PATH) == 0) handle = dlopen(path, RTLD_NOW);
   if (handle == nullptr) {
     const char* why = dlerror();
-    LOGE("%s: fingersor lib dlopen failed! %s, %d IN\n[%d][%s][%d]\n", fn,
-         why != nullptr ? why : path, __LINE__, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: fingersor lib dlopen failed! %s, %d IN\n", fn,
+                why != nullptr ? why : path, __LINE__);
     return 0;
   }
 
@@ -108,9 +109,8 @@ int test_fingersor_start(void) {
   factory_lib lib;
   if (!find_all(handle, &lib)) {
     fail_now("Fingersor Lib Open Failed!", nullptr);
-    LOGE("%s: could not find symbol, %d IN\n[%d][%s][%d]\n", fn, __LINE__, errno, strerror(errno),
-         __LINE__);
-    set_case_result(41, 2);
+    log_failure(errno, __LINE__, "%s: could not find symbol, %d IN\n", fn, __LINE__);
+    set_case_result(CASE_FINGERSOR, 2);
     return 2;
   }
   LOGD("%s: get symbol success! %d IN\n\n", fn, __LINE__);
@@ -126,16 +126,16 @@ int test_fingersor_start(void) {
   int deadpixel = lib.deadpixel_test(0);
   LOGD("%s: bubble_test start! %d IN\n\n\n", fn, __LINE__);
   int bubble = lib.bubble_test();
-  LOGD("%s: spi_test: %d! interrupt_test: %d! reset_test: %d! deadpixel_test: %d! bubble_test: "
-       "%d! %d IN\n\n",
-       fn, spi, interrupt, reset, deadpixel, bubble, __LINE__);
+  LOGD(
+      "%s: spi_test: %d! interrupt_test: %d! reset_test: %d! deadpixel_test: %d! bubble_test: "
+      "%d! %d IN\n\n",
+      fn, spi, interrupt, reset, deadpixel, bubble, __LINE__);
 
   ui_clear_rows(2, 1);
   if (spi != 0 || interrupt != 0 || reset != 0 || deadpixel != 0 || bubble != 0) {
     fail_now("FingerSor Recognition Failed!", &lib);
-    LOGE("%s: sensor has defect! %d IN\n[%d][%s][%d]\n", fn, __LINE__, errno, strerror(errno),
-         __LINE__);
-    set_case_result(41, 2);
+    log_failure(errno, __LINE__, "%s: sensor has defect! %d IN\n", fn, __LINE__);
+    set_case_result(CASE_FINGERSOR, 2);
     return 2;
   }
 

@@ -11,14 +11,15 @@
 
 #include <atomic>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/node_text.h"
 #include "display/graphics.h"
 #include "display/input.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ cable_state usb3_state(void) {
 cable_state typeC_state(void) {
   char role[11];
   if (node_read_text(OTG_TYPEC_STATUS, role, sizeof(role)) == NODE_OPEN_FAILED) {
-    LOGE("%s: open OTG_TPYEC_STATUS_PATH failed[%d][%s][%d]\n", "check_typeC_otg_status", errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: open OTG_TPYEC_STATUS_PATH failed", "check_typeC_otg_status");
   }
   if (strstr(role, "none") != nullptr) return CABLE_NONE;
   if (strstr(role, "device") != nullptr) return CABLE_DEVICE;
@@ -251,13 +251,13 @@ int test_otg_start(void) {
   pthread_t worker;
   int err = pthread_create(&worker, nullptr, otg_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: otg_thread start failed[%d][%s][%d]\n", __func__, err, strerror(err), __LINE__);
+    log_failure(err, __LINE__, "%s: otg_thread start failed", __func__);
   }
   clock_sleep_ms(10);
   int ret = ui_handle_button_keep_keys("PASS", nullptr, "FAIL");
   otg_running = false;
   if (err == 0) pthread_join(worker, nullptr);
-  set_case_result(25, ret);
+  set_case_result(CASE_OTG, ret);
   pass_locked = 0;
   return ret;
 }

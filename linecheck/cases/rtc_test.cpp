@@ -4,12 +4,13 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 
@@ -75,6 +76,6 @@ int test_rtc_start(void) {
   gr_flip();
   clock_sleep_ms(1000);
   const int result = pass ? 1 : 2;
-  set_case_result(24, result);
+  set_case_result(CASE_RTC, result);
   return result;
 }

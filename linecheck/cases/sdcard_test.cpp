@@ -8,6 +8,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/node_text.h"
 #include "display/graphics.h"
@@ -15,8 +18,6 @@
 #include "platform/host/clock.h"
 #include "platform/host/command.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 #define SD_BLOCK_DEVICE "/dev/block/mmcblk1p1"
 #define SD_SIZE "/sys/block/mmcblk1/size"
@@ -56,34 +57,34 @@ int sdcard_rw(void) {
   const char* dir = getenv("SECONDARY_STORAGE");
   if (dir == nullptr) dir = getenv("EXTERNAL_STORAGE");
   if (dir == nullptr) {
-    LOGE("%s: mmitest Can't find the external storage environment[%d][%s][%d]\n", fn, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest Can't find the external storage environment", fn);
     return -1;
   }
   char path[kPathBytes];
   int len = snprintf(path, sizeof(path), "%s/test.txt", dir);
   if (len < 0 || len >= (int)sizeof(path)) {
-    LOGE("%s: mmitest the storage directory is too long: %s[%d]\n", fn, dir, __LINE__);
+    log_failure(ENAMETOOLONG, __LINE__, "%s: mmitest the storage directory is too long: %s", fn,
+                dir);
     return -1;
   }
   LOGD("%s: mmitest the sdcard_testfile : %s\n", fn, path);
   int fd = kdev_open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
-    LOGE("%s: create %s failed[%d][%s][%d]\n", fn, path, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: create %s failed", fn, path);
     return -1;
   }
   unsigned char data[kTestBytes];
   for (int i = 0; i < kTestBytes; i++) data[i] = (unsigned char)(i % 256);
   int ret = 0;
   if (kdev_write(fd, data, sizeof(data)) != (ssize_t)sizeof(data)) {
-    LOGE("%s: write data failed[%d][%s][%d]\n", fn, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: write data failed", fn);
     ret = -1;
   } else {
     unsigned char back[kTestBytes];
     // A short read fails the check like a difference.
     if (lseek(fd, 0, SEEK_SET) != 0 || read_full(fd, back, sizeof(back)) != (ssize_t)sizeof(back) ||
         memcmp(data, back, sizeof(data)) != 0) {
-      LOGE("%s: read data failed[%d][%s][%d]\n", fn, errno, strerror(errno), __LINE__);
+      log_failure(errno, __LINE__, "%s: read data failed", fn);
       ret = -1;
     }
   }
@@ -95,8 +96,7 @@ int sdcard_rw(void) {
 int open_card(int* row) {
   int fd = kdev_open(SD_BLOCK_DEVICE, O_RDWR | O_CLOEXEC);
   if (fd < 0) {
-    LOGE("%s: open %s failed[%d][%s][%d]\n", "test_sdcard_start", SD_BLOCK_DEVICE, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: open %s failed", "test_sdcard_start", SD_BLOCK_DEVICE);
     *row = draw_failure(*row, "SD Open Failed!");
     return -1;
   }
@@ -105,8 +105,7 @@ int open_card(int* row) {
   gr_flip();
   // The test goes on without the mount: the card may be mounted already.
   if (kdev_mount(SD_BLOCK_DEVICE, SD_MOUNT_POINT, "vfat", 0, nullptr) != 0) {
-    LOGE("%s: %s mount failed[%d][%s][%d]\n", "test_sdcard_start", SD_BLOCK_DEVICE, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: %s mount failed", "test_sdcard_start", SD_BLOCK_DEVICE);
   }
   return fd;
 }
@@ -116,11 +115,9 @@ bool show_capacity(int* row) {
   char size[65];
   int n = node_read_text(SD_SIZE, size, sizeof(size));
   if (n == NODE_OPEN_FAILED) {
-    LOGE("%s: open %s failed[%d][%s][%d]\n", "test_sdcard_start", SD_SIZE, errno, strerror(errno),
-         __LINE__);
+    log_failure(errno, __LINE__, "%s: open %s failed", "test_sdcard_start", SD_SIZE);
   } else if (n <= 0) {
-    LOGE("%s: read %s failed,read_len=%d[%d][%s][%d]\n", "test_sdcard_start", SD_SIZE, n, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: read %s failed,read_len=%d", "test_sdcard_start", SD_SIZE, n);
   }
   if (n <= 0) {
     *row = draw_failure(*row, "Failed to Get SD Capacity!");
@@ -160,7 +157,7 @@ int test_sdcard_start(void) {
   gr_flip();
   clock_sleep_ms(1000);
   if (fd >= 0) kdev_close(fd);
-  set_case_result(14, result);
+  set_case_result(CASE_SDCARD, result);
   return result;
 }
 
@@ -172,6 +169,6 @@ int sdcard_pretest(void) {
     kdev_close(fd);
     result = 1;
   }
-  set_case_result(14, result);
+  set_case_result(CASE_SDCARD, result);
   return result;
 }

@@ -9,9 +9,9 @@
 
 #include <atomic>
 
+#include "base/log.h"
 #include "display/adf.h"
 #include "display/fbdev.h"
-#include "shell/log.h"
 
 namespace {
 

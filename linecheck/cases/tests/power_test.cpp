@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/charge_test.h"
 #include "cases/otg_test.h"
 #include "cases/tests/screen_text.h"
+#include "cases/tests/ui_script.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/testing/fake_commands.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/results.h"
-#include "shell/tests/ui_script.h"
 #include "vendor/factorylib.h"
 
 namespace {
@@ -59,7 +59,9 @@ std::shared_ptr<ScriptedNode> scripted(std::vector<std::string> values) {
   return std::make_shared<ScriptedNode>(std::move(values));
 }
 
-std::vector<std::string> repeat(int n, const std::string& v) { return std::vector<std::string>(n, v); }
+std::vector<std::string> repeat(int n, const std::string& v) {
+  return std::vector<std::string>(n, v);
+}
 
 std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -346,9 +348,9 @@ TEST_F(PowerTest, OtgKindIsDecidedByTheFirstExistingNode) {
   for (const Case& c : cases) {
     hosttest::FixtureRoot board;
     otg_board(board, c.board);
-    EXPECT_EQ(c.kind, is_support_otg()) << (c.board.typeA ? c.board.typeA : "-") << " "
-                                        << (c.board.usb3 ? c.board.usb3 : "-") << " "
-                                        << (c.board.typeC ? c.board.typeC : "-");
+    EXPECT_EQ(c.kind, is_support_otg())
+        << (c.board.typeA ? c.board.typeA : "-") << " " << (c.board.usb3 ? c.board.usb3 : "-")
+        << " " << (c.board.typeC ? c.board.typeC : "-");
   }
 }
 
@@ -524,10 +526,13 @@ TEST_F(SdcardTest, Failures) {
     const char* shown;
     const char* logged;
   } cases[] = {
-      {"no card", [](const hosttest::FixtureRoot&, hosttest::FakeKernel&) {}, "SD Open Failed!", "open"},
-      {"no size node", [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) { card(r, nullptr); },
+      {"no card", [](const hosttest::FixtureRoot&, hosttest::FakeKernel&) {}, "SD Open Failed!",
+       "open"},
+      {"no size node",
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) { card(r, nullptr); },
        "Failed to Get SD Capacity!", "open /sys/block/mmcblk1/size failed"},
-      {"empty size node", [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) { card(r, ""); },
+      {"empty size node",
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) { card(r, ""); },
        "Failed to Get SD Capacity!", "read /sys/block/mmcblk1/size failed"},
       {"no storage variable",
        [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) {
