@@ -28,10 +28,8 @@ void key_queue_push(int code) {
 }
 
 int key_queue_length(void) {
-  pthread_mutex_lock(&g_key_queue_mutex);
-  int len = g_key_queue_len;
-  pthread_mutex_unlock(&g_key_queue_mutex);
-  return len;
+  scoped_mutex hold(&g_key_queue_mutex);
+  return g_key_queue_len;
 }
 
 void ui_push_result_key(int kind) {
