@@ -42,26 +42,32 @@ TEST(AccessTokenCredentialsProviderTest, FindsTheTokenOrAuthenticatesFirst) {
   const Map with_token{{"auth_token", kToken}, {"user", "u"}};
   const std::string missing = std::string("d ") + kMissingLine;
   const std::string no_token = std::string("e ") + kNoTokenLine;
+  // clang-format off
   const Case cases[] = {
-      {"token present", with_token, true, {}, 0, false, std::string(kToken), 0, Ran::at_once, {}},
-      {"empty token", Map{{"auth_token", ""}}, true, {}, 0, false, std::string(), 0, Ran::at_once,
-       {}},
-      {"keyless", Map{{"user", "u"}}, true, {}, 0, false, gen::nullopt, 0, Ran::at_once,
-       {no_token}},
-      {"absent, no authentication", gen::nullopt, false, {}, 0, false, gen::nullopt, 0,
-       Ran::at_once, {}},
-      {"empty, no authentication", Map{}, false, {}, 0, false, gen::nullopt, 0, Ran::at_once, {}},
-      {"absent, authentication delivers", gen::nullopt, true, with_token, 0, true,
-       std::string(kToken), 0, Ran::on_runner, {missing}},
-      {"empty, authentication delivers", Map{}, true, with_token, 0, true, std::string(kToken), 0,
-       Ran::on_runner, {missing}},
-      {"authentication delivers keyless", gen::nullopt, true, Map{{"user", "u"}}, 0, true,
-       gen::nullopt, 0, Ran::on_runner, {missing, no_token}},
-      {"authentication fails", gen::nullopt, true, gen::nullopt, 2, true, gen::nullopt, 2,
-       Ran::on_runner, {missing}},
-      {"authentication fails with a token", Map{}, true, with_token, 1, true, std::string(kToken),
-       1, Ran::on_runner, {missing}},
+      // name, stored, allow authentication, delivered, delivered status;
+      // authenticates, token, status, ran, log lines
+      {"token present", with_token, true, {}, 0,
+       false, std::string(kToken), 0, Ran::at_once, {}},
+      {"empty token", Map{{"auth_token", ""}}, true, {}, 0,
+       false, std::string(), 0, Ran::at_once, {}},
+      {"keyless", Map{{"user", "u"}}, true, {}, 0,
+       false, gen::nullopt, 0, Ran::at_once, {no_token}},
+      {"absent, no authentication", gen::nullopt, false, {}, 0,
+       false, gen::nullopt, 0, Ran::at_once, {}},
+      {"empty, no authentication", Map{}, false, {}, 0,
+       false, gen::nullopt, 0, Ran::at_once, {}},
+      {"absent, authentication delivers", gen::nullopt, true, with_token, 0,
+       true, std::string(kToken), 0, Ran::on_runner, {missing}},
+      {"empty, authentication delivers", Map{}, true, with_token, 0,
+       true, std::string(kToken), 0, Ran::on_runner, {missing}},
+      {"authentication delivers keyless", gen::nullopt, true, Map{{"user", "u"}}, 0,
+       true, gen::nullopt, 0, Ran::on_runner, {missing, no_token}},
+      {"authentication fails", gen::nullopt, true, gen::nullopt, 2,
+       true, gen::nullopt, 2, Ran::on_runner, {missing}},
+      {"authentication fails with a token", Map{}, true, with_token, 1,
+       true, std::string(kToken), 1, Ran::on_runner, {missing}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fakes::ScopedLogCapture log;
@@ -115,9 +121,9 @@ TEST(AccessTokenCredentialsProviderTest, AnAuthenticationAnsweredAfterTheProvide
   AccessTokenCredentialsProvider::AccessToken token;
   {
     auto provider = std::make_unique<AccessTokenCredentialsProvider>(credentials);
-    provider->fetch_access_token(
-        true, [&token](const AccessTokenCredentialsProvider::AccessToken& t,
-                       gen::credentials_request_status) { token = t; });
+    provider->fetch_access_token(true,
+                                 [&token](const AccessTokenCredentialsProvider::AccessToken& t,
+                                          gen::credentials_request_status) { token = t; });
   }
   credentials.reset();  // the adapter and its providers are gone
   ASSERT_EQ(app->callbacks.size(), 1u);

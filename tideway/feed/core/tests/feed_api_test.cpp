@@ -86,8 +86,8 @@ TEST_F(FeedApiTest, TwoFeedApisDoubleEveryLineAndDestroyingEitherSilencesAllUnti
   logger->i("again");
   const std::string line = "DEBUG - CorvelPlatformKit - Creating Feed API\n";
   const std::string both = "DEBUG - CorvelPlatformKit - both\n";
-  EXPECT_EQ(log_file(), line + line + line + both + both + line +
-                            "INFO - CorvelPlatformKit - again\n");
+  EXPECT_EQ(log_file(),
+            line + line + line + both + both + line + "INFO - CorvelPlatformKit - again\n");
   EXPECT_EQ(app->app_output->messages(),
             (std::vector<std::string>{"both", "both", "Creating Feed API", "again"}));
 }
@@ -145,10 +145,8 @@ TEST_F(FeedApiTest, AnAppCallThrowingInConstructionLeavesNoOutputAndEndsTheLoop)
     const char* what;
   };
   const Case cases[] = {
-      {Fail::get_io_model, "no io model"},
-      {Fail::get_application_cache_path, "no cache path"},
-      {Fail::get_logger, "no logger"},
-      {Fail::get_device_info_provider, "no device info"},
+      {Fail::get_io_model, "no io model"},  {Fail::get_application_cache_path, "no cache path"},
+      {Fail::get_logger, "no logger"},      {Fail::get_device_info_provider, "no device info"},
       {Fail::get_locale_name, "no locale"},
   };
   for (const Case& c : cases) {

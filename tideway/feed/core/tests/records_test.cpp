@@ -109,16 +109,26 @@ TEST(FeedPostItemTest, ItemTypesAndMissingPartsKeepTheDefaultsAndLog) {
       R"("mediaType": 1, "objid": "", "seq": -1, "tok": "-1", "txt": ""}, "share": {"url": ""}, "type": 1})";
   const Case cases[] = {
       {R"({"type": 2, "data": {"groupId": "g"}, "share": {"url": "u"}})",
-       feed_post_item_type::MARKER, R"({"type": 2})", {}},
-      {R"({"type": 7, "data": {"groupId": "g"}})", feed_post_item_type::UNKNOWN, R"({"type": 0})",
+       feed_post_item_type::MARKER,
+       R"({"type": 2})",
+       {}},
+      {R"({"type": 7, "data": {"groupId": "g"}})",
+       feed_post_item_type::UNKNOWN,
+       R"({"type": 0})",
        {}},
       {R"({"type": 0})", feed_post_item_type::UNKNOWN, R"({"type": 0})", {}},
-      {R"({"data": {"groupId": "g"}})", feed_post_item_type::POST, defaults_stored.c_str(),
+      {R"({"data": {"groupId": "g"}})",
+       feed_post_item_type::POST,
+       defaults_stored.c_str(),
        {"Cannot find tag 'type' in post item json"}},
-      {R"({"type": 1})", feed_post_item_type::POST, defaults_stored.c_str(),
+      {R"({"type": 1})",
+       feed_post_item_type::POST,
+       defaults_stored.c_str(),
        {"Cannot find tag 'data' in post item json", "Cannot find tag 'share' in post item json"}},
-      {R"({"type": 1, "data": {}, "share": {}})", feed_post_item_type::POST,
-       defaults_stored.c_str(), {}},
+      {R"({"type": 1, "data": {}, "share": {}})",
+       feed_post_item_type::POST,
+       defaults_stored.c_str(),
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -291,8 +301,8 @@ TEST(FeedPostUrlItemTest, ClientInfoReadsOnlyAStringHoldingAnObject) {
     auto item = post_with(c.data);
     EXPECT_EQ(item->get_url() != nullptr, c.has_url_item);
     EXPECT_EQ(error_lines(*log.capture), c.errors);
-    const Json stored = feed_post_item_to_json(item).as_object().at("data").as_object().at(
-        "clientInfo");
+    const Json stored =
+        feed_post_item_to_json(item).as_object().at("data").as_object().at("clientInfo");
     EXPECT_EQ(stored.get_type(), c.has_url_item ? Json::string_type : Json::null_type);
   }
 }

@@ -34,6 +34,10 @@ const char kCreateFeedApi[] =
     "(Lcom/corvel/engine/foundation/ServiceProvider;Lcom/corvel/feed/FeedServiceProvider;"
     "Lcom/corvel/engine/foundation/EnvironmentVariableConfiguration;)Lcom/corvel/feed/FeedApi;";
 
+// The class infos a load builds: 20 of the feed, 26 of the foundation and
+// 8 of the kit's own.
+constexpr size_t kClassInfosBuiltAtLoad = 20 + 26 + 8;
+
 JNIEnv* env() { return jvmtest::env(); }
 
 void check() { jnikit::jniExceptionCheck(env()); }
@@ -151,10 +155,9 @@ struct JavaApp {
     auto clazz = find("com/corvel/feed/FeedApi");
     jmethodID create = env()->GetStaticMethodID(clazz.get(), "createFeedApi", kCreateFeedApi);
     check();
-    return LocalRef<jobject>(env(), env()->CallStaticObjectMethod(clazz.get(), create,
-                                                                  service_provider,
-                                                                  feed_services.get(),
-                                                                  configuration.get()));
+    return LocalRef<jobject>(
+        env(), env()->CallStaticObjectMethod(clazz.get(), create, service_provider,
+                                             feed_services.get(), configuration.get()));
   }
   LocalRef<jobject> create_feed_api() { return create_feed_api(services.get()); }
   bool loop_threads_ended() {
@@ -196,8 +199,8 @@ class FeedBindingTest : public testing::Test {
 
 TEST_F(FeedBindingTest, LoadBuildsTheFiftyFourClassInfosOnce) {
   const auto stats = jnikit::jniClassRegistryStats();
-  EXPECT_EQ(stats.registered, 54u);
-  EXPECT_EQ(stats.built, 54u);
+  EXPECT_EQ(stats.registered, kClassInfosBuiltAtLoad);
+  EXPECT_EQ(stats.built, kClassInfosBuiltAtLoad);
 }
 
 TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
@@ -221,7 +224,8 @@ TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
   auto variables = call_object(api.get(), "getDeploymentVariables",
                                "()Lcom/corvel/engine/foundation/DeploymentVariables;");
   EXPECT_EQ(class_name(urls.get()), "com.corvel.feed.FeedUrlProvider$CppProxy");
-  EXPECT_EQ(class_name(variables.get()), "com.corvel.engine.foundation.DeploymentVariables$CppProxy");
+  EXPECT_EQ(class_name(variables.get()),
+            "com.corvel.engine.foundation.DeploymentVariables$CppProxy");
   EXPECT_FALSE(call_object(api.get(), "getAdsAdapter", "()Lcom/corvel/feed/AdsAdapter;"));
   EXPECT_FALSE(call_object(api.get(), "getFeedPostsAdapter",
                            "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/"
@@ -229,8 +233,8 @@ TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
                            nullptr));
 
   auto url_class = find("com/corvel/feed/FeedUrlProvider");
-  jmethodID about = env()->GetStaticMethodID(url_class.get(), "getAboutCorvelAdsUrl",
-                                             "()Ljava/lang/String;");
+  jmethodID about =
+      env()->GetStaticMethodID(url_class.get(), "getAboutCorvelAdsUrl", "()Ljava/lang/String;");
   check();
   LocalRef<jstring> address(
       env(), static_cast<jstring>(env()->CallStaticObjectMethod(url_class.get(), about)));
@@ -243,8 +247,8 @@ TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
   ASSERT_TRUE(second);
   EXPECT_FALSE(env()->IsSameObject(api.get(), second.get()));
 
-  for (jobject proxy : {logger.get(), other.get(), urls.get(), variables.get(), api.get(),
-                        second.get()})
+  for (jobject proxy :
+       {logger.get(), other.get(), urls.get(), variables.get(), api.get(), second.get()})
     destroy(proxy);
   EXPECT_TRUE(app.loop_threads_ended());
 }
@@ -325,8 +329,8 @@ TEST_F(FeedBindingTest, FeedServiceProviderHandsOverTheAppVariablesOrAnEmptyPoin
   EXPECT_EQ(provider->get_application_variables_provider(), nullptr);
 
   auto variables = make(std::string(kFeedTesting) + "FakeApplicationVariablesProvider");
-  set_field(java.get(), "applicationVariablesProvider", "Lcom/corvel/feed/ApplicationVariablesProvider;",
-            variables.get());
+  set_field(java.get(), "applicationVariablesProvider",
+            "Lcom/corvel/feed/ApplicationVariablesProvider;", variables.get());
   auto app_variables = provider->get_application_variables_provider();
   ASSERT_TRUE(app_variables);
   EXPECT_EQ(app_variables->get_app_id(), 42);
@@ -339,8 +343,8 @@ TEST_F(FeedBindingTest, FeedServiceProviderHandsOverTheAppVariablesOrAnEmptyPoin
   auto failure = make("java/lang/IllegalStateException", "(Ljava/lang/String;)V",
                       jnikit::String::to_java(env(), "no variables").get());
   set_field(java.get(), "failWith", "Ljava/lang/RuntimeException;", failure.get());
-  auto e = jnikit_testing::expect_jni_exception(
-      [&] { provider->get_application_variables_provider(); });
+  auto e =
+      jnikit_testing::expect_jni_exception([&] { provider->get_application_variables_provider(); });
   EXPECT_TRUE(env()->IsSameObject(e.java_exception(), failure.get()));
 }
 

@@ -51,8 +51,10 @@ TEST(LibtidewayExports, EveryNativeIsExportedUnderItsJniName) {
       "_ZN6jnikit15jniGetThreadEnvEv",
       "_ZN21engine_foundation_gen19DeploymentVariables17get_is_productionEv",
       "_ZN8feed_gen15FeedUrlProvider24get_about_corvel_ads_urlB5cxx11Ev",
-      "_ZN8feed_gen7FeedApi15create_feed_apiERKSt10shared_ptrIN21engine_foundation_gen15ServiceProvide"
-      "rEERKS1_INS_19FeedServiceProviderEERKS1_INS2_32EnvironmentVariableConfigurationEE",
+      "_ZN8feed_gen7FeedApi15create_feed_apiE"
+      "RKSt10shared_ptrIN21engine_foundation_gen15ServiceProviderEE"
+      "RKS1_INS_19FeedServiceProviderEE"
+      "RKS1_INS2_32EnvironmentVariableConfigurationEE",
   };
   for (const char* name : hidden) EXPECT_EQ(dlsym(lib, name), nullptr) << name;
   dlclose(lib);
