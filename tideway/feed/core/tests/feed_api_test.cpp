@@ -129,6 +129,28 @@ TEST_F(FeedApiTest, AboutAdsAddressIsThePlainHttpHelpPageWhateverTheFlag) {
   }
 }
 
+TEST_F(FeedApiTest, ServiceBasesFollowTheFlagOnTheConfiguredHosts) {
+  // The build's settings, as the test is compiled with them.
+  struct Case {
+    FeedService service;
+    bool production;
+    const char* host;
+    const char* path;
+  };
+  const Case cases[] = {
+      {FeedService::feed_posts, true, TIDEWAY_FEED_SERVICE_HOST_PRODUCTION, "/pgws/"},
+      {FeedService::feed_posts, false, TIDEWAY_FEED_SERVICE_HOST_INTEGRATION, "/pgws/"},
+      {FeedService::ads, true, TIDEWAY_ADS_SERVICE_HOST_PRODUCTION, "/v1/ads/"},
+      {FeedService::ads, false, TIDEWAY_ADS_SERVICE_HOST_INTEGRATION, "/v1/ads/"},
+  };
+  for (const Case& c : cases) {
+    engine_foundation_gen::DeploymentVariables::set_is_production(c.production);
+    EXPECT_STREQ(feed_service_host(c.service, c.production), c.host);
+    EXPECT_EQ(feed_service_base_url(c.service), std::string("https://") + c.host + c.path);
+  }
+  EXPECT_STREQ(help_site_host(), TIDEWAY_HELP_SITE_HOST);
+}
+
 TEST_F(FeedApiTest, EmptyServiceProviderOrNoIoModelIsAnInvalidArgument) {
   EXPECT_THROW(create(nullptr), std::invalid_argument);
   app->io_model = nullptr;
