@@ -53,7 +53,7 @@ int script_parse(const std::string& text, std::vector<script_step>* steps, std::
     std::istringstream in(line);
     std::string verb;
     if (!(in >> verb)) continue;
-    script_step step = {STEP_WAIT, 0, 0};
+    script_step step = {STEP_WAIT, 0, 0, ""};
     bool ok = false;
     if (verb == "key") {
       std::string name;
@@ -62,6 +62,14 @@ int script_parse(const std::string& text, std::vector<script_step>* steps, std::
     } else if (verb == "touch") {
       step.action = STEP_TOUCH;
       ok = parse_int(in, &step.a) && parse_int(in, &step.b);
+    } else if (verb == "log") {
+      step.action = STEP_LOG;
+      std::getline(in >> std::ws, step.text);
+      while (!step.text.empty() && (step.text.back() == ' ' || step.text.back() == '\t' ||
+                                    step.text.back() == '\r')) {
+        step.text.pop_back();
+      }
+      ok = !step.text.empty();
     } else if (verb == "wait") {
       step.action = STEP_WAIT;
       ok = parse_int(in, &step.a);

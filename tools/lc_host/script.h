@@ -2,23 +2,32 @@
 //
 // One step per line (or per ';' in an inline script); '#' starts a comment.
 //   key NAME|CODE     press and release a key: down (volume down: next
-//                     item), up (volume up: select), power, back, pass,
-//                     fail, next/page (the on-screen buttons), or a Linux
-//                     key code
+//                     item; PASS on a verdict screen), up (volume up:
+//                     select), power (back; FAIL on a verdict screen), back,
+//                     pass, fail, next/page (the on-screen buttons), or a
+//                     Linux key code
 //   touch X Y         tap the touch screen at screen pixel (X, Y)
+//   log TEXT          wait until the program logs a line holding TEXT (the
+//                     rest of the step, blanks included) after the last key
+//                     or touch was played: for screens that change on their
+//                     own (blinking LEDs, countdowns)
 //   wait MS           let MS milliseconds pass
+//
+// A key or touch is played once the program waits for the operator, and
+// the step ends when it waits again.
 #ifndef LC_HOST_SCRIPT_H
 #define LC_HOST_SCRIPT_H
 
 #include <string>
 #include <vector>
 
-enum script_action { STEP_KEY, STEP_TOUCH, STEP_WAIT };
+enum script_action { STEP_KEY, STEP_TOUCH, STEP_LOG, STEP_WAIT };
 
 struct script_step {
   script_action action;
   int a;  // key code, x or milliseconds
   int b;  // y
+  std::string text;  // log text
 };
 
 // Key code of a key name or decimal code; -1 when unknown.

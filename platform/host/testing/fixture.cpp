@@ -33,8 +33,10 @@ static int remove_entry(const char* path, const struct stat*, int, struct FTW*) 
 
 FixtureRoot::~FixtureRoot() {
   dev_set_root(previous_.c_str());
-  nftw(root_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+  remove_tree();
 }
+
+void FixtureRoot::remove_tree() const { nftw(root_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
 
 std::string FixtureRoot::path(const std::string& device_path) const {
   return root_ + (device_path.empty() || device_path[0] != '/' ? "/" : "") + device_path;
