@@ -1,6 +1,7 @@
 // Input scripts of the host runner: what the simulated operator does.
 //
-// One step per line (or per ';' in an inline script); '#' starts a comment.
+// One step per line or between semicolons; "#" starts a comment to the end
+// of the line.
 //   key NAME|CODE     press and release a key: down (volume down: next
 //                     item; PASS on a verdict screen), up (volume up:
 //                     select), power (back; FAIL on a verdict screen), back,
@@ -33,8 +34,9 @@ struct script_step {
 // Key code of a key name or decimal code; -1 when unknown.
 int script_key_code(const std::string& name);
 
-// Parses script text (lines or ';'-separated steps) and appends its steps.
-// Returns 0, or -1 with *error describing the first bad step.
+// Parses script text and appends its steps.
+// Returns 0, or -1 with *error describing the first bad step (nothing is
+// appended then).
 int script_parse(const std::string& text, std::vector<script_step>* steps, std::string* error);
 
 #endif
