@@ -24,6 +24,7 @@
 #include <set>
 #include <thread>
 
+#include "base/config.h"
 #include "cases/panel_nodes.h"
 #include "platform/host/operator_wait.h"
 #include "platform/host/testing/fake_commands.h"
@@ -32,7 +33,6 @@
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
 #include "shell/case_tables.h"
-#include "shell/config.h"
 #include "tools/lc_host/png_file.h"
 
 namespace {

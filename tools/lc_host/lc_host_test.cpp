@@ -17,11 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "base/case_ids.h"
+#include "base/config.h"
+#include "base/results.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "display/tests/memory_display.h"
-#include "shell/config.h"
-#include "shell/results.h"
 #include "shell/root_menu.h"
 #include "tools/lc_host/fake_phone.h"
 #include "tools/lc_host/png_file.h"
@@ -90,12 +91,12 @@ TEST(HostPhone, ConfigurationEnablesOnlyTheIdsThatHaveACase) {
   EXPECT_EQ(flags, want);
 
   // --cases: only the ids named.
-  std::istringstream led(phone_config({44}));
+  std::istringstream led(phone_config({CASE_LED}));
   int enabled = 0;
   while (std::getline(led, line)) {
     int id, flag;
     if (sscanf(line.c_str(), "%d\t%d\t", &id, &flag) == 2 && flag != 0) {
-      EXPECT_EQ(id, 44);
+      EXPECT_EQ(id, CASE_LED);
       enabled++;
     }
   }
@@ -281,7 +282,7 @@ TEST(HostRunner, BoardWithOnlyTheLedTestReachesAPassVerdict) {
   closedir(d);
   ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
   const std::string board = root + PCBA_RESULT_PATH;
-  EXPECT_EQ(result_of(board, 44), RESULT_PASS);
+  EXPECT_EQ(result_of(board, CASE_LED), RESULT_PASS);
   EXPECT_EQ(result_of(board, VERDICT_RECORD), RESULT_PASS);
 
   std::string log = read_text(out + "/linecheck.log");
