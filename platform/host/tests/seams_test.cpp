@@ -77,6 +77,8 @@ TEST(CommandRunner, TheFakeRecordsAndScriptsCommands) {
   fake.set_status("sync", 1 << 8);
   fake.set_status("/system/bin/logcat", -1);
   fake.set_output("getprop", "ro.x\n");
+  std::vector<std::string> observed;
+  fake.set_on_command([&observed](const std::string& command) { observed.push_back(command); });
   const char* logcat[] = {"/system/bin/logcat", "-v", "threadtime", nullptr};
   EXPECT_EQ(cmd_spawn(logcat, CMD_BACKGROUND), -1);
   EXPECT_FALSE(cmd_succeeded(cmd_system("sync")));
@@ -89,6 +91,7 @@ TEST(CommandRunner, TheFakeRecordsAndScriptsCommands) {
   EXPECT_EQ(cmd_pclose(f), 0);
   EXPECT_EQ(fake.commands(), std::vector<std::string>({"/system/bin/logcat -v threadtime &", "sync",
                                                        "echo", "getprop ro.x"}));
+  EXPECT_EQ(observed, fake.commands()) << "the observer hears each command as it is recorded";
 }
 
 TEST(Clock, TimespecArithmeticStaysNormalised) {
