@@ -181,9 +181,14 @@ void write_panel_nodes(const hosttest::FixtureRoot& root) {
     const char* path;
     const char* content;
   } nodes[] = {
-      {LCD_BACKLIGHT_MAX, "255\n"}, {LCD_BACKLIGHT, "128\n"}, {KEY_BACKLIGHT_MAX, "255\n"},
-      {KEY_BACKLIGHT, "0\n"},       {LED_RED, "0\n"},         {LED_GREEN, "0\n"},
-      {LED_BLUE, "0\n"},            {VIBRATOR_ENABLE, "0\n"},
+      {LCD_BACKLIGHT_MAX, "255\n"},
+      {LCD_BACKLIGHT, "128\n"},
+      {KEY_BACKLIGHT_MAX, "255\n"},
+      {KEY_BACKLIGHT, "0\n"},
+      {LED_RED, "0\n"},
+      {LED_GREEN, "0\n"},
+      {LED_BLUE, "0\n"},
+      {VIBRATOR_ENABLE, "0\n"},
   };
   for (const auto& node : nodes) root.write(node.path, node.content);
 }
@@ -262,9 +267,8 @@ int build_phone(const phone_options& options) {
   p.kernel->add("/dev/input/event1", p.touch);
 
   p.commands.reset(new hosttest::FakeCommands());
-  p.commands->set_on_command([](const std::string& command) {
-    log_line("lc_host: not run: " + command);
-  });
+  p.commands->set_on_command(
+      [](const std::string& command) { log_line("lc_host: not run: " + command); });
   operator_wait_set_listener(on_operator_wait);
   return 0;
 }
@@ -330,8 +334,8 @@ void phone_teardown(bool keep) {
 }
 
 void phone_key(int code) {
-  g_phone.keys->play({event(EV_KEY, code, 1), event(EV_SYN, SYN_REPORT, 0),
-                      event(EV_KEY, code, 0), event(EV_SYN, SYN_REPORT, 0)});
+  g_phone.keys->play({event(EV_KEY, code, 1), event(EV_SYN, SYN_REPORT, 0), event(EV_KEY, code, 0),
+                      event(EV_SYN, SYN_REPORT, 0)});
 }
 
 void phone_touch(int x, int y) {

@@ -83,8 +83,8 @@ TEST(HostPhone, ConfigurationEnablesOnlyTheIdsThatHaveACase) {
   }
   EXPECT_EQ(keys, 3);
   ASSERT_EQ(flags.size(), (size_t)CASE_COUNT);
-  const int without_case[] = {8,  11, 17, 19, 27, 28, 29, 30, 33, 37, 38, 39, 40, 42, 43,
-                              47, 48, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+  const int without_case[] = {8,  11, 17, 19, 27, 28, 29, 30, 33, 37, 38, 39, 40,
+                              42, 43, 47, 48, 55, 56, 57, 58, 59, 60, 61, 62, 63};
   std::map<int, int> want;
   for (int id = 0; id < CASE_COUNT; id++) want[id] = 1;
   for (int id : without_case) want[id] = 0;
@@ -207,10 +207,10 @@ void expect_root_menu_pixels(const frame& f, int selected) {
     int x, y;
     uint32_t colour;
   } points[] = {
-      {719, 0, kTitleBar},         {700, 69, kTitleBar},       {700, bar, kHighlight},
+      {719, 0, kTitleBar},         {700, 69, kTitleBar},         {700, bar, kHighlight},
       {719, bar + 70, kHighlight}, {700, bar + 72, kBackground}, {700, 909, kBackground},
-      {700, 910, kSeparator},      {700, 911, kBackground},    {281, 1121, kNext},
-      {439, 1279, kNext},          {279, 1200, kBackground},   {561, 1121, kBack},
+      {700, 910, kSeparator},      {700, 911, kBackground},      {281, 1121, kNext},
+      {439, 1279, kNext},          {279, 1200, kBackground},     {561, 1121, kBack},
       {719, 1279, kBack},          {559, 1200, kBackground},
   };
   for (const auto& p : points) {

@@ -134,8 +134,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     std::string error;
-    if ((arg == "--out" || arg == "--script" || arg == "-e" || arg == "--cases") &&
-        i + 1 >= argc) {
+    if ((arg == "--out" || arg == "--script" || arg == "-e" || arg == "--cases") && i + 1 >= argc) {
       usage(stderr);
       return 2;
     }

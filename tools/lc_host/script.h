@@ -26,8 +26,8 @@ enum script_action { STEP_KEY, STEP_TOUCH, STEP_LOG, STEP_WAIT };
 
 struct script_step {
   script_action action;
-  int a;  // key code, x or milliseconds
-  int b;  // y
+  int a;             // key code, x or milliseconds
+  int b;             // y
   std::string text;  // log text
 };
 

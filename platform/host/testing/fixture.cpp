@@ -36,7 +36,9 @@ FixtureRoot::~FixtureRoot() {
   remove_tree();
 }
 
-void FixtureRoot::remove_tree() const { nftw(root_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
+void FixtureRoot::remove_tree() const {
+  nftw(root_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
 
 std::string FixtureRoot::path(const std::string& device_path) const {
   return root_ + (device_path.empty() || device_path[0] != '/' ? "/" : "") + device_path;
