@@ -266,6 +266,18 @@ int build_phone(const phone_options& options) {
   p.touch->set_touch_range(PHONE_WIDTH, PHONE_HEIGHT);
   p.kernel->add("/dev/input/event1", p.touch);
 
+  // Mounts are recorded in the log and in mounts.txt of the output folder,
+  // never made on this machine.
+  p.kernel->set_on_mount([](const std::string& mount) {
+    log_line("lc_host: not mounted: " + mount);
+    std::lock_guard<std::mutex> lock(g_log.mutex);
+    FILE* f = fopen((g_phone.out + "/mounts.txt").c_str(), "ae");
+    if (f != nullptr) {
+      fprintf(f, "%s\n", mount.c_str());
+      fclose(f);
+    }
+  });
+
   p.commands.reset(new hosttest::FakeCommands());
   p.commands->set_on_command(
       [](const std::string& command) { log_line("lc_host: not run: " + command); });
