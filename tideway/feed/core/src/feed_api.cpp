@@ -21,6 +21,14 @@ const std::shared_ptr<engine_foundation_gen::ServiceProvider>& required(
   return service_provider;
 }
 
+// The app's thread launcher; the loop cannot start its thread without one.
+std::shared_ptr<engine_foundation_gen::ThreadLauncher> launcher_of(
+    engine_foundation_gen::ServiceProvider& service_provider) {
+  auto launcher = service_provider.get_backend_thread_launcher();
+  if (!launcher) throw std::invalid_argument("Feed API needs the app's thread launcher");
+  return launcher;
+}
+
 }  // namespace
 
 FeedApi::FeedApi(const std::shared_ptr<engine_foundation_gen::ServiceProvider>& service_provider,
@@ -30,7 +38,7 @@ FeedApi::FeedApi(const std::shared_ptr<engine_foundation_gen::ServiceProvider>& 
     : ui_runner_(std::make_shared<engine_foundation::EventLoopRef>(
           required(service_provider)->get_ui_thread_handler())),
       background_loop_(std::make_shared<engine_foundation::EventLoopCpp>(
-          service_provider->get_backend_thread_launcher(), kFeedBackgroundLoopName)),
+          launcher_of(*service_provider), kFeedBackgroundLoopName)),
       service_provider_(
           std::make_shared<engine_foundation::ServiceProvider>(service_provider, background_loop_)),
       feed_service_provider_(std::move(feed_service_provider)) {

@@ -151,11 +151,16 @@ TEST_F(FeedApiTest, ServiceBasesFollowTheFlagOnTheConfiguredHosts) {
   EXPECT_STREQ(help_site_host(), TIDEWAY_HELP_SITE_HOST);
 }
 
-TEST_F(FeedApiTest, EmptyServiceProviderOrNoIoModelIsAnInvalidArgument) {
+TEST_F(FeedApiTest, EmptyServiceProviderLauncherOrIoModelIsAnInvalidArgument) {
   EXPECT_THROW(create(nullptr), std::invalid_argument);
+  auto no_launcher = std::make_shared<feed_fakes::ServiceProvider>(dir);
+  no_launcher->launcher = nullptr;
+  EXPECT_THROW(create(no_launcher), std::invalid_argument);
   app->io_model = nullptr;
   EXPECT_THROW(create(app), std::invalid_argument);
   EXPECT_TRUE(app->launcher->ended.wait());
+  engine_foundation::log_error("nothing registered");
+  EXPECT_EQ(log_file(), "");
 }
 
 // An app object that throws during construction: the error leaves

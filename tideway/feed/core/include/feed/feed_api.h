@@ -39,7 +39,8 @@ class FeedApi final : public feed_gen::FeedApi {
   // can fail is made before any log output is registered, so an error of
   // the app's objects leaves this constructor with nothing registered and
   // the background loop ended; the error is passed on. An empty service
-  // provider or an app without an IoModel throws std::invalid_argument.
+  // provider, or an app without a thread launcher or an IoModel, throws
+  // std::invalid_argument.
   FeedApi(const std::shared_ptr<engine_foundation_gen::ServiceProvider>& service_provider,
           std::shared_ptr<feed_gen::FeedServiceProvider> feed_service_provider,
           const std::shared_ptr<engine_foundation_gen::EnvironmentVariableConfiguration>&
