@@ -21,6 +21,7 @@
 #include "jnikit_generated/native_feed_api.h"
 #include "jnikit_generated/native_feed_posts_initial_data_listener.h"
 #include "jnikit_generated/native_feed_service_provider.h"
+#include "jvm_helpers.h"
 
 namespace {
 
@@ -38,91 +39,22 @@ const char kCreateFeedApi[] =
 // 8 of the kit's own.
 constexpr size_t kClassInfosBuiltAtLoad = 20 + 26 + 8;
 
-JNIEnv* env() { return jvmtest::env(); }
+using namespace jvm_helpers;
 
-void check() { jnikit::jniExceptionCheck(env()); }
-
-LocalRef<jclass> find(const std::string& path) {
-  LocalRef<jclass> clazz(env(), env()->FindClass(path.c_str()));
-  check();
-  return clazz;
-}
-
+// A new object of the class at `path` through its constructor of `signature`.
 LocalRef<jobject> make(const std::string& path, const char* signature = "()V", ...) {
-  auto clazz = find(path);
-  jmethodID ctor = env()->GetMethodID(clazz.get(), "<init>", signature);
-  check();
   va_list args;
   va_start(args, signature);
-  LocalRef<jobject> object(env(), env()->NewObjectV(clazz.get(), ctor, args));
+  auto object = make_object_v(path, signature, args);
   va_end(args);
-  check();
   return object;
 }
 
-jfieldID field_id(jobject object, const char* name, const char* signature) {
-  LocalRef<jclass> clazz(env(), env()->GetObjectClass(object));
-  jfieldID id = env()->GetFieldID(clazz.get(), name, signature);
-  check();
-  return id;
+// Calls a void method that must not throw.
+void call_checked(jobject object, const char* name, const char* signature) {
+  LocalRef<jthrowable> thrown = call_void(object, name, signature);
+  ASSERT_FALSE(thrown) << text_of(thrown.get());
 }
-
-void set_field(jobject object, const char* name, const char* signature, jobject value) {
-  env()->SetObjectField(object, field_id(object, name, signature), value);
-  check();
-}
-
-LocalRef<jobject> get_field(jobject object, const char* name, const char* signature) {
-  LocalRef<jobject> value(env(), env()->GetObjectField(object, field_id(object, name, signature)));
-  check();
-  return value;
-}
-
-jmethodID method_id(jobject object, const char* name, const char* signature) {
-  LocalRef<jclass> clazz(env(), env()->GetObjectClass(object));
-  jmethodID id = env()->GetMethodID(clazz.get(), name, signature);
-  check();
-  return id;
-}
-
-LocalRef<jobject> call_object(jobject object, const char* name, const char* signature, ...) {
-  jmethodID id = method_id(object, name, signature);
-  va_list args;
-  va_start(args, signature);
-  LocalRef<jobject> result(env(), env()->CallObjectMethodV(object, id, args));
-  va_end(args);
-  check();
-  return result;
-}
-
-void call_void(jobject object, const char* name, const char* signature, ...) {
-  jmethodID id = method_id(object, name, signature);
-  va_list args;
-  va_start(args, signature);
-  env()->CallVoidMethodV(object, id, args);
-  va_end(args);
-  check();
-}
-
-std::string text_of(jobject object) {
-  if (!object) return "null";
-  auto s = call_object(object, "toString", "()Ljava/lang/String;");
-  return jnikit::String::to_native(env(), static_cast<jstring>(s.get()));
-}
-
-// The elements of the java.util.List in field `name` of `object`, as text.
-std::vector<std::string> list_texts(jobject object, const char* name) {
-  auto list = get_field(object, name, "Ljava/util/List;");
-  jmethodID size = method_id(list.get(), "size", "()I");
-  const jint n = env()->CallIntMethod(list.get(), size);
-  check();
-  std::vector<std::string> texts;
-  for (jint i = 0; i < n; ++i)
-    texts.push_back(text_of(call_object(list.get(), "get", "(I)Ljava/lang/Object;", i).get()));
-  return texts;
-}
-
-std::string class_name(jobject object) { return jnikit_testing::class_name(env(), object); }
 
 std::string make_temp_dir() {
   std::string pattern = ::testing::TempDir() + "feed_jni_XXXXXX";
@@ -177,18 +109,11 @@ struct JavaApp {
       make(std::string(kFoundationTesting) + "FakeEnvironmentVariableConfiguration");
 };
 
-void destroy(jobject proxy) { call_void(proxy, "destroy", "()V"); }
+void destroy(jobject proxy) { call_checked(proxy, "destroy", "()V"); }
 
 class LibraryEnvironment : public testing::Environment {
  public:
-  void SetUp() override {
-    const std::string path = jvmtest::getenv_or_empty("LIB_tideway_testing");
-    auto loader = find(std::string(kFoundationTesting) + "LibraryLoader");
-    jmethodID load = env()->GetStaticMethodID(loader.get(), "load", "(Ljava/lang/String;)V");
-    auto jpath = jnikit::String::to_java(env(), path);
-    env()->CallStaticVoidMethod(loader.get(), load, jpath.get());
-    ASSERT_EQ(jvmtest::take_exception(env()), "") << path;
-  }
+  void SetUp() override { ASSERT_EQ(load_library_from("LIB_tideway_testing"), ""); }
 };
 const auto* const kLibraryEnvironment = testing::AddGlobalTestEnvironment(new LibraryEnvironment);
 
@@ -217,7 +142,7 @@ TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
   EXPECT_EQ(class_name(logger.get()), "com.corvel.engine.foundation.Logger$CppProxy");
   EXPECT_FALSE(env()->IsSameObject(logger.get(), other.get()));
   auto message = jnikit::String::to_java(env(), "50% of %s");
-  call_void(logger.get(), "w", "(Ljava/lang/String;)V", message.get());
+  EXPECT_FALSE(call_void(logger.get(), "w", "(Ljava/lang/String;)V", message.get()));
   EXPECT_EQ(app.lines().back(), "w|CorvelPlatformKit|50% of %s");
 
   auto urls = call_object(api.get(), "getFeedUrlProvider", "()Lcom/corvel/feed/FeedUrlProvider;");
