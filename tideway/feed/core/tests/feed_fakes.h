@@ -8,7 +8,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -31,29 +30,6 @@ enum class Fail {
   get_logger,
   get_device_info_provider,
   get_locale_name,
-};
-
-// Starts each task on a thread of its own, counts the tasks that have
-// returned and joins its threads when destroyed.
-class ThreadLauncher final : public gen::ThreadLauncher {
- public:
-  ~ThreadLauncher() override {
-    for (auto& t : threads_) t.join();
-  }
-  void start_thread(const gen::optional<std::string>& name,
-                    const std::shared_ptr<gen::AsyncTask>& task) override {
-    names.push_back(name ? *name : "<none>");
-    threads_.emplace_back([this, task] {
-      task->execute();
-      ended.open();
-    });
-  }
-  std::vector<std::string> names;
-  // Opened when a started task has returned.
-  fakes::Latch ended;
-
- private:
-  std::vector<std::thread> threads_;
 };
 
 class IoModel final : public gen::IoModel {
@@ -94,7 +70,7 @@ class ServiceProvider final : public gen::ServiceProvider {
 
   Fail fail;
   std::shared_ptr<gen::IoModel> io_model;
-  std::shared_ptr<ThreadLauncher> launcher = std::make_shared<ThreadLauncher>();
+  std::shared_ptr<fakes::ThreadLauncher> launcher = std::make_shared<fakes::ThreadLauncher>();
   std::shared_ptr<fakes::EventLoop> ui = std::make_shared<fakes::EventLoop>();
   std::shared_ptr<fakes::LogCapture> app_output = std::make_shared<fakes::LogCapture>();
   std::shared_ptr<fakes::Http> http = std::make_shared<fakes::Http>();
