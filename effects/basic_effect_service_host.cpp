@@ -128,9 +128,8 @@ void JNICALL nativeStopEffect(JNIEnv* env, jobject self) {
 
 void BasicEffectServiceHost::registerNatives() {
   static const JNINativeMethod methods[] = {
-      qzjni::nativeMethod("initHybrid", "()Lcom/halvard/jni/HybridData;",
-                          reinterpret_cast<void*>(&nativeInitHybrid)),
-      qzjni::nativeMethod("stopEffect", "()V", reinterpret_cast<void*>(&nativeStopEffect)),
+      qzjni::nativeMethod("initHybrid", "()Lcom/halvard/jni/HybridData;", &nativeInitHybrid),
+      qzjni::nativeMethod("stopEffect", "()V", &nativeStopEffect),
   };
   JNIEnv* env = qzjni::Environment::current();
   qzjni::throwCppExceptionIf(

@@ -187,12 +187,10 @@ void EffectServiceHostAndroid::registerNatives() {
     return qzjni::findClassStatic(name.c_str());
   }();
   static const JNINativeMethod methods[] = {
-      qzjni::nativeMethod("setupImageSourceFacet", "(IIIIZ)V",
-                          reinterpret_cast<void*>(&nativeSetupImageSourceFacet)),
-      qzjni::nativeMethod("nativeUpdateFrame", "([B)V",
-                          reinterpret_cast<void*>(&nativeUpdateFrameArray)),
+      qzjni::nativeMethod("setupImageSourceFacet", "(IIIIZ)V", &nativeSetupImageSourceFacet),
+      qzjni::nativeMethod("nativeUpdateFrame", "([B)V", &nativeUpdateFrameArray),
       qzjni::nativeMethod("nativeUpdateFrame", "(Ljava/nio/ByteBuffer;I)V",
-                          reinterpret_cast<void*>(&nativeUpdateFrameBuffer)),
+                          &nativeUpdateFrameBuffer),
   };
   JNIEnv* env = qzjni::Environment::current();
   qzjni::throwCppExceptionIf(

@@ -226,17 +226,14 @@ void FaceTrackerDataProviderAndroid::registerNatives() {
       "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/"
       "FaceTrackerDataProviderImpl");
   static const JNINativeMethod methods[] = {
-      qzjni::nativeMethod("initHybrid", "()Lcom/halvard/jni/HybridData;",
-                          reinterpret_cast<void*>(&nativeInitHybrid)),
-      qzjni::nativeMethod("init", "(III)V", reinterpret_cast<void*>(&nativeInit)),
-      qzjni::nativeMethod("destroy", "()V", reinterpret_cast<void*>(&nativeDestroy)),
+      qzjni::nativeMethod("initHybrid", "()Lcom/halvard/jni/HybridData;", &nativeInitHybrid),
+      qzjni::nativeMethod("init", "(III)V", &nativeInit),
+      qzjni::nativeMethod("destroy", "()V", &nativeDestroy),
       qzjni::nativeMethod("loadModels", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                          reinterpret_cast<void*>(&nativeLoadModels)),
-      qzjni::nativeMethod("releaseModels", "()V", reinterpret_cast<void*>(&nativeReleaseModels)),
-      qzjni::nativeMethod("isFaceTrackerReady", "()Z",
-                          reinterpret_cast<void*>(&nativeIsFaceTrackerReady)),
-      qzjni::nativeMethod("setStillImageCapture", "(Z)V",
-                          reinterpret_cast<void*>(&nativeSetStillImageCapture)),
+                          &nativeLoadModels),
+      qzjni::nativeMethod("releaseModels", "()V", &nativeReleaseModels),
+      qzjni::nativeMethod("isFaceTrackerReady", "()Z", &nativeIsFaceTrackerReady),
+      qzjni::nativeMethod("setStillImageCapture", "(Z)V", &nativeSetStillImageCapture),
   };
   JNIEnv* env = qzjni::Environment::current();
   qzjni::throwCppExceptionIf(

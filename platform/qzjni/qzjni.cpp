@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
 #include <mutex>
 #include <new>
@@ -111,7 +112,7 @@ void registerJavaHalf(JNIEnv* env) {
     LocalRef destructor(env, env->FindClass("com/halvard/jni/HybridData$Destructor"));
     throwCppExceptionIf(destructor.get() == nullptr);
     static const JNINativeMethod methods[] = {
-        nativeMethod("deleteNative", "(J)V", reinterpret_cast<void*>(&deleteNative)),
+        nativeMethod("deleteNative", "(J)V", &deleteNative),
     };
     jint rc = env->RegisterNatives(static_cast<jclass>(destructor.get()), methods,
                                    static_cast<jint>(std::size(methods)));
@@ -243,6 +244,18 @@ void assertInternal(const char* format, ...) {
 }
 
 HybridBase::~HybridBase() = default;
+
+JNINativeMethod nativeMethodEntry(const char* name, const char* signature, void* function) {
+  // Tables are built once per class; their strings are kept, never freed.
+  static std::mutex mutex;
+  static auto* kept = new std::deque<std::string>;
+  std::lock_guard<std::mutex> lock(mutex);
+  JNINativeMethod method{};
+  method.name = kept->emplace_back(name).data();
+  method.signature = kept->emplace_back(signature).data();
+  method.fnPtr = function;
+  return method;
+}
 
 // Only usePeer() makes uses; it holds the registry lock.
 PeerUse usePeerLocked(HybridBase* peer, uint64_t serial) {
