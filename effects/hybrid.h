@@ -4,8 +4,11 @@
 // A Java hybrid object owns its native peer through a com.halvard.jni
 // HybridData: the peer's address (of its qzjni::HybridBase part) sits in the
 // HybridData's destructor object, and qzjni deletes the peer when Java
-// resets or collects the HybridData. A native class T names the Java class
-// that declares its "mHybridData" field in T::kJavaHybridClass.
+// resets or collects the HybridData. Every native holds its peer in use
+// (useNative) while it runs, and the reset or collection waits for the natives
+// in flight; a native called afterwards finds no peer and raises a Java
+// NullPointerException. A native class T names the Java class that declares
+// its "mHybridData" field in T::kJavaHybridClass.
 #pragma once
 
 #include <jni.h>
