@@ -28,35 +28,34 @@ std::mutex g_hookMutex;
 SoftErrorHook g_hook;
 
 std::string describe(JNIEnv* env, jthrowable throwable) {
-  jclass object = env->FindClass("java/lang/Object");
-  if (!object) {
+  LocalRef object(env, env->FindClass("java/lang/Object"));
+  if (!object.get()) {
     env->ExceptionClear();
     return "Java exception";
   }
-  jmethodID toString = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
-  env->DeleteLocalRef(object);
-  auto text = static_cast<jstring>(env->CallObjectMethod(throwable, toString));
+  jmethodID toString =
+      env->GetMethodID(static_cast<jclass>(object.get()), "toString", "()Ljava/lang/String;");
+  LocalRef text(env, env->CallObjectMethod(throwable, toString));
   if (env->ExceptionCheck()) {
     env->ExceptionClear();
     return "Java exception";
   }
   std::string out = "Java exception";
-  if (text) {
-    const char* chars = env->GetStringUTFChars(text, nullptr);
+  if (text.get()) {
+    auto string = static_cast<jstring>(text.get());
+    const char* chars = env->GetStringUTFChars(string, nullptr);
     if (chars) {
       out = chars;
-      env->ReleaseStringUTFChars(text, chars);
+      env->ReleaseStringUTFChars(string, chars);
     }
-    env->DeleteLocalRef(text);
   }
   return out;
 }
 
 void throwJava(JNIEnv* env, const char* className, const char* message) {
-  jclass cls = env->FindClass(className);
-  if (!cls) return;  // FindClass left NoClassDefFoundError pending
-  env->ThrowNew(cls, message);
-  env->DeleteLocalRef(cls);
+  LocalRef cls(env, env->FindClass(className));
+  if (!cls.get()) return;  // FindClass left NoClassDefFoundError pending
+  env->ThrowNew(static_cast<jclass>(cls.get()), message);
 }
 
 // The registry of live peers (see PeerUse in the header).
@@ -180,10 +179,9 @@ const char* JniException::what() const noexcept { return message_.c_str(); }
 
 jclass findClassStatic(const char* name) {
   JNIEnv* env = Environment::current();
-  jclass local = env->FindClass(name);
-  throwCppExceptionIf(local == nullptr);
-  auto global = static_cast<jclass>(env->NewGlobalRef(local));
-  env->DeleteLocalRef(local);
+  LocalRef local(env, env->FindClass(name));
+  throwCppExceptionIf(local.get() == nullptr);
+  auto global = static_cast<jclass>(env->NewGlobalRef(local.get()));
   if (!global) throw std::bad_alloc();
   return global;
 }
