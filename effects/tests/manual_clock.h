@@ -94,7 +94,7 @@ class ManualClock : public nuvex::fx::SteadyClock {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  int64_t now_ = 1000000000;
+  int64_t now_ = 1000000000000;  // 1000 s: an empty result slot (stamped 0) is stale
   std::vector<Waiter> waiters_;
   size_t timedWaitsBegun_ = 0;
 };
