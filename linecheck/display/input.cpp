@@ -10,11 +10,12 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "base/log.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
+#include "platform/host/operator_wait.h"
 
 #define INPUT_DIR "/dev/input"
 #define REL_STEP 4  // relative units per up/down key
@@ -49,8 +50,7 @@ int input_open_all(void) {
 // once; it leaves the poll list for good.
 static void drop_device(nfds_t i, const char* why) {
   int fd = g_fds[i].fd;
-  LOGE("%s: dropping input device fd %d: %s[%d][%s][%d]\n", __func__, fd, why, errno,
-       strerror(errno), 1);
+  log_failure(errno, 1, "%s: dropping input device fd %d: %s", __func__, fd, why);
   memmove(&g_fds[i], &g_fds[i + 1], (g_fd_count - i - 1) * sizeof(g_fds[0]));
   g_fd_count--;
   touch_forget(fd);
@@ -65,6 +65,7 @@ int input_poll(struct input_event* ev, int dont_wait) {
       kdev_poll(NULL, 0, -1);
       continue;
     }
+    if (!dont_wait) operator_wait(OPERATOR_WAIT_INPUT);
     int n = kdev_poll(g_fds, g_fd_count, dont_wait ? 0 : -1);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -134,5 +135,6 @@ void input_reset(void) {
   g_fd_count = 0;
   g_rel_sum = 0;
   touch_reset();
+  input_set_menu_key(0);
   ui_clear_key_queue();
 }
