@@ -102,7 +102,11 @@ bool endUseLocked(PeerRegistry& r, HybridBase* peer) {
 // HybridData$Destructor.deleteNative(long): deletes a native peer.
 void JNICALL deleteNative(JNIEnv* env, jclass, jlong pointer) {
   ThreadScope scope(env);
-  deletePeer(reinterpret_cast<HybridBase*>(static_cast<intptr_t>(pointer)));
+  try {
+    deletePeer(reinterpret_cast<HybridBase*>(static_cast<intptr_t>(pointer)));
+  } catch (...) {
+    translatePendingCppExceptionToJavaException();
+  }
 }
 
 void registerJavaHalf(JNIEnv* env) {
