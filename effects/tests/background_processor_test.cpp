@@ -1,7 +1,6 @@
 // The frame slot, the worker loop and the result slot of the background processor.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
