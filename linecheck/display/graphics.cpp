@@ -7,9 +7,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/log.h"
 #include "display/adf.h"
 #include "display/fbdev.h"
-#include "shell/log.h"
 
 namespace {
 

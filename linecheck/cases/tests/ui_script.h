@@ -6,8 +6,8 @@
 // queued and the wait returns. Nothing depends on thread timing, and keys
 // queued before a screen empties the queue are not lost. Time is a fake
 // clock: sleeps and waits that run out take no real time.
-#ifndef LINECHECK_SHELL_TESTS_UI_SCRIPT_H
-#define LINECHECK_SHELL_TESTS_UI_SCRIPT_H
+#ifndef LINECHECK_CASES_TESTS_UI_SCRIPT_H
+#define LINECHECK_CASES_TESTS_UI_SCRIPT_H
 
 #include <pthread.h>
 #include <string.h>
