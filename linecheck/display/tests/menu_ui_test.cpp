@@ -318,8 +318,8 @@ TEST_F(MenuUi, MenuScreenGeometryFollowsTheLayoutNumbers) {
       {480, 800, 5, 3, 5},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + ", " +
-                 std::to_string(c.items) + " items, selection " + std::to_string(c.selection));
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + ", " + std::to_string(c.items) +
+                 " items, selection " + std::to_string(c.selection));
     screen(c.w, c.h);
     names.clear();
     items.clear();

@@ -50,8 +50,8 @@ inline const std::vector<unsigned char>& ascii_bitmaps() {
     size_t offset = 0;
     for (int i = 0; i < GR_GLYPH_COUNT; i++) {
       bitmaps[i] = block.data() + offset;
-      offset += i < GR_ASCII_GLYPHS ? GR_ASCII_WIDTH * GR_CELL_HEIGHT
-                                    : GR_WIDE_WIDTH * GR_CELL_HEIGHT;
+      offset +=
+          i < GR_ASCII_GLYPHS ? GR_ASCII_WIDTH * GR_CELL_HEIGHT : GR_WIDE_WIDTH * GR_CELL_HEIGHT;
     }
     gr_font_expand(g_glyph_font.stream, GR_GLYPH_COUNT, GR_ASCII_GLYPHS, GR_ASCII_WIDTH,
                    GR_CELL_HEIGHT, GR_WIDE_WIDTH, GR_CELL_HEIGHT, bitmaps.data());

@@ -33,8 +33,8 @@ std::vector<std::pair<std::string, bool>> g_seen;  // message, result files pres
 
 void noting_logger(const struct __android_logger_data* data, const char* message) {
   const hosttest::FixtureRoot* root = g_root.load();
-  const bool files = root != nullptr && (root->exists(PCBA_RESULT_PATH) ||
-                                         root->exists(PHONE_RESULT_PATH));
+  const bool files =
+      root != nullptr && (root->exists(PCBA_RESULT_PATH) || root->exists(PHONE_RESULT_PATH));
   {
     std::lock_guard<std::mutex> lock(g_seen_mutex);
     g_seen.emplace_back(message ? message : "", files);
