@@ -8,7 +8,7 @@
 #include <string.h>
 
 #include "base/log.h"
-#include "display/adf.h"
+#include "display/adf_backend.h"
 #include "display/fbdev.h"
 
 namespace {
