@@ -11,6 +11,8 @@
 #include "base/utf8.h"
 #include "display/graphics.h"
 #include "display/input.h"
+#include "display/keyqueue.h"
+#include "display/vkeys.h"
 #include "platform/host/clock.h"
 
 int text_tp_rows = 0;
@@ -173,8 +175,8 @@ int key_result(int key) {
 }
 
 // Steps 1 and 2 shared by both verdict waits: buttons, flip, empty queue.
-static void begin_button_wait(const char* fn, const char* left, const char* middle, const char* right,
-                       bool keep_keys, struct timespec* deadline) {
+static void begin_button_wait(const char* fn, const char* left, const char* middle,
+                              const char* right, bool keep_keys, struct timespec* deadline) {
   if (left != nullptr || middle != nullptr || right != nullptr) {
     ui_draw_buttons(left, middle, right);
     gr_flip();

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/input_internal.h"
 #include "display/menu.h"
 #include "display/surface.h"

@@ -18,6 +18,7 @@
 #include "base/utf8.h"
 #include "display/graphics.h"
 #include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/input_internal.h"
 #include "display/tests/memory_display.h"
 #include "display/tests/text_ink.h"
