@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "base/utf8.h"
+#include "display/font.h"
 #include "display/graphics.h"
 #include "display/input.h"
 #include "display/keyqueue.h"

@@ -1,5 +1,6 @@
 // Graphics core: UTF-8 decoding, text layout, drawing arithmetic, flips and
 // the glyph font.
+#include "display/font.h"
 #include "display/graphics.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/font.h"
 #include "display/graphics.h"
 #include "display/surface.h"
 
