@@ -80,13 +80,13 @@ void load_items_locked(const char* const* items) {
   menu_items = count;
 }
 
-int row_style(const char* text) {
+ui_style row_style(const char* text) {
   const char* colon = strchr(text, ':');
   if (colon != nullptr) {
-    if (strstr(colon + 1, "PASS") != nullptr) return 4;
-    if (strstr(colon + 1, "FAIL") != nullptr) return 2;
+    if (strstr(colon + 1, "PASS") != nullptr) return UI_STYLE_GREEN;
+    if (strstr(colon + 1, "FAIL") != nullptr) return UI_STYLE_RED;
   }
-  return 0;
+  return UI_STYLE_TEXT;
 }
 
 // Redraws the whole screen from the menu state; the caller holds the UI lock
@@ -96,19 +96,19 @@ void draw_screen_locked(void) {
   if (!text_visible) return;
   const int w = gr_width();
   const int h = gr_height();
-  ui_set_style_colour(6);
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, 0, w, h);
   if (!show_menu) return;
   ui_set_title(menu_title);
   const int row = menu_sel % page_num;
-  ui_set_style_colour(10);
+  ui_set_style_colour(UI_STYLE_HIGHLIGHT);
   gr_fill(0, UI_ROW_HEIGHT * (row + 1), w, UI_ROW_HEIGHT * (row + 1) + UI_ROW_HEIGHT + 1);
   const int last = menu_items < page_num ? menu_items : page_num;
   for (int j = 1; j <= last; j++) {
-    ui_set_style_colour(j - 1 == row ? 11 : row_style(menu[j]));
+    ui_set_style_colour(j - 1 == row ? UI_STYLE_HIGHLIGHT_TEXT : row_style(menu[j]));
     gr_text(0, UI_ROW_HEIGHT * j + 17 + char_height, menu[j]);
   }
-  ui_set_style_colour(7);
+  ui_set_style_colour(UI_STYLE_WHITE);
   gr_fill(0, UI_ROW_HEIGHT * (last + 1), w, UI_ROW_HEIGHT * (last + 1) + 1);
   ui_draw_buttons(nullptr, "Next", "Back");
 }
@@ -499,12 +499,21 @@ int ui_wait_button_keep_keys(const char* left, const char* middle, const char* r
 // ---- screen widgets ----
 
 void ui_set_style_colour(int style) {
-  static const unsigned char styles[12][3] = {
-      {255, 255, 255}, {0, 0, 0},       {255, 0, 0},     {0, 0, 255},
-      {0, 255, 0},     {255, 255, 0},   {33, 16, 28},    {255, 255, 255},
-      {62, 30, 51},    {235, 214, 228}, {201, 143, 182}, {17, 9, 14},
+  static const unsigned char styles[UI_STYLE_COUNT][3] = {
+      {255, 255, 255},  // UI_STYLE_TEXT
+      {0, 0, 0},        // UI_STYLE_BLACK
+      {255, 0, 0},      // UI_STYLE_RED
+      {0, 0, 255},      // UI_STYLE_BLUE
+      {0, 255, 0},      // UI_STYLE_GREEN
+      {255, 255, 0},    // UI_STYLE_YELLOW
+      {33, 16, 28},     // UI_STYLE_BACKGROUND
+      {255, 255, 255},  // UI_STYLE_WHITE
+      {62, 30, 51},     // UI_STYLE_TITLE_BAR
+      {235, 214, 228},  // UI_STYLE_TITLE_TEXT
+      {201, 143, 182},  // UI_STYLE_HIGHLIGHT
+      {17, 9, 14},      // UI_STYLE_HIGHLIGHT_TEXT
   };
-  if (style < 0 || style >= 12) {
+  if (style < 0 || style >= UI_STYLE_COUNT) {
     gr_color(0, 0, 0, 255);
     return;
   }
@@ -512,7 +521,7 @@ void ui_set_style_colour(int style) {
 }
 
 void ui_draw_background(void) {
-  ui_set_style_colour(6);
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, 0, gr_width(), gr_height());
   if (background_image != nullptr) {
     int iw = (int)gr_surface_width(background_image);
@@ -522,14 +531,14 @@ void ui_draw_background(void) {
 }
 
 void ui_clear_screen(void) {
-  ui_set_style_colour(6);
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, 0, gr_width(), gr_height());
 }
 
 void ui_set_title(const char* text) {
-  ui_set_style_colour(8);
+  ui_set_style_colour(UI_STYLE_TITLE_BAR);
   gr_fill(0, 0, gr_width(), UI_ROW_HEIGHT);
-  ui_set_style_colour(9);
+  ui_set_style_colour(UI_STYLE_TITLE_TEXT);
   gr_text(0, char_height / 2 + char_height, text);
 }
 
@@ -539,27 +548,27 @@ void ui_draw_buttons(const char* left, const char* middle, const char* right) {
   const int label_y = h - h / 16 + char_height / 2;
   if (left != nullptr) {
     if (pass_locked) {
-      ui_set_style_colour(6);
+      ui_set_style_colour(UI_STYLE_BACKGROUND);
       gr_fill(0, h - h / 8, h / 8, h);
     } else {
-      gr_color(0, 255, 0, 255);
+      ui_set_style_colour(UI_STYLE_GREEN);
       gr_fill(0, h - h / 8, h / 8, h);
-      gr_color(255, 255, 255, 255);
+      ui_set_style_colour(UI_STYLE_WHITE);
       gr_text(h / 16 - cwidth, label_y, left);
     }
   }
   if (middle != nullptr) {
-    gr_color(0, 0, 255, 255);
+    ui_set_style_colour(UI_STYLE_BLUE);
     gr_fill(w / 2 - h / 16, h - h / 8, w / 2 + h / 16, h);
     size_t len = strlen(middle);
     int x = len == 15 ? w / 2 - cwidth * 5 / 2 : len == 9 ? w / 2 - cwidth * 3 / 2 : w / 2 - cwidth;
-    gr_color(255, 255, 255, 255);
+    ui_set_style_colour(UI_STYLE_WHITE);
     gr_text(x, label_y, middle);
   }
   if (right != nullptr) {
-    gr_color(255, 0, 0, 255);
+    ui_set_style_colour(UI_STYLE_RED);
     gr_fill(w - h / 8, h - h / 8, w, h);
-    gr_color(255, 255, 255, 255);
+    ui_set_style_colour(UI_STYLE_WHITE);
     gr_text(w + h / 16 - h / 8 - cwidth, label_y, right);
   }
 }
@@ -592,7 +601,7 @@ int ui_draw_text_line(int row, int column, const char* text) {
 }
 
 void ui_clear_rows(int row, int count) {
-  ui_set_style_colour(6);
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, char_height * row, gr_width(), char_height * (row + count));
 }
 
