@@ -33,6 +33,10 @@ int utf8_decode(uint32_t* code_point, const char* text, size_t length);
 // y - 35). Control bytes take no room; an invalid or cut sequence ends the
 // string; a character the font lacks is an 18-pixel blank.
 void gr_text(int x, int y, const char* text);
+// Test seam: called by gr_text() with every string it is asked to draw and
+// the current colour (0xRRGGBB), before drawing. NULL removes it.
+typedef void (*gr_text_observer)(int x, int y, const char* text, uint32_t rgb);
+void gr_set_text_observer(gr_text_observer observer);
 
 void gr_color(int red, int green, int blue, int alpha);
 // Fills columns x1..x2-1 of rows y1..y2-1; a rectangle that leaves the

@@ -13,8 +13,8 @@
 // Opens every "event*" node of /dev/input (at most 16). Returns 0.
 int input_open_all(void);
 
-// Reads one event into *ev. With dont_wait 0 waits until an event is read;
-// otherwise returns at once. Returns the descriptor read, or -1 (dont_wait
+// Reads one event into *ev. With dont_wait 0 waits until an event is read,
+// reporting an operator wait before each poll; otherwise returns at once. Returns the descriptor read, or -1 (dont_wait
 // and nothing ready, or poll itself failed). A device that reports an error
 // or hang-up, or whose read fails, is dropped (and closed); with no device
 // left a waiting poll sleeps for good.

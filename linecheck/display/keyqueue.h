@@ -26,8 +26,9 @@ enum result_key_kind {
 
 // Waits for the next key. *deadline is the time (clock_now) when the
 // caller's wait began; each empty step adds one second to it and waits until
-// then. Returns the key code, or an error number (ETIMEDOUT, 110, when a
-// one-second step passed without a key; callers wait again).
+// then, and first reports an operator wait. Returns the key code, or an
+// error number (ETIMEDOUT, 110, when a one-second step passed without a key;
+// callers wait again).
 int ui_wait_key(struct timespec* deadline);
 
 void ui_clear_key_queue(void);

@@ -11,6 +11,7 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,12 +55,21 @@ class FakeKernel {
   // Descriptors opened through nodes and not closed yet.
   int open_node_count() const;
 
+  // Mounts are recorded, never made: each as "source target fstype flags"
+  // with device paths. They succeed unless fail_mounts() set an error.
+  std::vector<std::string> mounts() const;
+  void fail_mounts(int err);
+  // Called with each mount as mounts() records it, on the caller's thread
+  // and outside the fake's lock.
+  void set_on_mount(std::function<void(const std::string& mount)> on_mount);
+
   // Table entries.
   int do_open(const char* path, int flags, mode_t mode);
   int do_openat(int dirfd, const char* name, int flags, mode_t mode);
   int do_close(int fd);
   ssize_t do_read(int fd, void* buf, size_t count);
   int do_ioctl(int fd, unsigned long request, void* arg);
+  int do_mount(const char* source, const char* target, const char* fstype, unsigned long flags);
 
  private:
   std::shared_ptr<FakeNode> node_of(int fd) const;
@@ -74,6 +84,9 @@ class FakeKernel {
   std::map<int, std::shared_ptr<FakeNode>> fds_;
   std::vector<std::string> opened_;
   std::vector<int> closed_;
+  std::vector<std::string> mounts_;
+  int mount_error_ = 0;
+  std::function<void(const std::string&)> on_mount_;
 };
 
 }  // namespace hosttest

@@ -1,4 +1,4 @@
-// The device-path, command and clock seams.
+// The device-path, kernel-call, command and clock seams.
 #include <errno.h>
 #include <limits.h>
 #include <string.h>
@@ -11,8 +11,11 @@
 #include "platform/host/clock.h"
 #include "platform/host/command.h"
 #include "platform/host/devpath.h"
+#include "platform/host/kernel.h"
 #include "platform/host/testing/fake_clock.h"
 #include "platform/host/testing/fake_commands.h"
+#include "platform/host/testing/fake_kernel.h"
+#include "platform/host/testing/fixture.h"
 
 namespace {
 
@@ -77,6 +80,8 @@ TEST(CommandRunner, TheFakeRecordsAndScriptsCommands) {
   fake.set_status("sync", 1 << 8);
   fake.set_status("/system/bin/logcat", -1);
   fake.set_output("getprop", "ro.x\n");
+  std::vector<std::string> observed;
+  fake.set_on_command([&observed](const std::string& command) { observed.push_back(command); });
   const char* logcat[] = {"/system/bin/logcat", "-v", "threadtime", nullptr};
   EXPECT_EQ(cmd_spawn(logcat, CMD_BACKGROUND), -1);
   EXPECT_FALSE(cmd_succeeded(cmd_system("sync")));
@@ -89,6 +94,23 @@ TEST(CommandRunner, TheFakeRecordsAndScriptsCommands) {
   EXPECT_EQ(cmd_pclose(f), 0);
   EXPECT_EQ(fake.commands(), std::vector<std::string>({"/system/bin/logcat -v threadtime &", "sync",
                                                        "echo", "getprop ro.x"}));
+  EXPECT_EQ(observed, fake.commands()) << "the observer hears each command as it is recorded";
+}
+
+TEST(KernelCalls, TheFakeRecordsMountsInDevicePathsAndTellsItsObserver) {
+  hosttest::FixtureRoot root;
+  hosttest::FakeKernel kernel;
+  std::vector<std::string> observed;
+  kernel.set_on_mount([&observed](const std::string& mount) { observed.push_back(mount); });
+  EXPECT_EQ(kdev_mount("/dev/block/mmcblk1p1", "/storage/sdcard0", "vfat", 0, nullptr), 0);
+  kernel.fail_mounts(EBUSY);
+  errno = 0;
+  EXPECT_EQ(kdev_mount("/dev/block/mmcblk1", "/storage/sdcard0", "vfat", 1, nullptr), -1);
+  EXPECT_EQ(errno, EBUSY);
+  const std::vector<std::string> want = {"/dev/block/mmcblk1p1 /storage/sdcard0 vfat 0",
+                                         "/dev/block/mmcblk1 /storage/sdcard0 vfat 1"};
+  EXPECT_EQ(kernel.mounts(), want);
+  EXPECT_EQ(observed, want) << "failed mounts are heard too";
 }
 
 TEST(Clock, TimespecArithmeticStaysNormalised) {
@@ -138,6 +160,40 @@ TEST(Clock, TheFakeClockMovesOnlyWhenCodeSleepsOrTimesOut) {
   clock_now(&now);
   EXPECT_EQ(timespec_diff_ms(&now, &deadline), 0);
   pthread_cond_destroy(&c);
+}
+
+TEST(Clock, TheFakeWallClockKeepsMicrosecondsAndCanMoveOnEachRead) {
+  hosttest::FakeClock fake;
+  fake.script_wall_us({250});
+  struct timeval tv;
+  ASSERT_EQ(clock_time_of_day(&tv), 0);
+  EXPECT_EQ((int64_t)tv.tv_sec, (int64_t)clock_wall());
+  EXPECT_EQ(tv.tv_usec, 250);  // the fake clock starts on a whole second
+  EXPECT_EQ((int64_t)tv.tv_sec * 1000000 + tv.tv_usec, fake.wall_us());
+
+  // The local time of the fake clock is UTC.
+  struct tm tm;
+  time_t t = 1767225600 + 13 * 3600 + 5 * 60 + 9;  // 2026-01-01 13:05:09
+  ASSERT_NE(clock_local_time(t, &tm), nullptr);
+  EXPECT_EQ(tm.tm_year, 126);
+  EXPECT_EQ(tm.tm_hour, 13);
+  EXPECT_EQ(tm.tm_sec, 9);
+
+  // A script first, one reading a read, never backwards; then the step.
+  int64_t start = fake.wall_us();
+  fake.set_read_step_us(100);
+  fake.script_wall_us({1500000, 1000000, 2999999});
+  clock_time_of_day(&tv);
+  EXPECT_EQ(fake.wall_us() - start, 1500000);
+  EXPECT_EQ(clock_wall(), (start + 1500000) / 1000000);
+  clock_time_of_day(&tv);
+  EXPECT_EQ((int64_t)tv.tv_sec * 1000000 + tv.tv_usec - start, 2999999);
+  clock_time_of_day(&tv);
+  EXPECT_EQ((int64_t)tv.tv_sec * 1000000 + tv.tv_usec - start, 3000099);
+  // Monotonic time moved with it.
+  struct timespec now;
+  clock_now(&now);
+  EXPECT_EQ(now.tv_nsec / 1000, (start + 3000099) % 1000000);
 }
 
 }  // namespace
