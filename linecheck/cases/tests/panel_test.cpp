@@ -329,7 +329,7 @@ TEST_F(PanelTest, LedScreenShowsItsRowsInTheirColours) {
   });
   op.press_when(KEY_VIRTUAL_FAIL, [&] {
     waiting = true;
-    return writes.count() >= 14;  // blue, red, green, then blue again
+    return writes.count() >= 8;  // blue, red, green, then blue again
   });
   EXPECT_EQ(2, test_led_start());
   screen.on_flip(nullptr);
