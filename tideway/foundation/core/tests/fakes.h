@@ -35,10 +35,11 @@ class Latch {
     open_ = true;
     cv_.notify_all();
   }
-  // Waits at most five seconds; returns whether the latch opened.
+  // Waits at most 30 seconds (a bound for a broken test, far beyond a loaded
+  // machine); returns whether the latch opened.
   bool wait() {
     std::unique_lock<std::mutex> lock(mutex_);
-    return cv_.wait_for(lock, std::chrono::seconds(5), [this] { return open_; });
+    return cv_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
   }
   bool is_open() {
     std::lock_guard<std::mutex> lock(mutex_);
