@@ -483,12 +483,20 @@ jobject nativeRunnable() {
   return newObject("com/halvard/effects/testing/NativeRunnable");
 }
 
+// Set when a provider create or destroy of the basic host finds another one
+// running and is about to wait for it.
+effects_test::Latch* g_lifecycleWaits = nullptr;
+void lifecycleWaits() {
+  if (g_lifecycleWaits) g_lifecycleWaits->set();
+}
+
 TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider) {
   host->prepareServices(manifestWithFaces(true));
   // While Java destroys the provider (stopEffect), the engine prepares the
   // next effect, with face tracking, on its own thread.
-  std::promise<void> prepared;
-  std::future<void> preparedFuture = prepared.get_future();
+  effects_test::Latch engineStopped;  // the create waits, or the prepare has ended
+  g_lifecycleWaits = &engineStopped;
+  nuvex::services::android::setLifecycleWaitHookForTesting(&lifecycleWaits);
   std::thread engine;
   g_nativeRun = [&] {
     engine = std::thread([&] {
@@ -500,17 +508,21 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
         ADD_FAILURE() << "prepareServices threw " << e.what();
       }
       jvmtest::vm()->DetachCurrentThread();
-      prepared.set_value();
+      engineStopped.set();
     });
     // Were create and destroy unordered, the create would run to its end
     // here, inside the destroy, which would then release the new provider.
-    preparedFuture.wait_for(300ms);
+    EXPECT_TRUE(engineStopped.wait()) << "the engine's prepare neither waited nor ended";
+    EXPECT_EQ(host->getFaceTrackingProviderAndroid(), nullptr)
+        << "the create ran inside the destroy";
   };
   jobject hook = nativeRunnable();
   effects_test::setObjectField(javaHost, "duringDestroy", "Ljava/lang/Runnable;", hook);
   stopEffect();
   engine.join();
   g_nativeRun = nullptr;
+  nuvex::services::android::setLifecycleWaitHookForTesting(nullptr);
+  g_lifecycleWaits = nullptr;
   EXPECT_EQ(pendingException(), "");
   EXPECT_EQ(creates(), 2);
   EXPECT_EQ(destroys(), 1);

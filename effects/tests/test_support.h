@@ -1,11 +1,13 @@
-// Helpers shared by the effect tests: soft error capture, quiet logs and
-// model files.
+// Helpers shared by the effect tests: soft error capture, quiet logs, model
+// files and a one-shot event.
 #pragma once
 
 #include <android/log.h>
 #include <glog/logging.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +80,26 @@ class ModelFiles {
  private:
   std::string dir_;
   std::vector<std::string> paths_;
+};
+
+// A one-shot event: set once, by any thread, and waited on by any number.
+class Latch {
+ public:
+  void set() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    set_ = true;
+    changed_.notify_all();
+  }
+  // Whether it was set within a bound that only a hung test reaches.
+  bool wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return set_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool set_ = false;
 };
 
 }  // namespace effects_test
