@@ -64,9 +64,33 @@ using effects_test::pendingException;
 // Counts its deletions.
 struct CountingPeer : qzjni::HybridBase {
   static std::atomic<int> deleted;
-  ~CountingPeer() override { ++deleted; }
+  static effects_test::Progress deletions;  // never reset: for waiting on a deletion
+  ~CountingPeer() override {
+    ++deleted;
+    deletions.advance();
+  }
 };
 std::atomic<int> CountingPeer::deleted{0};
+effects_test::Progress CountingPeer::deletions;
+
+// Runs the collector until `collected(pause)`, which waits at most `pause`
+// for what a collection brings, holds, or kHungTestBound has passed. The
+// collector finds lost objects at runs of its own choosing, so it is asked
+// again after each pause.
+bool collectUntil(const std::function<bool(std::chrono::milliseconds)>& collected) {
+  JNIEnv* e = env();
+  jclass system = effects_test::findClass("java/lang/System");
+  jmethodID gc = e->GetStaticMethodID(system, "gc", "()V");
+  const auto giveUp = std::chrono::steady_clock::now() + effects_test::kHungTestBound;
+  bool done = false;
+  while (!done && std::chrono::steady_clock::now() < giveUp) {
+    e->CallStaticVoidMethod(system, gc);
+    if (e->ExceptionCheck()) e->ExceptionClear();
+    done = collected(100ms);
+  }
+  e->DeleteLocalRef(system);
+  return done;
+}
 
 void setHybridData(jobject object, jobject hybridData) {
   callVoid(object, "setHybridData", "(Lcom/halvard/jni/HybridData;)V", hybridData);
@@ -146,16 +170,12 @@ TEST(HybridPeer, ResettingDeletesThePeerExactlyOnce) {
 
 TEST(HybridPeer, CollectingTheHybridDataDeletesThePeer) {
   CountingPeer::deleted = 0;
+  const uint64_t seen = CountingPeer::deletions.count();
   env()->DeleteLocalRef(nuvex::jni::attachNative(std::make_unique<CountingPeer>()));
-  jclass system = effects_test::findClass("java/lang/System");
-  jmethodID gc = env()->GetStaticMethodID(system, "gc", "()V");
-  for (int i = 0; i < 100 && CountingPeer::deleted == 0; ++i) {
-    env()->CallStaticVoidMethod(system, gc);
-    (void)env()->ExceptionCheck();
-    std::this_thread::sleep_for(20ms);
-  }
+  EXPECT_TRUE(collectUntil([&](std::chrono::milliseconds pause) {
+    return CountingPeer::deletions.waitPast(seen, pause);
+  }));
   EXPECT_EQ(CountingPeer::deleted, 1);
-  env()->DeleteLocalRef(system);
 }
 
 // NewObject of the test thread's environment (C++ callers reach it as
@@ -538,27 +558,26 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
 TEST(BasicHostLifetime, ClosingTheHostLetsItsJavaPeerBeCollected) {
   JNIEnv* e = env();
   jobject javaHost = newObject(kCountingHost);
+  jclass queueClass = effects_test::findClass("java/lang/ref/ReferenceQueue");
+  jobject queue = e->NewObject(queueClass, e->GetMethodID(queueClass, "<init>", "()V"));
   jclass weakClass = effects_test::findClass("java/lang/ref/WeakReference");
   jobject weak = e->NewObject(
-      weakClass, e->GetMethodID(weakClass, "<init>", "(Ljava/lang/Object;)V"), javaHost);
+      weakClass,
+      e->GetMethodID(weakClass, "<init>", "(Ljava/lang/Object;Ljava/lang/ref/ReferenceQueue;)V"),
+      javaHost, queue);
   ASSERT_EQ(pendingException(), "");
-  jmethodID get = e->GetMethodID(weakClass, "get", "()Ljava/lang/Object;");
+  jmethodID remove = e->GetMethodID(queueClass, "remove", "(J)Ljava/lang/ref/Reference;");
   callVoid(javaHost, "close", "()V");  // deletes the native host and its reference to the peer
   e->DeleteLocalRef(javaHost);
-  jclass system = effects_test::findClass("java/lang/System");
-  jmethodID gc = e->GetStaticMethodID(system, "gc", "()V");
-  bool collected = false;
-  for (int i = 0; i < 100 && !collected; ++i) {
-    e->CallStaticVoidMethod(system, gc);
-    (void)e->ExceptionCheck();
-    jobject referent = e->CallObjectMethod(weak, get);
-    (void)e->ExceptionCheck();
-    collected = referent == nullptr;
-    if (referent) e->DeleteLocalRef(referent);
-    if (!collected) std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_TRUE(collected);
-  for (jobject o : {weak, static_cast<jobject>(weakClass), static_cast<jobject>(system)})
+  // The weak reference is queued once the collector has found the peer lost.
+  EXPECT_TRUE(collectUntil([&](std::chrono::milliseconds pause) {
+    jobject queued = e->CallObjectMethod(queue, remove, static_cast<jlong>(pause.count()));
+    if (e->ExceptionCheck()) e->ExceptionClear();
+    if (!queued) return false;
+    e->DeleteLocalRef(queued);
+    return true;
+  }));
+  for (jobject o : {weak, queue, static_cast<jobject>(weakClass), static_cast<jobject>(queueClass)})
     e->DeleteLocalRef(o);
 }
 
@@ -588,7 +607,9 @@ std::vector<nuvex::tracking::FaceVO> latestFaces(EffectServiceHostAndroid* host)
   if (!core) return {};
   auto pending = core->getLatestResult();
   EXPECT_TRUE(pending);
-  if (!pending || pending->future.wait_for(2s) != std::future_status::ready) return {};
+  if (!pending ||
+      pending->future.wait_for(effects_test::kHungTestBound) != std::future_status::ready)
+    return {};
   return pending->future.get();
 }
 
@@ -749,7 +770,7 @@ TEST_F(BasicHost, AModelLoadFailureReachesJava) {
 
 TEST_F(BasicHost, FramesKeepArrivingWhileEffectsStartAndStop) {
   std::atomic<bool> stop{false};
-  std::atomic<int> sent{0};
+  effects_test::Progress sent;
   jobject sharedHost = env()->NewGlobalRef(javaHost);
   std::thread camera([&] {
     JNIEnv* cameraEnv = nullptr;
@@ -763,7 +784,7 @@ TEST_F(BasicHost, FramesKeepArrivingWhileEffectsStartAndStop) {
       if (cameraEnv->ExceptionCheck()) cameraEnv->ExceptionClear();
       cameraEnv->CallVoidMethod(sharedHost, update, frame);
       if (cameraEnv->ExceptionCheck()) cameraEnv->ExceptionClear();
-      ++sent;
+      sent.advance();
     }
     cameraEnv->DeleteLocalRef(cls);
     cameraEnv->DeleteLocalRef(frame);
@@ -772,14 +793,15 @@ TEST_F(BasicHost, FramesKeepArrivingWhileEffectsStartAndStop) {
   for (int i = 0; i < 30; ++i) {
     jobject provider = readyProvider();
     env()->DeleteLocalRef(provider);
-    std::this_thread::sleep_for(1ms);
+    // Two more frames sent: a whole one went to the running effect.
+    EXPECT_TRUE(sent.waitPast(sent.count() + 1));
     stopEffect();
   }
   stop = true;
   camera.join();
   env()->DeleteGlobalRef(sharedHost);
   EXPECT_EQ(pendingException(), "");
-  EXPECT_GT(sent, 0);
+  EXPECT_GT(sent.count(), 0u);
   EXPECT_EQ(destroys(), 30);
 }
 

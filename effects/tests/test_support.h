@@ -1,5 +1,5 @@
 // Helpers shared by the effect tests: soft error capture, quiet logs, model
-// files and a one-shot event.
+// files, a one-shot event and a progress count.
 #pragma once
 
 #include <android/log.h>
@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +83,10 @@ class ModelFiles {
   std::vector<std::string> paths_;
 };
 
+// How long a test waits for something that must happen: only a hung test
+// reaches it.
+constexpr std::chrono::seconds kHungTestBound{30};
+
 // A one-shot event: set once, by any thread, and waited on by any number.
 class Latch {
  public:
@@ -90,16 +95,41 @@ class Latch {
     set_ = true;
     changed_.notify_all();
   }
-  // Whether it was set within a bound that only a hung test reaches.
+  // Whether it was set within kHungTestBound.
   bool wait() {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return set_; });
+    return changed_.wait_for(lock, kHungTestBound, [this] { return set_; });
   }
 
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
   bool set_ = false;
+};
+
+// A count that one thread moves on and others wait on.
+class Progress {
+ public:
+  void advance() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++count_;
+    changed_.notify_all();
+  }
+  uint64_t count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+  }
+  // Whether the count went past `seen` within `bound`.
+  template <class Duration = std::chrono::seconds>
+  bool waitPast(uint64_t seen, Duration bound = kHungTestBound) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, bound, [&] { return count_ > seen; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint64_t count_ = 0;
 };
 
 }  // namespace effects_test
