@@ -64,6 +64,12 @@ constexpr case_row kSimCardPre = {CASE_SIM_CARD, "> Test SIM Card", test_sim_pre
 constexpr case_row kWifiPre = {CASE_WIFI, "> Test WiFi", wifi_pretest};
 constexpr case_row kBluetoothPre = {CASE_BLUETOOTH, "> Test Bluetooth", bt_pretest};
 constexpr case_row kGpsPre = {CASE_GPS, "> Test GPS", gps_pretest};
+// Report rows whose titles differ from the tables': the vibrator and the
+// backlight are reported on their own but run the one test; the flash runs
+// the back camera test.
+constexpr case_row kVibratorReport = {CASE_VIBRATOR, "> Test Vibrator", test_vb_bl_start};
+constexpr case_row kBacklightReport = {CASE_BACKLIGHT, "> Test Backlight", test_vb_bl_start};
+constexpr case_row kFlashReport = {CASE_FLASH, "> Test Flash", test_bcamera_start};
 
 }  // namespace
 
@@ -141,6 +147,29 @@ const case_row phone_info_table[PHONE_INFO_ROWS] = {
 
 const case_row pretest_table[PRETEST_ROWS] = {
     kSdcardPre, kSimCardPre, kWifiPre, kBluetoothPre, kGpsPre,
+};
+
+const report_row report_table[REPORT_ROWS] = {
+    {kLcd, 0},           {kTp, 0},
+    {kMultiTp, 0},       {kVibratorReport, 0},
+    {kBacklightReport, 0}, {kLed, 0},
+    {kKey, 0},           {kFrontCamera, 0},
+    {kFrontAuxCamera, 0}, {kBackCamera, 0},
+    {kBackAuxCamera, 0}, {kFlashReport, 0},
+    {kMainLoopback, 0},  {kAssisLoopback, 0},
+    {kReceiver, 0},      {kCharge, 0},
+    {kMtv, 0},           {kSdcard, 0},
+    {kEmmc, 0},          {kSimCard, 0},
+    {kRtc, 0},           {kHeadset, 0},
+    {kFm, 0},            {kLightProximity, 0},
+    {kGyroscope, 0},     {kAccelerometer, 0},
+    {kMagnetic, 0},      {kPressure, 0},
+    {kBluetooth, 0},     {kWifi, 0},
+    {kGps, 0},           {kSoundtrigger, 0},
+    {kFingersor, 0},     {kTel, 0},
+    {kOtg, 0},           {kAccelerCali, 0},
+    {kGyroscopeCali, 0}, {kMagneticCali, 0},
+    {kProximityManualCali, 0}, {kProximityAutoCali, 0},
 };
 
 unsigned case_row_case(const case_row* row) { return (unsigned)row->id & 0xFFu; }

@@ -24,12 +24,22 @@ struct case_row {
 #define PROPOSED_ROWS 7
 #define PHONE_INFO_ROWS 3
 #define PRETEST_ROWS 5
+#define REPORT_ROWS 40
+
+// A row of the report menus: a case row and a word that is always 0.
+struct report_row {
+  case_row row;
+  int reserved;
+};
 
 extern const case_row auto_test_table[AUTO_TEST_ROWS];
 extern const case_row single_test_table[SINGLE_TEST_ROWS];
 extern const case_row proposed_table[PROPOSED_ROWS];
 extern const case_row phone_info_table[PHONE_INFO_ROWS];
 extern const case_row pretest_table[PRETEST_ROWS];
+// The board report shows rows 1 to 32, the phone report rows 0 to 32 and the
+// proposed report rows 33 to 39.
+extern const report_row report_table[REPORT_ROWS];
 
 // The case id a row names.
 unsigned case_row_case(const case_row* row);

@@ -3,14 +3,13 @@
 #include <pthread.h>
 #include <stddef.h>
 
-#include "shell/root_menu.h"
+#include "shell/auto_test.h"
 #include "shell/startup.h"
 
-int PCBA_auto_all_test(void) { return 0; }
-int auto_all_test(void) { return 0; }
-int show_pcba_test_result(void) { return 0; }
-int show_phone_test_result(void) { return 0; }
-int show_suggestion_test_result(void) { return 0; }
+// Radios of the auto tests until their cases are built: nothing to start.
+static int no_radio(void) { return 0; }
+static void no_scan(void) {}
+const radio_calls auto_radio_calls = {no_radio, no_radio, no_radio, no_radio, no_scan};
 
 int test_tel_init(void) { return 0; }
 void* modem_init_func(void*) {

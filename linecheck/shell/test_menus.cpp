@@ -22,17 +22,6 @@ struct case_menu {
   bool log_back;
 };
 
-// Runs a row's handler with its timing logs; returns the handler's result.
-int run_row(const char* caller, const case_row* row) {
-  LOGD("%s: mmitest select menu = <%s>\n", caller, row->title);
-  time_t start = clock_wall();
-  int result = row->handler();
-  LOGD("%s: mmitest result=%d\n", caller, result);
-  LOGD("%s: mmitest select menu = <%s> consume time = %d\n", caller, row->title,
-       (int)(clock_wall() - start));
-  return result;
-}
-
 int run_case_menu(const char* caller, const case_menu& menu) {
   pcba_phone = menu.mode;
   const case_row* rows[UI_MAX_ITEMS];
@@ -54,7 +43,7 @@ int run_case_menu(const char* caller, const case_menu& menu) {
       chosen = -1;
       continue;
     }
-    run_row(caller, rows[chosen]);
+    run_menu_row(caller, rows[chosen]);
     for (const char* file : menu.files) {
       if (file != nullptr) write_bin(file);
     }
@@ -62,6 +51,16 @@ int run_case_menu(const char* caller, const case_menu& menu) {
 }
 
 }  // namespace
+
+int run_menu_row(const char* caller, const case_row* row) {
+  LOGD("%s: mmitest select menu = <%s>\n", caller, row->title);
+  time_t start = clock_wall();
+  int result = row->handler();
+  LOGD("%s: mmitest result=%d\n", caller, result);
+  LOGD("%s: mmitest select menu = <%s> consume time = %d\n", caller, row->title,
+       (int)(clock_wall() - start));
+  return result;
+}
 
 int show_pcba_test_menu(void) {
   static const case_menu menu = {
@@ -105,6 +104,6 @@ int show_phone_info_menu(void) {
       chosen = -1;
       continue;
     }
-    run_row(__func__, &phone_info_table[chosen]);
+    run_menu_row(__func__, &phone_info_table[chosen]);
   }
 }
