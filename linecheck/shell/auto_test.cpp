@@ -180,18 +180,16 @@ int run_auto_test(const auto_test* test) {
   return 0;
 }
 
-int PCBA_auto_all_test(void) {
-  static const auto_test board = {
-      __func__,        "%s: mmitest Do id=%d\n", MODE_PCBA,     PCBA_RESULT_PATH,
-      auto_test_table, 1,                        AUTO_TEST_ROWS - 1, pretest_table,
-      PRETEST_ROWS,    &auto_radio_calls};
-  return run_auto_test(&board);
-}
+const auto_test board_auto_test = {
+    "PCBA_auto_all_test", "%s: mmitest Do id=%d\n", MODE_PCBA,    PCBA_RESULT_PATH,
+    auto_test_table,      1,                         AUTO_TEST_ROWS - 1, pretest_table,
+    PRETEST_ROWS,         &auto_radio_calls};
 
-int auto_all_test(void) {
-  static const auto_test phone = {
-      __func__,        "%s: mmitest Do, id=%d\n", MODE_PHONE,    PHONE_RESULT_PATH,
-      auto_test_table, 0,                         AUTO_TEST_ROWS - 1, pretest_table,
-      PRETEST_ROWS,    &auto_radio_calls};
-  return run_auto_test(&phone);
-}
+const auto_test phone_auto_test = {
+    "auto_all_test", "%s: mmitest Do, id=%d\n", MODE_PHONE,    PHONE_RESULT_PATH,
+    auto_test_table, 0,                          AUTO_TEST_ROWS - 1, pretest_table,
+    PRETEST_ROWS,    &auto_radio_calls};
+
+int PCBA_auto_all_test(void) { return run_auto_test(&board_auto_test); }
+
+int auto_all_test(void) { return run_auto_test(&phone_auto_test); }

@@ -38,6 +38,11 @@ struct auto_test {
   const radio_calls* radio;
 };
 
+// "> Board Auto Test" (rows 1 to 32 of auto_test_table, the board file) and
+// "> Phone Auto Test" (rows 0 to 32, the whole-phone file).
+extern const auto_test board_auto_test;
+extern const auto_test phone_auto_test;
+
 // Runs the auto test: early starts, every supported case of its rows, the
 // summary, the radio close, the retest offer and the save of its result
 // file. A case ending with 4 (next) or 5 (volume up) saves the file and
