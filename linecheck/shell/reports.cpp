@@ -12,6 +12,9 @@
 
 namespace {
 
+// Rows up to this one report cases; the proposed items follow.
+const int kLastCaseRow = 32;
+
 struct report_items {
   const report_row* rows[UI_MAX_ITEMS];
   char text[UI_MAX_ITEMS][UI_TEXT_BYTES];
@@ -77,22 +80,26 @@ int run_report(const report_menu* menu) {
   }
 }
 
-int show_pcba_test_result(void) {
-  static const report_menu menu = {__func__,     MODE_PCBA, "> Board Test Report", report_table,
-                                   1,            32,        {PCBA_RESULT_PATH, nullptr}};
-  return run_report(&menu);
-}
+const report_menu board_report = {"show_pcba_test_result", MODE_PCBA,
+                                  "> Board Test Report",   report_table,
+                                  1,                       kLastCaseRow,
+                                  {PCBA_RESULT_PATH, nullptr}};
 
-int show_phone_test_result(void) {
-  static const report_menu menu = {__func__,     MODE_PHONE, "> Phone Test Report", report_table,
-                                   0,            32,         {PHONE_RESULT_PATH, nullptr}};
-  return run_report(&menu);
-}
+const report_menu phone_report = {"show_phone_test_result", MODE_PHONE,
+                                  "> Phone Test Report",    report_table,
+                                  0,                        kLastCaseRow,
+                                  {PHONE_RESULT_PATH, nullptr}};
 
-int show_suggestion_test_result(void) {
-  static const report_menu menu = {
-      __func__, MODE_PROPOSED, "> Proposed Test Report",
-      report_table, 33,        REPORT_ROWS - 1,
-      {PHONE_RESULT_PATH, PCBA_RESULT_PATH}};
-  return run_report(&menu);
-}
+const report_menu proposed_report = {"show_suggestion_test_result",
+                                     MODE_PROPOSED,
+                                     "> Proposed Test Report",
+                                     report_table,
+                                     kLastCaseRow + 1,
+                                     REPORT_ROWS - 1,
+                                     {PHONE_RESULT_PATH, PCBA_RESULT_PATH}};
+
+int show_pcba_test_result(void) { return run_report(&board_report); }
+
+int show_phone_test_result(void) { return run_report(&phone_report); }
+
+int show_suggestion_test_result(void) { return run_report(&proposed_report); }

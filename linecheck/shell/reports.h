@@ -18,6 +18,13 @@ struct report_menu {
   const char* files[2];  // saved in this order after every run; NULL ends
 };
 
+// The board report (rows 1 to 32, the board file), the phone report (rows
+// 0 to 32, the whole-phone file) and the proposed report (rows 33 to 39, the
+// whole-phone file and then the board file).
+extern const report_menu board_report;
+extern const report_menu phone_report;
+extern const report_menu proposed_report;
+
 // The word an item shows for a stored result byte: "PASS", "FAIL", "NS" or
 // "NA".
 const char* report_word(uint8_t result);
