@@ -24,8 +24,6 @@ int test_charge_start(void) { return 0; }
 int test_rtc_start(void) { return 0; }
 int test_otg_start(void) { return 0; }
 
-int test_tel_start(void) { return 0; }
-
 int test_bt_start(void) { return 0; }
 int test_wifi_start(void) { return 0; }
 int test_gps_start(void) { return 0; }
@@ -46,7 +44,3 @@ int sdcard_pretest(void) { return 0; }
 int wifi_pretest(void) { return 0; }
 int bt_pretest(void) { return 0; }
 int gps_pretest(void) { return 0; }
-
-int test_cali_info(void) { return 0; }
-int test_version_show(void) { return 0; }
-int test_phone_info_show(void) { return 0; }
