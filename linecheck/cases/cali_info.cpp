@@ -127,13 +127,13 @@ int test_cali_info(void) {
     lists[LIST_WCDMA].count =
         cali_split(text, "BAND", "WCDMA BAND", lists[LIST_WCDMA].text, CALI_MAX_ITEMS);
     for (int i = 0; i < lists[LIST_WCDMA].count; i++) {
-      LOGD("%s: mmitest wcdma_cali[%d]=%s,wcdma_num = %d\n", __func__, i,
-           lists[LIST_WCDMA].text[i], lists[LIST_WCDMA].count);
+      LOGD("%s: mmitest wcdma_cali[%d]=%s,wcdma_num = %d\n", __func__, i, lists[LIST_WCDMA].text[i],
+           lists[LIST_WCDMA].count);
     }
   }
 
   int list = LIST_GSM;
-  int next = 0;              // first item of the page
+  int next = 0;               // first item of the page
   int pages_without_key = 0;  // pages in a row that went on without a wait
   for (;;) {
     draw_title();

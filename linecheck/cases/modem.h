@@ -72,8 +72,12 @@ extern std::atomic<int> sim_count;              // from "ro.modem.l.count"/"ro.m
 extern std::atomic<int> good_sim_count;         // good SIMs of the last check
 extern std::atomic<int> sim_fd[2];              // AT channels of SIM 1 and SIM 2, -1 closed
 
-// Start-up thread body (detaches itself).
+// Start-up thread body (detaches itself): runs modem_startup().
 void* modem_init_func(void* arg);
+// Opens the SIM channels and sends the start-up sequence under modem_lock.
+// Returns 0 once modem_ready is set, -1 when a step failed or the SIM count
+// is not served.
+int modem_startup(void);
 
 // Copies of the texts start-up filled ("" before): the modem version, the
 // calibration texts 0 (GSM), 1 (WCDMA) and 2 (LTE), each ending in "BIT",

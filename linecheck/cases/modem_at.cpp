@@ -187,8 +187,7 @@ int exchange(const char* fn, bool tel, int fd, const char* command, char* answer
     size_t n = strlen(line);
     if (stored + n + 1 > size) {
       if (tel) {
-        LOGD("%s: mmitest recv too many word, (%d) > (%d)\n", fn, (int)(stored + n + 1),
-             (int)size);
+        LOGD("%s: mmitest recv too many word, (%d) > (%d)\n", fn, (int)(stored + n + 1), (int)size);
       } else {
         LOGD("%s: mmitest  recv too many word, (%d) > (%d)\n\n", fn, (int)(stored + n + 1),
              (int)size);

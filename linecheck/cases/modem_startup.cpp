@@ -131,22 +131,28 @@ void modem_get_imei(int sim, char* out, size_t size) {
   copy_out(out, size, sim >= 0 && sim < 2 ? g_imei[sim] : "");
 }
 
-void* modem_init_func(void*) {
-  pthread_detach(pthread_self());
+int modem_startup(void) {
   const int lte = modem_is_lte();
   const char* prop = lte ? "ro.modem.l.count" : "ro.modem.w.count";
   char value[PROPERTY_VALUE_MAX];
   property_get(prop, value, "");
   const int count = atoi(value);
   sim_count = count;
-  LOGD("%s: mmitest get %s = %d\n", __func__, prop, count);
-  if (count != 1 && count != 2) return nullptr;
+  LOGD("%s: mmitest get %s = %d\n", "modem_init_func", prop, count);
+  if (count != 1 && count != 2) return -1;
 
   for (int i = 0; i < count; i++) sim_fd[i] = open_sim_channel(i);
 
   pthread_mutex_lock(&modem_lock);
-  if (startup_sequence(lte, count) == 0) modem_ready = 1;
+  int ret = startup_sequence(lte, count);
+  if (ret == 0) modem_ready = 1;
   pthread_mutex_unlock(&modem_lock);
+  return ret;
+}
+
+void* modem_init_func(void*) {
+  pthread_detach(pthread_self());
+  modem_startup();
   return nullptr;
 }
 
@@ -155,8 +161,7 @@ int sim_check_one(int sim, const char* fn) {
   int state = -1;
   char answer[512];
   // A SIM whose channel is not open is bad; it never borrows SIM 1's.
-  if (sim_fd[sim] >= 0 &&
-      modem_send_at(sim_fd[sim], "AT+EUICC?", answer, sizeof(answer), 0) >= 0) {
+  if (sim_fd[sim] >= 0 && modem_send_at(sim_fd[sim], "AT+EUICC?", answer, sizeof(answer), 0) >= 0) {
     char* cursor = strstr(answer, "EUICC");
     if (cursor != nullptr) {
       if (worker) {

@@ -255,9 +255,13 @@ static void get_sn(const phase_record* rec, const char* sn, int which, char* buf
   }
 }
 
-void getSn1(const phase_record* rec, char* buf, size_t size) { get_sn(rec, rec->sn1, 1, buf, size); }
+void getSn1(const phase_record* rec, char* buf, size_t size) {
+  get_sn(rec, rec->sn1, 1, buf, size);
+}
 
-void getSn2(const phase_record* rec, char* buf, size_t size) { get_sn(rec, rec->sn2, 2, buf, size); }
+void getSn2(const phase_record* rec, char* buf, size_t size) {
+  get_sn(rec, rec->sn2, 2, buf, size);
+}
 
 int getTestsAndResult(const phase_record* rec, info_item* items, int n) {
   if (!rec->valid || rec->station_num <= 0 || rec->stations <= 0) {
@@ -338,8 +342,8 @@ int read_mac_from_file(const char* path, uint8_t mac[6]) {
   if (read_text(path, text, sizeof(text)) < 0) return -1;
   unsigned v[6];
   char tail;
-  int got = sscanf(text, "%2x:%2x:%2x:%2x:%2x:%2x%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                   &tail);
+  int got =
+      sscanf(text, "%2x:%2x:%2x:%2x:%2x:%2x%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &tail);
   if (got == 6 || (got == 7 && (tail == '\n' || tail == '\r'))) {
     for (int i = 0; i < 6; i++) mac[i] = (uint8_t)v[i];
     char shown[18];
@@ -368,8 +372,8 @@ int force_replace_file(const char* working, const char* factory) {
   if (read_text(factory, line, sizeof(line)) < 0 ||
       ensure_mac_dir(strcmp(factory, BT_MAC_FACTORY) == 0) < 0 ||
       (line[strcspn(line, "\n")] = '\0', write_working_file(working, line) < 0)) {
-    LOGE("%s: force_replace_config_file open fail.[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), 1);
+    LOGE("%s: force_replace_config_file open fail.[%d][%s][%d]\n", __func__, errno, strerror(errno),
+         1);
     return -1;
   }
   LOGD("%s: force_replace_config_file: %s\n", __func__, line);

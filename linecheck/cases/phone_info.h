@@ -33,9 +33,9 @@ struct phase_record {
   int valid;
   char sn1[PHASE_SN_BYTES + 1];
   char sn2[PHASE_SN_BYTES + 1];
-  int station_num;    // as stored
-  int stations;       // names read: StationNum capped at the slots and at 50
-  int sign_bits;      // bits per field: 16 (VM05/VM09) or 32 (VM15)
+  int station_num;     // as stored
+  int stations;        // names read: StationNum capped at the slots and at 50
+  int sign_bits;       // bits per field: 16 (VM05/VM09) or 32 (VM15)
   uint32_t test_sign;  // bit i set: station i not tested
   uint32_t item;       // bit i set: station i failed
   char names[PHASE_MAX_SLOTS][16];

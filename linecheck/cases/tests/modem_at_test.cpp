@@ -80,12 +80,13 @@ TEST_F(ModemAtTest, ExchangeResultsAsATable) {
        "recv too many word", 0},
       {"error after a prefix", modem_silent({"+CME ERROR: 10"}), 1024, 0, -1, "", nullptr, 0},
       {"plain error", modem_error(), 1024, 0, -1, "", nullptr, 0},
-      {"OK inside a word", modem_silent({"+V: 1", "BOOKED", "rest"}), 1024, 0, 5, "+V: 1",
-       nullptr, 0},
+      {"OK inside a word", modem_silent({"+V: 1", "BOOKED", "rest"}), 1024, 0, 5, "+V: 1", nullptr,
+       0},
       {"silence, default time-out", modem_silent(), 1024, 0, -1, "", "mmitest select time out",
        5000},
       {"silence, 2 s", modem_silent(), 1024, 2, -1, "", "mmitest select time out", 2000},
-      {"answer within the time-out", [] {
+      {"answer within the time-out",
+       [] {
          ModemReply r = modem_ok({"late"});
          r.delay_ms = 3000;
          return r;
@@ -220,12 +221,8 @@ TEST(AtTokenizer, Table) {
     const char* text;
     std::vector<std::string> tokens;  // tokens until the cursor is none
   } cases[] = {
-      {"2,1", {"2", "1"}},
-      {"\"abc\",5", {"abc", "5"}},
-      {"\"a,b\" ,7", {"a,b", "7"}},
-      {"\"open", {"open", ""}},
-      {"\"x\"", {"x", ""}},
-      {"  ", {""}},
+      {"2,1", {"2", "1"}},      {"\"abc\",5", {"abc", "5"}}, {"\"a,b\" ,7", {"a,b", "7"}},
+      {"\"open", {"open", ""}}, {"\"x\"", {"x", ""}},        {"  ", {""}},
       {"1,", {"1", ""}},
   };
   for (const Case& c : cases) {
