@@ -8,7 +8,7 @@
 #include "cases/modem.h"
 #include "display/graphics.h"
 #include "display/menu.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "cases/modem.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 namespace {
 

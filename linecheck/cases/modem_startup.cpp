@@ -14,8 +14,9 @@
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
-#include "shell/results.h"
+#include "base/log.h"
+#include "base/case_ids.h"
+#include "base/results.h"
 
 pthread_mutex_t modem_lock = PTHREAD_MUTEX_INITIALIZER;
 std::atomic<unsigned char> modem_ready{0};
@@ -192,7 +193,7 @@ int test_sim_pretest(void) {
   good_sim_count = good;
   // A count the program does not serve never passes.
   const int verdict = (count == 1 || count == 2) && good == count ? 1 : 2;
-  set_case_result(15, verdict);
+  set_case_result(CASE_SIM_CARD, verdict);
   return verdict;
 }
 
@@ -245,6 +246,6 @@ int test_sim_card(void) {
   int ret = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);
   sim_running = false;
   if (err == 0) pthread_join(worker, nullptr);
-  set_case_result(15, ret);
+  set_case_result(CASE_SIM_CARD, ret);
   return ret;
 }

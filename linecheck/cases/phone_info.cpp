@@ -20,7 +20,7 @@
 #include "display/menu.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
+#include "base/log.h"
 
 #ifndef LINECHECK_MAC_PREFIX
 #define LINECHECK_MAC_PREFIX 0x02, 0x4c, 0x43

@@ -14,15 +14,15 @@
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
-#include "shell/results.h"
+#include "base/log.h"
+#include "base/case_ids.h"
+#include "base/results.h"
 
 std::atomic<int> soundtrigger_running{0};
 std::atomic<int> soundtrigger_row{0};
 
 namespace {
 
-const int kTelCase = 26;
 const int kStackTimeoutS = 100;
 const int kRegisterTimeoutMs = 100 * 1000;
 const int kRegisterPollMs = 2000;
@@ -105,7 +105,7 @@ int test_tel_start(void) {
   int fd = kdev_open(path, O_RDWR);
   if (fd < 0) {
     LOGE("%s: mmitest tel test failed[%d][%s][%d]\n", __func__, errno, strerror(errno), 1);
-    set_case_result(kTelCase, UI_RESULT_FAIL);
+    set_case_result(CASE_TEL, UI_RESULT_FAIL);
     return UI_RESULT_FAIL;
   }
 
@@ -124,7 +124,7 @@ int test_tel_start(void) {
   }
   at_channel_forget(fd);
   kdev_close(fd);
-  set_case_result(kTelCase, ret);
+  set_case_result(CASE_TEL, ret);
   return ret;
 }
 

@@ -14,7 +14,7 @@
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 #include "platform/host/testing/modem_sim.h"
-#include "shell/tests/ui_script.h"
+#include "cases/tests/ui_script.h"
 
 using hosttest::modem_ok;
 

@@ -13,8 +13,8 @@
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 #include "platform/host/testing/modem_sim.h"
-#include "shell/results.h"
-#include "shell/tests/ui_script.h"
+#include "base/results.h"
+#include "cases/tests/ui_script.h"
 
 using hosttest::modem_error;
 using hosttest::modem_ok;
