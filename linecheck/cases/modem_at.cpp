@@ -122,9 +122,9 @@ int wait_readable(const char* fn, bool tel, int fd, int timeout) {
     }
     int err = errno;
     if (tel) {
-      LOGE("%s: mmitest select err[%d][%s][%d]\n", fn, err, strerror(err), 3);
+      log_failure(err, 3, "%s: mmitest select err", fn);
     } else {
-      LOGE("%s: mmitest select err [%d][%s][%d]\n", fn, err, strerror(err), 3);
+      log_failure(err, 3, "%s: mmitest select err ", fn);
     }
     if (err != EINTR && err != EAGAIN) return -1;
   }
@@ -136,7 +136,7 @@ int exchange(const char* fn, bool tel, int fd, const char* command, char* answer
     if (tel) {
       LOGD("%s: error param\n", fn);
     } else {
-      LOGE("%s: error param[%d][%s][%d]\n", fn, EINVAL, strerror(EINVAL), 1);
+      log_failure(EINVAL, 1, "%s: error param", fn);
     }
     return -1;
   }
@@ -147,11 +147,11 @@ int exchange(const char* fn, bool tel, int fd, const char* command, char* answer
     // Never opened (or no room for its buffer): nothing is written.
     int err = fd < 0 ? EBADF : ENOMEM;
     if (tel) {
-      LOGE("%s: mmitest write err, ret=%d, cmd_len=%d[%d][%s][%d]\n", fn, -1, (int)strlen(command),
-           err, strerror(err), 2);
+      log_failure(err, 2, "%s: mmitest write err, ret=%d, cmd_len=%d", fn, -1,
+                  (int)strlen(command));
     } else {
-      LOGE("%s: mmitest write err, ret=%d, cmd_len=%d\n[%d][%s][%d]\n", fn, -1,
-           (int)strlen(command), err, strerror(err), 2);
+      log_failure(err, 2, "%s: mmitest write err, ret=%d, cmd_len=%d\n", fn, -1,
+                  (int)strlen(command));
     }
     return -1;
   }
@@ -164,11 +164,9 @@ int exchange(const char* fn, bool tel, int fd, const char* command, char* answer
   if (w < (ssize_t)len) {
     int err = errno;
     if (tel) {
-      LOGE("%s: mmitest write err, ret=%d, cmd_len=%d[%d][%s][%d]\n", fn, (int)w, (int)len, err,
-           strerror(err), 2);
+      log_failure(err, 2, "%s: mmitest write err, ret=%d, cmd_len=%d", fn, (int)w, (int)len);
     } else {
-      LOGE("%s: mmitest write err, ret=%d, cmd_len=%d\n[%d][%s][%d]\n", fn, (int)w, (int)len, err,
-           strerror(err), 2);
+      log_failure(err, 2, "%s: mmitest write err, ret=%d, cmd_len=%d\n", fn, (int)w, (int)len);
     }
     goto out;
   }
@@ -230,14 +228,12 @@ int test_tel_init(void) {
     LOGD("%s: n=%d tel_autofeedback_port[%d] =%s\n", __func__, 2, i, paths[i]);
     int fd = kdev_open(paths[i], O_RDWR);
     if (fd < 0) {
-      LOGE("%s: open readback channel %d faild[%d][%s][%d]\n", __func__, i, errno, strerror(errno),
-           1);
+      log_failure(errno, 1, "%s: open readback channel %d faild", __func__, i);
     }
     pthread_t thread;
     int err = pthread_create(&thread, nullptr, test_channel_init, (void*)(intptr_t)fd);
     if (err != 0) {
-      LOGE("%s: mmitest read %s thread start failed.[%d][%s][%d]\n", __func__, paths[i], err,
-           strerror(err), 2);
+      log_failure(err, 2, "%s: mmitest read %s thread start failed.", __func__, paths[i]);
       if (fd >= 0) kdev_close(fd);
     }
   }
@@ -252,8 +248,7 @@ void* test_channel_init(void* arg) {
     ssize_t n = fd < 0 ? -1 : kdev_read(fd, buf, sizeof(buf));
     if (n > 0) continue;
     int err = fd < 0 ? EBADF : errno;
-    LOGE("%s: mmitest [fp:%d] read stty_lte0 length error[%d][%s][%d]\n", __func__, fd, err,
-         strerror(err), 1);
+    log_failure(err, 1, "%s: mmitest [fp:%d] read stty_lte0 length error", __func__, fd);
     // A channel that never opened stays closed: wait for nothing instead of
     // failing once a second for the life of the program.
     if (fd < 0) park_forever();

@@ -240,8 +240,7 @@ int test_sim_card(void) {
   pthread_t worker;
   int err = pthread_create(&worker, nullptr, sim_check_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest sim_check_thread start failed[%d][%s][%d]\n", __func__, err, strerror(err),
-         1);
+    log_failure(err, 1, "%s: mmitest sim_check_thread start failed", __func__);
   }
   int ret = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);
   sim_running = false;

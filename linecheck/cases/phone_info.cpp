@@ -211,7 +211,7 @@ int checkPhaseValue(phase_record* out) {
   ssize_t n = fd < 0 ? -1 : kdev_read(fd, data, 4);
   if (fd >= 0) kdev_close(fd);
   if (n != 4) {
-    LOGE("%s: fail to open miscdata! %d IN[%d][%s][%d]\n", __func__, 1, errno, strerror(errno), 1);
+    log_failure(errno, 1, "%s: fail to open miscdata! %d IN", __func__, 1);
   } else {
     const uint32_t magic = le32(data);
     LOGD("%s: mmitest magic: 0x%x!;sizeof(phase_check_vm15)= %d, %d IN\n", __func__, magic,
@@ -322,7 +322,7 @@ void getUid(char* buf, size_t size) {
   }
   LOGD("%s: fd: %d! %d IN\n", __func__, fd, 1);
   if (fd < 0) {
-    LOGE("%s: can't get fstat! %d IN\n[%d][%s][%d]\n", __func__, 2, errno, strerror(errno), 2);
+    log_failure(errno, 2, "%s: can't get fstat! %d IN\n", __func__, 2);
     snprintf(buf, size, "Invalid");
     return;
   }
@@ -360,7 +360,7 @@ int write_mac_to_file(const char* path, const uint8_t mac[6]) {
   char text[18];
   format_mac(mac, text, sizeof(text));
   if (write_working_file(path, text) < 0) {
-    LOGE("%s: write %s failed[%d][%s][%d]\n", __func__, path, errno, strerror(errno), 1);
+    log_failure(errno, 1, "%s: write %s failed", __func__, path);
     return -1;
   }
   LOGD("%s: write mac to configuration file: %s\n", __func__, text);
@@ -372,8 +372,7 @@ int force_replace_file(const char* working, const char* factory) {
   if (read_text(factory, line, sizeof(line)) < 0 ||
       ensure_mac_dir(strcmp(factory, BT_MAC_FACTORY) == 0) < 0 ||
       (line[strcspn(line, "\n")] = '\0', write_working_file(working, line) < 0)) {
-    LOGE("%s: force_replace_config_file open fail.[%d][%s][%d]\n", __func__, errno, strerror(errno),
-         1);
+    log_failure(errno, 1, "%s: force_replace_config_file open fail.", __func__);
     return -1;
   }
   LOGD("%s: force_replace_config_file: %s\n", __func__, line);
@@ -454,7 +453,7 @@ int test_version_show(void) {
   char kernel[256];
   int fd = -1;
   if (read_text("/proc/version", kernel, sizeof(kernel), &fd) < 0) {
-    LOGE("%s: open %s fail![%d][%s][%d]\n", __func__, "/proc/version", errno, strerror(errno), 1);
+    log_failure(errno, 1, "%s: open %s fail!", __func__, "/proc/version");
     row++;
   } else {
     LOGD("%s: kernelver: %s\n", __func__, kernel);

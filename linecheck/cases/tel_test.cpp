@@ -76,8 +76,7 @@ int wait_for_network(int fd, int message_row) {
     if (tel_state_registered(registration_state(fd))) return 0;
     clock_sleep_ms(kRegisterPollMs);
     if (now_ms() - start > kRegisterTimeoutMs) {
-      LOGE("%s: mmitest tel test failed[%d][%s][%d]\n", "test_tel_start", ETIMEDOUT,
-           strerror(ETIMEDOUT), 3);
+      log_failure(ETIMEDOUT, 3, "%s: mmitest tel test failed", "test_tel_start");
       show_failure(message_row);
       return -1;
     }
@@ -104,7 +103,7 @@ int test_tel_start(void) {
   LOGD("%s: mmitest tel test %s\n", __func__, path);
   int fd = kdev_open(path, O_RDWR);
   if (fd < 0) {
-    LOGE("%s: mmitest tel test failed[%d][%s][%d]\n", __func__, errno, strerror(errno), 1);
+    log_failure(errno, 1, "%s: mmitest tel test failed", __func__);
     set_case_result(CASE_TEL, UI_RESULT_FAIL);
     return UI_RESULT_FAIL;
   }
@@ -137,7 +136,7 @@ void* tik_tok(void*) {
     clock_sleep_ms(kTikTokCheckMs);
   }
   if (!soundtrigger_running) return nullptr;
-  LOGE("%s: mmitest tel test failed[%d][%s][%d]\n", __func__, ETIMEDOUT, strerror(ETIMEDOUT), 1);
+  log_failure(ETIMEDOUT, 1, "%s: mmitest tel test failed", __func__);
   ui_set_style_colour(2);
   soundtrigger_row = ui_draw_text_line(soundtrigger_row, 0, "Recognition Timeout!");
   gr_flip();
