@@ -23,12 +23,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <mutex>
 #include <thread>
 
 #include "platform/host/command.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
+#include "platform/host/testing/modem_sim.h"
 #include "tools/lc_host/png_file.h"
 
 namespace {
@@ -322,12 +326,24 @@ int phone_setup(const phone_options& options, std::string* error) {
   __android_log_set_logger(liblog_to_file);
   __android_log_set_minimum_priority(ANDROID_LOG_VERBOSE);
 
+  std::string props = "persist.modem.l.enable=1\n";
+  for (const std::string& p : options.properties) props += p + "\n";
+  for (const auto& f : options.files) {
+    std::ifstream in(f.second, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    if (!in || write_file(f.first, content.str()) != 0) {
+      *error = "cannot copy " + f.second + " to " + f.first;
+      return -1;
+    }
+  }
+
   std::string cmdline = "console=ttyS1,115200n8 androidboot.hardware=velmora";
   if (options.modem_wait) cmdline += " modem=shutdown";
   cmdline += "\n";
   if (write_file("/proc/cmdline", cmdline) != 0 ||
       write_file("/system/etc/linecheck/PCBA.conf", phone_config()) != 0 ||
-      write_file("/default.prop", "persist.modem.l.enable=1\n") != 0 || panel_nodes_setup() != 0 ||
+      write_file("/default.prop", props) != 0 || panel_nodes_setup() != 0 ||
       make_dirs(g_root + "/productinfo") != 0 || make_dirs(g_root + "/data/trelog") != 0 ||
       make_dirs(g_root + "/dev/input") != 0 || make_dirs(g_root + "/dev/graphics") != 0) {
     *error = "cannot build the fixture root " + g_root;
@@ -374,6 +390,18 @@ int phone_setup(const phone_options& options, std::string* error) {
   kernel_set_ops(&g_ops);
   cmd_set_runner(&g_runner);
   dev_set_root(g_root.c_str());
+
+  if (!options.modem_script.empty()) {
+    // Chained on the phone's kernel-call table; lives until the runner exits.
+    static std::unique_ptr<hosttest::ModemSimulator> modem;
+    modem = std::make_unique<hosttest::ModemSimulator>();
+    modem->set_log_file(g_out + "/modem-commands.log");
+    std::string why;
+    if (modem->load_script(options.modem_script, &why) != 0) {
+      *error = "modem script: " + why;
+      return -1;
+    }
+  }
 
   if (options.modem_wait) std::thread(serve_modem_control).detach();
   return 0;

@@ -10,6 +10,8 @@
 #define LC_HOST_FAKE_PHONE_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #define PHONE_WIDTH 720
 #define PHONE_HEIGHT 1280
@@ -17,6 +19,12 @@
 struct phone_options {
   std::string out_dir;      // frames and the log go here
   bool modem_wait = false;  // "modem=shutdown" and a modem control service
+  // A simulated modem answering from this script (see modem_sim.cpp); its
+  // command log goes to out_dir/modem-commands.log.
+  std::string modem_script;
+  std::vector<std::string> properties;  // "key=value" lines added to the phone's
+  // Host files copied into the root before the start: (device path, host path).
+  std::vector<std::pair<std::string, std::string>> files;
 };
 
 // Builds the phone and installs its drivers. Returns 0, or -1 with *error.
