@@ -153,6 +153,8 @@ TEST_F(ModemAtTest, OneLineThenSilenceBlocksUntilTheChannelCloses) {
     result = modem_send_at(fd, "AT+HANG", answer, sizeof(answer), 1);
   });
   ASSERT_TRUE(sim.wait_commands(kSim1, 1));
+  // The line has been read: the caller now waits for more.
+  ASSERT_TRUE(sim.wait_read(kSim1));
   sim.close_channel(kSim1);
   caller.join();
   EXPECT_EQ(-1, result);

@@ -253,6 +253,16 @@ bool ModemSimulator::wait_commands(const std::string& device_path, size_t n, int
   });
 }
 
+bool ModemSimulator::wait_read(const std::string& device_path, int ms) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+    for (auto& ch : channels_) {
+      if (ch->path == device_path && !ch->closed && ch->received < ch->sent) return false;
+    }
+    return true;
+  });
+}
+
 void ModemSimulator::set_log_file(const std::string& host_path) {
   std::lock_guard<std::mutex> lock(mutex_);
   log_file_ = host_path;
@@ -439,6 +449,7 @@ ssize_t ModemSimulator::do_read(int fd, void* buf, size_t count) {
   if (n > 0 && ch != nullptr) {
     std::lock_guard<std::mutex> lock(mutex_);
     ch->received += (uint64_t)n;
+    changed_.notify_all();
   }
   return n;
 }

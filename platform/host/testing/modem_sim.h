@@ -77,6 +77,9 @@ class ModemSimulator {
   std::vector<std::string> log() const;
   // Waits (real time, at most `ms`) until a channel has received n commands.
   bool wait_commands(const std::string& device_path, size_t n, int ms = 5000) const;
+  // Waits (real time, at most `ms`) until the program has read everything
+  // the simulator wrote on a channel.
+  bool wait_read(const std::string& device_path, int ms = 5000) const;
   // Appends every command as a line to this file as well.
   void set_log_file(const std::string& host_path);
 
