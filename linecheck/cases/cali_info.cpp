@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "cases/cali_info.h"
 #include "cases/case_handlers.h"
 #include "cases/modem.h"
 #include "display/graphics.h"

@@ -92,24 +92,4 @@ int sim_check_one(int sim, const char* fn);
 // Worker of the SIM test.
 void* sim_check_thread(void* arg);
 
-// ---- calibration screen (cali_info.cpp) ----
-
-#define CALI_MAX_ITEMS 64
-#define CALI_ITEM_BYTES 64
-
-// Copies text into dest (size bytes, always terminated, cut to fit) with
-// every occurrence of word replaced. Returns the number of replacements made.
-int replace_word(char* dest, size_t size, const char* text, const char* word,
-                 const char* replacement);
-// Cuts a calibration text into items: each runs from just after a ':' up to
-// the next "BIT"; every `word` in an item becomes `replacement`. Returns the
-// number of items (at most max).
-int cali_split(const char* text, const char* word, const char* replacement,
-               char items[][CALI_ITEM_BYTES], int max);
-
-// ---- call test (tel_test.cpp) ----
-
-// Registration states that let the call test dial.
-int tel_state_registered(int state);
-
 #endif

@@ -41,6 +41,9 @@ void show_failure(int row) {
   clock_sleep_ms(1000);
 }
 
+// Home, roaming, or emergency service only.
+bool tel_state_registered(int state) { return state == 1 || state == 5 || state == 8; }
+
 // One "AT+CREG?" round: the registration state when the report mode is 2,
 // else -1. A failed exchange or an answer without "CREG" and its numbers
 // counts as not registered.
@@ -84,11 +87,6 @@ int wait_for_network(int fd, int message_row) {
 }
 
 }  // namespace
-
-int tel_state_registered(int state) {
-  // Home, roaming, or emergency service only.
-  return state == 1 || state == 5 || state == 8;
-}
 
 int test_tel_start(void) {
   ui_clear_screen();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/cali_info.h"
 #include "cases/case_handlers.h"
 #include "cases/modem.h"
 #include "display/menu.h"
