@@ -68,16 +68,15 @@ printf 'Linux version 4.4.83-lc-demo (build@lc-demo) #1 SMP PREEMPT Thu Dec 31 2
 # button is the green square in the lower left corner, centred at (80, 1200).
 cat >"$dir/modem.steps" <<'SCRIPT'
 # Root menu, fourth row: "> Phone Single Test Item", then on the second page, fourth
-# row: "> Test SIM Card". It ends by itself after a second.
+# row: "> Test SIM Card". It ends by itself: wait for the menu to log its end.
 touch 360 315
 key page
 touch 360 315
-wait 1500
+log <> Test SIM Card> consume time
 key power
 # Root menu, fifth row: "> Proposed Items", then its first row: "> Test Tel".
 touch 360 385
 touch 360 105
-wait 500
 touch 80 1200
 key power
 # Root menu, sixth row: "> Phone Information".
@@ -115,7 +114,7 @@ for mac in "$root/data/misc/bluedroid/btmac.txt" "$root/data/misc/wifi/wifimac.t
   if [ -f "$mac" ]; then cp "$mac" "$dir/"; else macs=missing; fi
 done
 case "$root" in
-  */lc_host.*) rm -rf -- "$root" ;;
+  */lcroot.*) rm -rf -- "$root" ;;
 esac
 
 # Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
