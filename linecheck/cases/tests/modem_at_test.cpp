@@ -218,6 +218,20 @@ TEST_F(ModemAtTest, ReadLineSplitsPromptsAndDropsUnbrokenStreams) {
   EXPECT_EQ(nullptr, at_read_line(fd));
 }
 
+TEST_F(ModemAtTest, DrainersOfUnopenedChannelsLogOnceAndRest) {
+  // Channels 0 and 3 do not exist here.
+  const int sleeps_before = op.clock().sleeps();
+  test_tel_init();
+  for (int i = 0; i < 5000 && logs.count("read stty_lte0 length error") < 2; i++) {
+    struct timespec ms = {0, 1000000};
+    nanosleep(&ms, nullptr);
+  }
+  ASSERT_EQ(2, logs.count("open readback channel"));
+  EXPECT_EQ(2, logs.count("read stty_lte0 length error"));
+  // Neither sleeps to retry: under a fake clock a retry loop would spin.
+  EXPECT_EQ(sleeps_before, op.clock().sleeps());
+}
+
 TEST(AtTokenizer, Table) {
   struct Case {
     const char* text;
