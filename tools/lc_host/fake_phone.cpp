@@ -27,6 +27,8 @@
 #include <thread>
 
 #include "base/config.h"
+#include "cases/charge_test.h"
+#include "cases/otg_test.h"
 #include "cases/panel_nodes.h"
 #include "platform/host/operator_wait.h"
 #include "platform/host/testing/fake_commands.h"
@@ -51,8 +53,11 @@ struct phone_log {
   std::condition_variable grew;
   FILE* file = nullptr;
   std::vector<std::string> lines;
+  std::vector<long> key_waits;  // the wait state's key waits when each line was written
 };
 phone_log g_log;
+
+long key_waits_now();
 
 void log_line(const std::string& text) {
   std::string line = text;
@@ -63,6 +68,7 @@ void log_line(const std::string& text) {
     fflush(g_log.file);
   }
   g_log.lines.push_back(std::move(line));
+  g_log.key_waits.push_back(key_waits_now());
   g_log.grew.notify_all();
 }
 
@@ -90,13 +96,21 @@ struct wait_state {
   long input_waits_at_last_read = 0;
   long key_waits = 0;
   long key_waits_at_input_wait = 0;
+  // Key waits counted when the log line of the last log step was written:
+  // the program is ready again only with a wait that began after it.
+  long key_waits_at_log_line = 0;
 
   bool ready_locked() const {
     return read == written && input_waits > input_waits_at_last_read &&
-           key_waits > key_waits_at_input_wait;
+           key_waits > key_waits_at_input_wait && key_waits > key_waits_at_log_line;
   }
 };
 wait_state g_wait;
+
+long key_waits_now() {
+  std::lock_guard<std::mutex> lock(g_wait.mutex);
+  return g_wait.key_waits;
+}
 
 void on_operator_wait(enum operator_wait_kind kind) {
   std::lock_guard<std::mutex> lock(g_wait.mutex);
@@ -197,6 +211,54 @@ void write_panel_nodes(const hosttest::FixtureRoot& root) {
   for (const auto& node : nodes) root.write(node.path, node.content);
 }
 
+// A battery's charging current: readings around 400 mA, one a read.
+class ChargingCurrent : public hosttest::FakeNode {
+ public:
+  ssize_t read(int, void* buf, size_t count) override {
+    static const char* const kReadings[] = {"396", "412", "403", "388", "421", "399", "405"};
+    std::string v = kReadings[next_++ % (sizeof(kReadings) / sizeof(kReadings[0]))];
+    size_t n = v.size() < count ? v.size() : count;
+    memcpy(buf, v.data(), n);
+    return (ssize_t)n;
+  }
+
+ private:
+  std::atomic<unsigned> next_{0};
+};
+
+// The charger, battery, flash, OTG port, memory card and fingerprint sensor
+// of the power and storage tests: a USB charger with a healthy battery, a
+// 14.56 GB flash, a typeC port in host role with a 7633 MB USB disk, a 16 MB
+// card image, and the factory library of the fingerprint sensor.
+void write_power_nodes(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel) {
+  static const struct {
+    const char* path;
+    const char* content;
+  } nodes[] = {
+      {CHARGE_HEALTH, "Good\n"},
+      {CHARGE_USB_ONLINE, "1\n"},
+      {CHARGE_AC_ONLINE, "0\n"},
+      {CHARGE_BATTERY_VOLTAGE, "3987\n"},
+      {CHARGE_CHARGER_VOLTAGE, "5021\n"},
+      {CHARGE_FGU_CURRENT, "402\n"},
+      {EMMC_SIZE, "30535680\n"},
+      {OTG_TYPEC_ENABLE, "enable\n"},
+      {OTG_TYPEC_STATUS, "host\n"},
+      {OTG_UDISK_SIZE, "15633408\n"},
+      {"/sys/block/mmcblk1/size", "32768\n"},
+  };
+  for (const auto& node : nodes) root.write(node.path, node.content);
+  root.write(CHARGE_STOP, std::string("1\0", 2));
+  kernel.add(CHARGE_CURRENT, std::make_shared<ChargingCurrent>());
+  root.write("/dev/block/mmcblk1p1", std::string(16 << 20, '\0'));
+  root.mkdirs("/storage/sdcard0");
+  setenv("EXTERNAL_STORAGE", "/storage/sdcard0", 1);
+  std::ifstream library(LC_HOST_FACTORYLIB, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << library.rdbuf();
+  root.write("/system/lib/libfactorylib.so", bytes.str());
+}
+
 // Every case id some table offers a row for.
 std::set<int> ids_with_a_case() {
   std::set<int> ids;
@@ -270,6 +332,7 @@ int build_phone(const phone_options& options) {
   if (view == MAP_FAILED) return -1;
   p.fb_view = static_cast<const uint8_t*>(view);
   p.fb->set_on_show(write_frame);
+  write_power_nodes(root, *p.kernel);
 
   // A plain key device (no name, no axes) and a named touch screen.
   p.keys = std::make_shared<PhoneInput>();
@@ -305,6 +368,9 @@ int build_phone(const phone_options& options) {
   p.commands->set_on_command(
       [](const std::string& command) { log_line("lc_host: not run: " + command); });
   operator_wait_set_listener(on_operator_wait);
+  // Relative device paths (typeA OTG nodes) are the phone's, as on a phone
+  // whose program runs in /.
+  if (chdir(root.root().c_str()) != 0) return -1;
   return 0;
 }
 
@@ -332,7 +398,14 @@ int make_dirs(const std::string& path) {
 }
 
 int phone_setup(const phone_options& options, std::string* error) {
+  // The program runs in the phone's root (typeA OTG nodes are relative), so
+  // the output folder is made absolute first.
   g_phone.out = options.out_dir;
+  if (g_phone.out.empty() || g_phone.out[0] != '/') {
+    char* cwd = getcwd(nullptr, 0);
+    if (cwd != nullptr) g_phone.out = std::string(cwd) + "/" + g_phone.out;
+    free(cwd);
+  }
   std::string log_path = g_phone.out + "/linecheck.log";
   g_log.file = fopen(log_path.c_str(), "we");
   if (g_log.file == nullptr) {
@@ -407,13 +480,13 @@ int phone_wait_log(const std::string& text, size_t mark, long limit_ms) {
     }
     return false;
   });
-  lock.unlock();
   if (!found) return -1;
-  // A key wait that began before the line (a screen that ended by itself)
-  // is over: only a later one counts as the program waiting again. Key waits
-  // report again each second, so one already under way is seen anyway.
-  std::lock_guard<std::mutex> waits(g_wait.mutex);
-  g_wait.key_waits_at_input_wait = g_wait.key_waits;
+  // A wait that began before the line (the screen that logged it) does not
+  // make the program ready for the next step.
+  long waits = g_log.key_waits[from];
+  lock.unlock();
+  std::lock_guard<std::mutex> wait_lock(g_wait.mutex);
+  if (waits > g_wait.key_waits_at_log_line) g_wait.key_waits_at_log_line = waits;
   return 0;
 }
 

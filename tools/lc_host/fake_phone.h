@@ -54,9 +54,9 @@ int phone_wait_ready(long limit_ms);
 
 // Log lines written so far (a mark for phone_wait_log).
 size_t phone_log_mark(void);
-// Blocks until a log line written after `mark` contains text. Returns 0, or
-// -1 after limit_ms. After it, phone_wait_ready() waits for a key wait that
-// reports after the line was seen.
+// Blocks until a log line written after `mark` contains text; the program is
+// then ready only once it waits for the operator after that line. Returns 0,
+// or -1 after limit_ms.
 int phone_wait_log(const std::string& text, size_t mark, long limit_ms);
 
 // mkdir -p.

@@ -258,6 +258,18 @@ int result_of(const std::string& file, int n) {
   return bytes.size() == RESULT_FILE_SIZE ? (uint8_t)bytes[4 * n + 3] : -1;
 }
 
+// The fixture root a run with --keep-root left in dir, or "".
+std::string kept_root(const char* dir) {
+  std::string root;
+  DIR* d = opendir(dir);
+  if (d == nullptr) return root;
+  while (struct dirent* de = readdir(d)) {
+    if (strncmp(de->d_name, "lcroot.", 7) == 0) root = std::string(dir) + "/" + de->d_name;
+  }
+  closedir(d);
+  return root;
+}
+
 TEST(HostRunner, BoardWithOnlyTheLedTestReachesAPassVerdict) {
   ASSERT_FALSE(g_lc_host.empty());
   char dir[] = "/tmp/lc_host_test.XXXXXX";
@@ -273,13 +285,7 @@ TEST(HostRunner, BoardWithOnlyTheLedTestReachesAPassVerdict) {
                            dir);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
-  std::string root;
-  DIR* d = opendir(dir);
-  ASSERT_NE(d, nullptr);
-  while (struct dirent* de = readdir(d)) {
-    if (strncmp(de->d_name, "lcroot.", 7) == 0) root = std::string(dir) + "/" + de->d_name;
-  }
-  closedir(d);
+  std::string root = kept_root(dir);
   ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
   const std::string board = root + PCBA_RESULT_PATH;
   EXPECT_EQ(result_of(board, CASE_LED), RESULT_PASS);
@@ -288,6 +294,36 @@ TEST(HostRunner, BoardWithOnlyTheLedTestReachesAPassVerdict) {
   std::string log = read_text(out + "/linecheck.log");
   EXPECT_NE(log.find("mmitest select menu = <> Test LED>"), std::string::npos);
   EXPECT_NE(log.find("mmitest vir pass solved"), std::string::npos);
+
+  std::string cmd = std::string("rm -rf ") + dir;
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+TEST(HostRunner, CasesThatEndByThemselvesFollowEachOther) {
+  ASSERT_FALSE(g_lc_host.empty());
+  char dir[] = "/tmp/lc_host_test.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string out = std::string(dir) + "/frames";
+
+  // The board menu lists Charge and EMMC; both judge by themselves. A touch
+  // played after a case's end is logged must reach the menu that follows,
+  // not the case's own screen.
+  int status =
+      run_lc_host({"--out", out, "--cases", "16,45", "--keep-root", "-e",
+                   "touch 360 245; touch 360 105; log select menu = <> Test Charge> consume time; "
+                   "touch 360 175; log select menu = <> Test EMMC> consume time; key power"},
+                  dir);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  std::string root = kept_root(dir);
+  ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
+  const std::string board = root + PCBA_RESULT_PATH;
+  EXPECT_EQ(result_of(board, CASE_CHARGE), RESULT_PASS);
+  EXPECT_EQ(result_of(board, CASE_EMMC), RESULT_PASS);
+  EXPECT_EQ(read_text(root + "/sys/class/power_supply/battery/stop_charge"), std::string("1\0", 2));
+  std::string log = read_text(out + "/linecheck.log");
+  EXPECT_NE(log.find(", charge current=4"), std::string::npos);
+  EXPECT_NE(log.find("sys/block/mmcblk0/size value = 30535680"), std::string::npos);
 
   std::string cmd = std::string("rm -rf ") + dir;
   EXPECT_EQ(system(cmd.c_str()), 0);
@@ -327,13 +363,7 @@ TEST(HostRunner, SimulatedModemTakesTheCallAndPlacedFilesAreRead) {
             "/dev/stty_lte2 AT+SFUN=2\n/dev/stty_lte2 AT+SFUN=4\n/dev/stty_lte2 AT+CREG?\n"
             "/dev/stty_lte2 ATD112@1,#;\n/dev/stty_lte2 AT+SSAM=1\n/dev/stty_lte2 ATH\n"
             "/dev/stty_lte2 AT\n");
-  std::string root;
-  DIR* d = opendir(dir);
-  ASSERT_NE(d, nullptr);
-  while (struct dirent* de = readdir(d)) {
-    if (strncmp(de->d_name, "lcroot.", 7) == 0) root = std::string(dir) + "/" + de->d_name;
-  }
-  closedir(d);
+  std::string root = kept_root(dir);
   ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
   EXPECT_EQ(result_of(root + PCBA_RESULT_PATH, CASE_TEL), RESULT_PASS);
   EXPECT_EQ(result_of(root + PHONE_RESULT_PATH, CASE_TEL), RESULT_PASS);
