@@ -14,6 +14,7 @@
 #include "cases/phone_info.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
+#include "display/keyqueue.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 

@@ -12,7 +12,7 @@
 #include "cases/case_handlers.h"
 #include "cases/modem.h"
 #include "cases/sound_trigger_timeout.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 #include "platform/host/testing/modem_sim.h"
