@@ -28,6 +28,10 @@ namespace {
 
 using Events = CaseRecorder::Events_t;
 
+// Copies, so that the pairs below need no definition of the members.
+const uint32_t kGreen = ScreenText::kGreen;
+const uint32_t kRed = ScreenText::kRed;
+
 // Index of `event` in `events`, or -1.
 int index_of(const Events& events, const std::string& event) {
   for (size_t i = 0; i < events.size(); i++) {
@@ -144,8 +148,8 @@ TEST_F(AutoTest, UnsupportedCasesAreLeftOutOfTheRunTheSummaryAndTheEarlyStarts) 
   EXPECT_EQ(-1, index_of(radio, "wifi_scan_start"));
   EXPECT_NE(-1, index_of(radio, "bt_scan_start"));
   EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{
-                {" Test Sdcard: PASS", ScreenText::kGreen},
-                {" Test Bluetooth: PASS", ScreenText::kGreen}}),
+                {" Test Sdcard: PASS", kGreen},
+                {" Test Bluetooth: PASS", kGreen}}),
             summary_lines());
 }
 
@@ -156,11 +160,11 @@ TEST_F(AutoTest, SummaryLinesInPreTestOrderGreenForPassRedForFail) {
   auto_test test = board();
   run_auto_test(&test);
   EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{
-                {" Test Sdcard: FAIL", ScreenText::kRed},
-                {" Test SIM Card: PASS", ScreenText::kGreen},
-                {" Test WiFi: FAIL", ScreenText::kRed},
-                {" Test Bluetooth: PASS", ScreenText::kGreen},
-                {" Test GPS: PASS", ScreenText::kGreen}}),
+                {" Test Sdcard: FAIL", kRed},
+                {" Test SIM Card: PASS", kGreen},
+                {" Test WiFi: FAIL", kRed},
+                {" Test Bluetooth: PASS", kGreen},
+                {" Test GPS: PASS", kGreen}}),
             summary_lines())
       << text.dump();
   // Rows from 3 down, one flip a line, then the second's pause.
