@@ -20,96 +20,26 @@ if [ ! -x "$runner" ]; then
   exit 1
 fi
 
+scripts="$(cd "$(dirname "$0")/../../tools/lc_host/scripts" && pwd)"
+
 # The board run's cases that have a stand-in on the simulated phone, in the
 # order the auto test runs them (14 SD card and 15 SIM card are judged in the
-# summary). Each case id with its name, for the check at the end.
+# summary); the steps of auto-test.steps answer them. Each case id with its
+# name, for the check at the end.
 cases="5:vibrator-backlight 44:led 3:key 16:charge 20:mtv 14:sdcard 15:sim 41:fingersor
 26:tel 25:otg"
 ids=$(for c in $cases; do printf '%s,' "${c%%:*}"; done)
 ids=${ids%,}
 
-# Two SIMs on an LTE modem, registered at once. The first SIM check finds
-# SIM 1 missing (state 1); every later one finds both SIMs.
-cat >"$dir/modem.script" <<'SCRIPT'
-channel /dev/stty_lte0
-channel /dev/stty_lte3
-channel /dev/stty_lte1
-reply AT+CGSN | 860000000000017 | OK
-channel /dev/stty_lte4
-reply AT+CGSN | 860000000000025 | OK
-channel /dev/stty_lte2
-any
-reply AT | OK
-reply AT+SMMSWAP=0 | OK
-reply AT+CGMR | LCM-DEMO-MODEM-1.0.3 build 20261231 | OK
-reply AT+SGMR=1,0,3,0 | BIT0:GSM850 calibrated Pass | OK
-reply AT+SGMR=1,0,3,1 | BIT0:BAND1 calibrated Pass | OK
-reply AT+SGMR=1,0,3,3 | BIT0:BAND3 Pass | OK
-reply AT+EUICC? | +EUICC: 1,1 | OK
-reply AT+EUICC? | +EUICC: 0,1 | OK
-reply AT+SFUN=2 | OK
-reply AT+SFUN=4 | OK
-reply AT+CREG? | +CREG: 2,1,"00C3","0010" | OK
-reply ATD112@1,#; | OK
-reply AT+SSAM=1 | OK
-reply ATH | OK
-SCRIPT
-
-# Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1); the pass
-# button is the square in the lower left corner, centred at (80, 1200), the
-# middle button ("Retest Fail", Start) is centred at (360, 1200). Cases that
-# end by themselves or count down are followed through the auto test's log
-# line at their end before the next answer.
-cat >"$dir/auto.steps" <<'SCRIPT'
-# Root menu, first row: "> Board Auto Test".
-touch 360 105
-# Vibrator & Backlight: PASS once it waits.
-touch 80 1200
-log select menu = <> Test Vibrator & Backlight> consume time
-# LED: let the LEDs go round once, then PASS.
-log loop = 3!
-touch 80 1200
-log select menu = <> Test LED> consume time
-# Key: the three keys of the phone; it passes by itself.
-key power
-key up
-key down
-log select menu = <> Test Key> consume time
-# Charge passes by itself; "test mtv" has nothing to test.
-log select menu = <> Test Charge> consume time
-log select menu = <> test mtv> consume time
-# Fingersor: Start to initialise, Start to recognise.
-touch 360 1200
-touch 360 1200
-log select menu = <> Test Fingersor> consume time
-# Tel: the call goes to the simulated modem; PASS.
-log ATD112
-touch 80 1200
-log select menu = <> Test Tel> consume time
-# OTG: PASS once the disk's size is shown.
-log /sys/block/sda/size value = 15633408
-touch 80 1200
-log select menu = <> Test OTG> consume time
-# The Multi Test Report: the SIM card fails. Then "Retest Fail".
-log show_multi_test_result: mmitest pmenu[1].title=> Test SIM Card
-log mmitest get sim2, state=
-touch 360 1200
-# The SIM card test again: both SIMs now; it passes by itself and the board
-# file is saved.
-log sim_check_thread: get sim2, state=0
-log write_bin: /productinfo/PCBAtest.txt
-# Root menu, seventh to ninth rows: the board, phone and proposed reports.
-touch 360 525
-key power
-touch 360 595
-key power
-touch 360 665
-key power
-SCRIPT
+# Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1).
+# Root menu, first row: "> Board Auto Test"; after the run, the seventh to
+# ninth rows: the board, phone and proposed reports, each left with Power.
+reports="touch 360 525; key power; touch 360 595; key power; touch 360 665; key power"
 
 log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --cases "$ids" --modem-sim "$dir/modem.script" \
-  --prop ro.modem.l.count=2 --script "$dir/auto.steps" | tee "$log"
+"$runner" --out "$dir" --keep-root --cases "$ids" --modem-sim "$scripts/auto-test.modem" \
+  --prop ro.modem.l.count=2 -e "touch 360 105" --script "$scripts/auto-test.steps" \
+  -e "$reports" | tee "$log"
 root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
 if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
   echo "demo-linecheck-auto: the runner did not keep its fixture root" >&2

@@ -33,6 +33,7 @@ extern char** environ;
 namespace {
 
 std::string g_lc_host;
+std::string g_scripts;  // tools/lc_host/scripts
 
 TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   std::vector<script_step> steps;
@@ -374,10 +375,104 @@ TEST(HostRunner, SimulatedModemTakesTheCallAndPlacedFilesAreRead) {
   EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
+// The 256 bytes a result file should hold: record n is {board flag, n, the
+// configuration flag, the result}; record 63's result is the verdict.
+std::string result_file(bool board, const std::vector<int>& enabled,
+                         const std::map<int, int>& results, int verdict) {
+  std::string bytes(RESULT_FILE_SIZE, '\0');
+  for (int n = 0; n < RESULT_RECORDS; n++) {
+    bytes[4 * n] = board ? 1 : 0;
+    bytes[4 * n + 1] = (char)n;
+    bool on = std::find(enabled.begin(), enabled.end(), n) != enabled.end();
+    bytes[4 * n + 2] = on ? 1 : 0;
+    auto r = results.find(n);
+    bytes[4 * n + 3] = (char)(r != results.end() ? r->second : 0);
+  }
+  bytes[4 * VERDICT_RECORD + 3] = (char)verdict;
+  return bytes;
+}
+
+std::string ids_text(const std::vector<int>& ids) {
+  std::string text;
+  for (int id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+  return text;
+}
+
+// The auto tests end to end with the cases the simulated phone has a stand-in
+// for (the steps of scripts/auto-test.steps answer them): the SIM card fails
+// in the summary, "Retest Fail" runs it again and it passes; then the three
+// reports open. The mode's result file holds exactly the run's verdicts.
+TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
+  ASSERT_FALSE(g_lc_host.empty());
+  ASSERT_FALSE(g_scripts.empty()) << "pass the scripts folder as the second argument";
+  const std::vector<int> run = {CASE_BACKLIGHT, CASE_LED,    CASE_KEY,       CASE_CHARGE,
+                                CASE_MTV,       CASE_SDCARD, CASE_SIM_CARD,  CASE_FINGERSOR,
+                                CASE_TEL,       CASE_OTG};
+  const std::string reports =
+      "touch 360 525; key power; touch 360 595; key power; touch 360 665; key power";
+  struct Case {
+    const char* name;
+    bool board;
+    const char* choice;  // the root menu's row
+    std::vector<std::string> first_steps;
+    const char* file;
+  } cases[] = {
+      {"board", true, "touch 360 105", {}, PCBA_RESULT_PATH},
+      {"phone", false, "touch 360 175", {"--script", g_scripts + "/auto-test-lcd.steps"},
+       PHONE_RESULT_PATH},
+  };
+  for (const Case& c : cases) {
+    char dir[] = "/tmp/lc_host_test.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string out = std::string(dir) + "/frames";
+    std::vector<int> enabled = run;
+    if (!c.board) enabled.insert(enabled.begin(), CASE_LCD);
+
+    std::vector<std::string> args = {"--out",        out,
+                                     "--cases",      ids_text(enabled),
+                                     "--keep-root",  "--modem-sim",
+                                     g_scripts + "/auto-test.modem", "--prop",
+                                     "ro.modem.l.count=2",           "-e",
+                                     c.choice};
+    args.insert(args.end(), c.first_steps.begin(), c.first_steps.end());
+    for (const std::string& a : {std::string("--script"), g_scripts + "/auto-test.steps",
+                                 std::string("-e"), reports}) {
+      args.push_back(a);
+    }
+    int status = run_lc_host(args, dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << " status " << status;
+
+    std::string root = kept_root(dir);
+    ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
+    // Every case of the run passed (the vibrator and backlight test records
+    // both ids); "test mtv" records nothing, so the verdict keeps its first
+    // value.
+    std::map<int, int> results;
+    for (int id : enabled) results[id] = id == CASE_MTV ? RESULT_UNTESTED : RESULT_PASS;
+    results[CASE_VIBRATOR] = RESULT_PASS;
+    EXPECT_EQ(result_file(c.board, enabled, results, RESULT_UNTESTED),
+              read_text(root + c.file))
+        << c.name;
+
+    std::string log = read_text(out + "/linecheck.log");
+    EXPECT_NE(log.find("mmitest get sim1, state=1"), std::string::npos) << c.name;
+    EXPECT_NE(log.find("mmitest retest fail cases!"), std::string::npos) << c.name;
+    for (const char* report : {"show_pcba_test_result: mmitest <", "show_phone_test_result: mmitest <",
+                               "show_suggestion_test_result: mmitest <"}) {
+      EXPECT_NE(log.find(report), std::string::npos) << c.name << ": " << report;
+    }
+    EXPECT_EQ(log.find("mmitest Do id=0"), std::string::npos) << c.name << ": LCD on the board";
+
+    std::string cmd = std::string("rm -rf ") + dir;
+    EXPECT_EQ(system(cmd.c_str()), 0);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (argc > 1) g_lc_host = argv[1];
+  if (argc > 2) g_scripts = argv[2];
   return RUN_ALL_TESTS();
 }
