@@ -124,12 +124,23 @@ TEST(EventLoopCpp, AClosureMayPostToItsOwnLoop) {
 TEST(EventLoopCpp, DestroyingWhileTheFirstOfTenRunsWaitsForItAndDropsTheRest) {
   auto launcher = std::make_shared<fakes::ThreadLauncher>();
   auto loop = std::make_shared<EventLoopCpp>(launcher, "destroy");
-  Latch first_started, release_first;
+  std::weak_ptr<EventLoopCpp> watch = loop;
+  Latch first_started, destruction_seen, release_first;
   std::atomic<bool> first_done{false};
+  std::atomic<bool> destroyed{false};
+  std::atomic<bool> destroyed_while_running{false};
   std::atomic<int> others_ran{0};
   loop->post([&] {
     first_started.open();
+    // The last owner is gone once the weak pointer expires: from then on the
+    // destructor runs on the destroying thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!watch.expired() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    destruction_seen.open();
     release_first.wait();
+    destroyed_while_running = destroyed.load();
     first_done = true;
   });
   for (int i = 0; i < 9; ++i) {
@@ -137,17 +148,16 @@ TEST(EventLoopCpp, DestroyingWhileTheFirstOfTenRunsWaitsForItAndDropsTheRest) {
   }
   ASSERT_TRUE(first_started.wait());
 
-  std::atomic<bool> destroyed{false};
   std::atomic<bool> first_done_at_return{false};
   std::thread destroyer([&] {
     loop.reset();
     first_done_at_return = first_done.load();
     destroyed = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(destroyed) << "the destructor must wait for the running closure";
+  ASSERT_TRUE(destruction_seen.wait());
   release_first.open();
   destroyer.join();
+  EXPECT_FALSE(destroyed_while_running) << "the destructor must wait for the running closure";
   EXPECT_TRUE(first_done_at_return);
   EXPECT_EQ(others_ran, 0);
 }

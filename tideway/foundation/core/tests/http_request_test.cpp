@@ -97,6 +97,44 @@ TEST(HttpRequest, DropsResultsItShouldNotDeliver) {
   }
 }
 
+// The app may report a request more than once (a retry on its side, a
+// success after a time-out error): only the first report reaches the caller,
+// whether the second comes before or after the first was delivered, and
+// whichever thread wins a race of reports.
+TEST(HttpRequest, DeliversOnlyTheFirstOfSeveralReports) {
+  for (bool deliver_between : {false, true}) {
+    SCOPED_TRACE(deliver_between ? "second report after delivery" : "both reports queued");
+    auto runner = std::make_shared<fakes::ManualRunner>();
+    auto request = std::make_shared<HttpRequest>(runner);
+    Recorded recorded;
+    request->set_completion(recorded.completion());
+    request->on_network_error(code(1));
+    if (deliver_between) runner->run_all();
+    request->on_success(code(0), std::string("late"));
+    request->on_network_error(code(2));
+    runner->run_all();
+    ASSERT_EQ(recorded.responses.size(), 1u);
+    EXPECT_EQ(static_cast<int>(recorded.responses[0].code), 1);
+    EXPECT_EQ(runner->queued(), 0u);
+  }
+
+  for (int round = 0; round < 50; ++round) {
+    auto runner = std::make_shared<fakes::ManualRunner>();
+    auto request = std::make_shared<HttpRequest>(runner);
+    Recorded recorded;
+    request->set_completion(recorded.completion());
+    std::vector<std::thread> reporters;
+    for (int t = 0; t < 4; ++t) {
+      reporters.emplace_back([request, t] {
+        request->on_success(code(0), std::string(1, static_cast<char>('a' + t)));
+      });
+    }
+    for (auto& t : reporters) t.join();
+    runner->run_all();
+    ASSERT_EQ(recorded.responses.size(), 1u) << "round " << round;
+  }
+}
+
 TEST(HttpRequest, ReleasesTheCompletionOnceDeliveredOrCancelled) {
   for (bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "delivered");

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine_foundation/http_request.h"
 #include "engine_foundation/media_urls.h"
 #include "engine_foundation/platform_info.h"
 #include "engine_foundation_gen/deployment_variables.h"
@@ -422,6 +424,31 @@ TEST(Http, JavaAnswersReachTheNativeCallback) {
   ASSERT_TRUE(thrown);
   EXPECT_EQ(class_name(thrown.get()), "java.lang.Error");
   EXPECT_EQ(callback->calls.size(), 4u);
+  call_void(proxy.get(), "destroy", "()V");
+}
+
+// The request the web connector hands to the app's HTTP service: the app
+// answering twice through the callback object reaches the caller once.
+TEST(Http, SecondAnswerFromTheAppIsDropped) {
+  struct InlineRunner final : engine_foundation::SingleThreadTaskRunner {
+    void post(const std::function<void()>& closure) override { closure(); }
+  };
+  auto request = std::make_shared<engine_foundation::HttpRequest>(std::make_shared<InlineRunner>());
+  std::vector<std::string> delivered;
+  request->set_completion([&](engine_foundation::HttpResponse r) {
+    delivered.push_back(std::to_string(static_cast<int>(r.code)) + " " + r.body);
+  });
+  auto proxy = NativeHttpCallback::to_java(env(), request);
+  auto ok = java_enum<NativeHttpEngineCode>(gen::http_engine_code::SUCCESS);
+  auto no_connection = java_enum<NativeHttpEngineCode>(gen::http_engine_code::NO_CONNECTION);
+  auto body = jnikit::String::to_java(env(), "first");
+  auto again = jnikit::String::to_java(env(), "second");
+  const char* on_success = "(Lcom/corvel/engine/foundation/HttpEngineCode;Ljava/lang/String;)V";
+  EXPECT_FALSE(call_void(proxy.get(), "onSuccess", on_success, ok.get(), body.get()));
+  EXPECT_FALSE(call_void(proxy.get(), "onSuccess", on_success, ok.get(), again.get()));
+  EXPECT_FALSE(call_void(proxy.get(), "onNetworkError",
+                         "(Lcom/corvel/engine/foundation/HttpEngineCode;)V", no_connection.get()));
+  EXPECT_THAT(delivered, ElementsAre("0 first"));
   call_void(proxy.get(), "destroy", "()V");
 }
 

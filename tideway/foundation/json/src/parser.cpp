@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <limits>
@@ -345,17 +346,23 @@ Json JsonReader::parse_number() {
   }
 
   unsigned char c = current();
-  if (c != '.' && c != 'e' && c != 'E' && m_pos - start <= 18) {
-    // Up to 18 bytes always fit in 64 bits.
-    const char* p = m_text + start;
-    bool negative = *p == '-';
-    if (negative) ++p;
-    long long value = 0;
-    for (const char* end = m_text + m_pos; p < end; ++p) value = value * 10 + (*p - '0');
-    if (negative) value = -value;
-    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-      return make<JsonInt>(static_cast<int>(value));
-    return make<JsonInt64>(value);
+  const bool negative = m_text[start] == '-';
+  const std::size_t digits = m_pos - start - (negative ? 1 : 0);
+  if (c != '.' && c != 'e' && c != 'E' && digits <= 19) {
+    // Up to 19 digits fit in an unsigned 64-bit accumulator; only values
+    // within the signed range stay integers, the others become doubles.
+    std::uint64_t magnitude = 0;
+    for (const char *p = m_text + m_pos - digits, *end = m_text + m_pos; p < end; ++p)
+      magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<long long>::max()) + (negative ? 1 : 0);
+    if (magnitude <= limit) {
+      const long long value =
+          negative ? -static_cast<long long>(magnitude - 1) - 1 : static_cast<long long>(magnitude);
+      if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+        return make<JsonInt>(static_cast<int>(value));
+      return make<JsonInt64>(value);
+    }
   }
 
   if (c == '.') {

@@ -72,9 +72,18 @@ TEST(JsonParser, KeepsIntegerKinds) {
       {"123456789123456789", holds<JsonInt64>, "123456789123456789"},
       {"-12345678912345678", holds<JsonInt64>, "-12345678912345678"},
       {"9007199254740993", holds<JsonInt64>, "9007199254740993"},
-      {"1234567891234567891", holds<JsonDouble>, "1.2345678912345679e+18"},
-      {"-123456789123456789", holds<JsonDouble>, "-1.2345678912345678e+17"},
-      {"1000000000000000000", holds<JsonDouble>, "1e+18"},
+      // 19 digits keep every digit as long as the value fits in 64 bits.
+      {"1234567891234567891", holds<JsonInt64>, "1234567891234567891"},
+      {"-123456789123456789", holds<JsonInt64>, "-123456789123456789"},
+      {"1000000000000000000", holds<JsonInt64>, "1000000000000000000"},
+      {"9223372036854775807", holds<JsonInt64>, "9223372036854775807"},
+      {"-9223372036854775808", holds<JsonInt64>, "-9223372036854775808"},
+      // Past the 64-bit range, or more than 19 digits: a double as before.
+      {"9223372036854775808", holds<JsonDouble>, "9.2233720368547758e+18"},
+      {"-9223372036854775809", holds<JsonDouble>, "-9.2233720368547758e+18"},
+      {"9999999999999999999", holds<JsonDouble>, "1e+19"},
+      {"10000000000000000000", holds<JsonDouble>, "1e+19"},
+      {"-12345678901234567890", holds<JsonDouble>, "-1.2345678901234567e+19"},
       {"1.0", holds<JsonDouble>, "1"},
       {"1e2", holds<JsonDouble>, "100"},
       {"0.1", holds<JsonDouble>, "0.10000000000000001"},
@@ -116,8 +125,11 @@ TEST(JsonParser, OutOfRangeDoublesBecomeInfinityOrZero) {
 }
 
 TEST(JsonParser, LargeIntegersSurviveWriteThenRead) {
-  // Up to 18 bytes; longer integers read back as doubles.
-  for (long long v : {(1LL << 53) + 1, 999999999999999999LL, -99999999999999999LL}) {
+  // Every 64-bit value, the ends of the range and 19-digit values included.
+  for (long long v :
+       {(1LL << 53) + 1, 999999999999999999LL, -99999999999999999LL, 1234567890123456789LL,
+        -1000000000000000001LL, std::numeric_limits<long long>::max(),
+        std::numeric_limits<long long>::min()}) {
     Json list(JsonList{v, JsonMap{{"id", v}}});
     std::string err;
     Json back = parse(list.to_text(), err);

@@ -1,9 +1,10 @@
 // Reading JSON text into tidejson::Json values: a recursive-descent reader
 // over the bytes of a string (which may hold NUL bytes; nothing past its
 // size is read), with a nesting limit, error messages that name the
-// offending character, and optional comments. Integers of up to 18 bytes
-// stay integers (32-bit when they fit, else 64-bit); fractions, exponents
-// and longer integers become doubles, read independently of the C locale.
+// offending character, and optional comments. Integers of up to 19 digits
+// that fit in 64 bits stay integers (32-bit when they fit, else 64-bit);
+// fractions, exponents and larger integers become doubles, read
+// independently of the C locale.
 //
 // Nothing is thrown for bad input; every failure is reported through the
 // error string. Any thread may parse at the same time as others.
