@@ -22,6 +22,9 @@ static int table_openat(int d, const char* n, int f, mode_t m) {
 }
 static int table_close(int fd) { return g_kernel.load()->do_close(fd); }
 static ssize_t table_read(int fd, void* b, size_t n) { return g_kernel.load()->do_read(fd, b, n); }
+static ssize_t table_write(int fd, const void* b, size_t n) {
+  return g_kernel.load()->do_write(fd, b, n);
+}
 static int table_ioctl(int fd, unsigned long r, void* a) {
   return g_kernel.load()->do_ioctl(fd, r, a);
 }
@@ -32,6 +35,7 @@ static struct kernel_ops make_table() {
   ops.openat = table_openat;
   ops.close = table_close;
   ops.read = table_read;
+  ops.write = table_write;
   ops.ioctl = table_ioctl;
   return ops;
 }
@@ -50,6 +54,8 @@ int FakeNode::ioctl(int fd, unsigned long request, void* arg) {
 }
 
 ssize_t FakeNode::read(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
+
+ssize_t FakeNode::write(int fd, const void* buf, size_t count) { return ::write(fd, buf, count); }
 
 FakeKernel::FakeKernel()
     : previous_(g_kernel.load()), previous_ops_(kernel_ops()), root_(dev_root()) {
@@ -166,6 +172,11 @@ int FakeKernel::do_close(int fd) {
 ssize_t FakeKernel::do_read(int fd, void* buf, size_t count) {
   std::shared_ptr<FakeNode> node = node_of(fd);
   return node ? node->read(fd, buf, count) : ::read(fd, buf, count);
+}
+
+ssize_t FakeKernel::do_write(int fd, const void* buf, size_t count) {
+  std::shared_ptr<FakeNode> node = node_of(fd);
+  return node ? node->write(fd, buf, count) : ::write(fd, buf, count);
 }
 
 int FakeKernel::do_ioctl(int fd, unsigned long request, void* arg) {

@@ -31,6 +31,8 @@ class FakeNode {
   virtual int ioctl(int fd, unsigned long request, void* arg);
   // Default: read(2).
   virtual ssize_t read(int fd, void* buf, size_t count);
+  // Default: write(2).
+  virtual ssize_t write(int fd, const void* buf, size_t count);
   // Called before the descriptor is closed.
   virtual void closed(int fd) { (void)fd; }
 };
@@ -59,6 +61,7 @@ class FakeKernel {
   int do_openat(int dirfd, const char* name, int flags, mode_t mode);
   int do_close(int fd);
   ssize_t do_read(int fd, void* buf, size_t count);
+  ssize_t do_write(int fd, const void* buf, size_t count);
   int do_ioctl(int fd, unsigned long request, void* arg);
 
  private:

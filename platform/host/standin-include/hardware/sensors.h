@@ -30,15 +30,9 @@ struct sensor_t {
   int version;
   int handle;  // passed to activate and setDelay
   int type;
-  float maxRange;
+  float max_range;
   float resolution;
-  float power;       // mA
-  int32_t minDelay;  // microseconds
-  uint32_t fifoReservedEventCount;
-  uint32_t fifoMaxEventCount;
-  const char* stringType;
-  const char* requiredPermission;
-  void* reserved[2];
+  void* reserved[4];
 };
 
 // One event as the poll device delivers it: 104 bytes on every target.
@@ -48,11 +42,7 @@ typedef struct sensors_event_t {
   int32_t type;
   int32_t reserved0;
   int64_t timestamp;  // nanoseconds
-  union {
-    float data[16];
-    int64_t data_int64[8];
-    uint64_t data_uint64[8];
-  };
+  float data[16];     // values 0, 1, 2, ... of the sensor's type
   uint32_t flags;
   uint32_t reserved1[3];
 } sensors_event_t;
