@@ -3,12 +3,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 
+#include "platform/host/clock.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
 
@@ -28,6 +30,9 @@ static ssize_t table_write(int fd, const void* b, size_t n) {
 static int table_ioctl(int fd, unsigned long r, void* a) {
   return g_kernel.load()->do_ioctl(fd, r, a);
 }
+static int table_poll(struct pollfd* fds, nfds_t n, int timeout) {
+  return g_kernel.load()->do_poll(fds, n, timeout);
+}
 
 static struct kernel_ops make_table() {
   struct kernel_ops ops = *kernel_libc_ops();
@@ -37,6 +42,7 @@ static struct kernel_ops make_table() {
   ops.read = table_read;
   ops.write = table_write;
   ops.ioctl = table_ioctl;
+  ops.poll = table_poll;
   return ops;
 }
 static const struct kernel_ops g_fake_ops = make_table();
@@ -177,6 +183,15 @@ ssize_t FakeKernel::do_read(int fd, void* buf, size_t count) {
 ssize_t FakeKernel::do_write(int fd, const void* buf, size_t count) {
   std::shared_ptr<FakeNode> node = node_of(fd);
   return node ? node->write(fd, buf, count) : ::write(fd, buf, count);
+}
+
+int FakeKernel::do_poll(struct pollfd* fds, nfds_t n, int timeout) {
+  if (timeout <= 0) return ::poll(fds, n, timeout);
+  const int kRealSliceMs = 50;
+  int ready = ::poll(fds, n, timeout < kRealSliceMs ? timeout : kRealSliceMs);
+  if (ready != 0) return ready;
+  clock_sleep_ms(timeout);
+  return 0;
 }
 
 int FakeKernel::do_ioctl(int fd, unsigned long request, void* arg) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <poll.h>
 #include <sys/types.h>
 
 #include <map>
@@ -63,6 +64,9 @@ class FakeKernel {
   ssize_t do_read(int fd, void* buf, size_t count);
   ssize_t do_write(int fd, const void* buf, size_t count);
   int do_ioctl(int fd, unsigned long request, void* arg);
+  // A bounded wait that finds nothing ready within a few real milliseconds
+  // lets its whole time-out pass on the clock seam (fast under a fake clock).
+  int do_poll(struct pollfd* fds, nfds_t n, int timeout);
 
  private:
   std::shared_ptr<FakeNode> node_of(int fd) const;
