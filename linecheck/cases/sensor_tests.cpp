@@ -399,15 +399,12 @@ void* lsensor_thread(void*) {
   fds[0] = open_input(g_case_config.pxy_dev_name, "%s: mmitest get pxy sensor %s failed\n");
   fds[1] = open_input(g_case_config.lux_dev_name, "%s: mmitest get lux sensor %s failed\n");
   if (g_case_config.lux_dev_name[0] == '\0') lp_light_passed = 1;
-  int changes = 0;
+  lux_state lux = {0, 0};
   while (lp_running) {
     struct input_event ev;
     if (read_input_event(fds, 2, &ev) >= 0 && ev.type == EV_ABS) {
       if (ev.code == ABS_MISC) {
-        if (ev.value != lp_lux) {
-          changes++;
-          if (changes > 1) lp_light_passed = 1;
-        }
+        if (lux_reading_passes(&lux, ev.value)) lp_light_passed = 1;
         lp_lux = ev.value;
         lsensor_show();
       } else if (ev.code == ABS_DISTANCE) {
@@ -523,6 +520,12 @@ int gsensor_axis_passes(float value) {
 }
 
 int msensor_axis_moved(float reference, float value) { return abs((int)(reference - value)) > 20; }
+
+int lux_reading_passes(struct lux_state* state, int value) {
+  if (value != state->last) state->changes++;
+  state->last = value;
+  return state->changes > 1;
+}
 
 int pressure_reading_counts(float value, float previous) {
   return value >= 900 && value <= 1100 && value != previous;

@@ -23,6 +23,13 @@ int asensor_axis_passes(int value);
 int gsensor_axis_passes(float value);
 // Magnetic field: whether an axis moved far enough from its reference.
 int msensor_axis_moved(float reference, float value);
+// Light: the last lux value and the number of changes seen in this run.
+struct lux_state {
+  int last;
+  int changes;
+};
+// Takes a lux reading; non-zero once the light part passed (a second change).
+int lux_reading_passes(struct lux_state* state, int value);
 // Pressure: whether a reading counts, given the reading before it.
 int pressure_reading_counts(float value, float previous);
 
