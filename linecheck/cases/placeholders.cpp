@@ -15,12 +15,6 @@ int test_headset_start(void) { return 0; }
 int test_fm_start(void) { return 0; }
 int test_soundtrigger_start(void) { return 0; }
 
-int test_sdcard_start(void) { return 0; }
-int test_emmc_start(void) { return 0; }
-int test_charge_start(void) { return 0; }
-int test_rtc_start(void) { return 0; }
-int test_otg_start(void) { return 0; }
-
 int test_sim_card(void) { return 0; }
 int test_tel_start(void) { return 0; }
 
@@ -28,9 +22,7 @@ int test_bt_start(void) { return 0; }
 int test_wifi_start(void) { return 0; }
 int test_gps_start(void) { return 0; }
 
-int test_fingersor_start(void) { return 0; }
 
-int sdcard_pretest(void) { return 0; }
 int test_sim_pretest(void) { return 0; }
 int wifi_pretest(void) { return 0; }
 int bt_pretest(void) { return 0; }

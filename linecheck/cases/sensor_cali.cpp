@@ -17,6 +17,9 @@
 
 #include <atomic>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
 #include "cases/sensor_tests.h"
@@ -24,8 +27,6 @@
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 
@@ -337,22 +338,22 @@ void* prosensorcali_thread(void*) {
 }
 
 int cali_asensor_start(void) {
-  return run_auto_cali({51, kHubAccelerometer, "> Acceler Cali", "Accelerometer Sensor",
+  return run_auto_cali({CASE_ACCELER_CALI, kHubAccelerometer, "> Acceler Cali", "Accelerometer Sensor",
                         "Put Phone on the Level, Acceler Caling...", asensorcali_thread});
 }
 
 int cali_gsensor_start(void) {
-  return run_auto_cali({52, kHubGyroscope, "> Gyroscope Cali", "Gyroscope Sensor",
+  return run_auto_cali({CASE_GYROSCOPE_CALI, kHubGyroscope, "> Gyroscope Cali", "Gyroscope Sensor",
                         "Put Phone on the Level, Gyroscope Caling...", gsensorcali_thread});
 }
 
 int cali_msensor_start(void) {
-  return run_auto_cali({53, kHubMagnetic, "> Magnetic Cali", "Magnetic field Sensor",
+  return run_auto_cali({CASE_MAGNETIC_CALI, kHubMagnetic, "> Magnetic Cali", "Magnetic field Sensor",
                         "Reading Magnetic Cali data...", msensorcali_thread});
 }
 
 int cali_auto_prosensor_start(void) {
-  return run_auto_cali({54, kHubProximity, "> Proximity Auto Cali", "Proximity Sensor",
+  return run_auto_cali({CASE_PROXIMITY_CALI, kHubProximity, "> Proximity Auto Cali", "Proximity Sensor",
                         "Put Phone on the Level without shelter", prosensorcali_auto_thread});
 }
 
@@ -386,6 +387,6 @@ int cali_manual_prosensor_start(void) {
   clock_sleep_ms(1000);
   gr_flip();
   int verdict = cali_verdict;
-  set_case_result(54, verdict);
+  set_case_result(CASE_PROXIMITY_CALI, verdict);
   return verdict;
 }

@@ -11,9 +11,9 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include "base/log.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
 
 int sensor_hal_state = -1;
 struct sensors_poll_device_t* sensor_device = nullptr;

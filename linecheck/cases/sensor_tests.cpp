@@ -21,6 +21,10 @@
 
 #include <atomic>
 
+#include "base/case_ids.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
 #include "display/graphics.h"
@@ -28,9 +32,6 @@
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
-#include "shell/config.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 
@@ -556,7 +557,7 @@ int test_asensor_start(void) {
   draw_verdict(acc_row, verdict);
   gr_flip();
   disable_all_sensors();
-  set_case_result(31, verdict);
+  set_case_result(CASE_ACCELEROMETER, verdict);
   LOGD("%s: mmitest casetime asensor is %ld s\n", __func__, (long)seconds_since(acc_start));
   return verdict;
 }
@@ -598,7 +599,7 @@ int test_gsensor_start(void) {
     }
   }
   int verdict = gyro_verdict;
-  set_case_result(34, verdict);
+  set_case_result(CASE_GYROSCOPE, verdict);
   LOGD("%s: mmitest casetime gsensor is %ld s\n", __func__, (long)seconds_since(start));
   return verdict;
 }
@@ -648,7 +649,7 @@ int test_msensor_start(void) {
     }
   }
   gr_flip();
-  set_case_result(32, result);
+  set_case_result(CASE_MAGNETIC, result);
   LOGD("%s: mmitest casetime msensor is %ld s\n", __func__, (long)seconds_since(start));
   return result;
 }
@@ -676,7 +677,7 @@ int test_lsensor_start(void) {
   lp_running = 0;
   if (reading) pthread_join(reader, nullptr);
   disable_all_sensors();
-  set_case_result(35, result);
+  set_case_result(CASE_LIGHT_PROXIMITY, result);
   LOGD("%s: mmitest casetime lsensor is %ld s\n", __func__, (long)seconds_since(start));
   return result;
 }
@@ -714,7 +715,7 @@ int test_psensor_start(void) {
       sensor_disable("Pressure");
     }
   }
-  set_case_result(36, result);
+  set_case_result(CASE_PRESSURE, result);
   LOGD("%s: mmitest casetime lsensor is %ld s\n", __func__, (long)seconds_since(start));
   return result;
 }

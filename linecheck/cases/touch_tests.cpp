@@ -18,6 +18,10 @@
 
 #include <atomic>
 
+#include "base/case_ids.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
 #include "display/graphics.h"
@@ -25,9 +29,6 @@
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
-#include "shell/config.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 const char* const touch_name_list[9] = {
     "msg2133_ts", "focaltech_ts", "icn85xx",   "nt11004_ts",    "elan_ts",
@@ -403,8 +404,8 @@ int test_tp(void) {
   } while (key != KEY_VOLUMEDOWN && key != KEY_VOLUMEUP && key != KEY_POWER);
   tp_running = 0;
   if (err == 0) pthread_join(worker, nullptr);
-  if (key == KEY_VOLUMEDOWN) set_case_result(1, 1);
-  if (key == KEY_POWER) set_case_result(1, 2);
+  if (key == KEY_VOLUMEDOWN) set_case_result(CASE_TP, 1);
+  if (key == KEY_POWER) set_case_result(CASE_TP, 2);
   virtual_pass_blocked = 0;
   gr_set_flip_nocopy(0);
   return key;
@@ -436,7 +437,7 @@ int test_multi_tp(void) {
   mt_reached1 = 0;
   mt_reached2 = 0;
   if (err == 0) pthread_join(worker, nullptr);
-  set_case_result(2, result);
+  set_case_result(CASE_MULTI_TP, result);
   virtual_pass_blocked = 0;
   gr_set_flip_nocopy(0);
   return result;

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sensor_cali.h"
 #include "cases/sensor_hal.h"
+#include "cases/tests/ui_script.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fake_sensors.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/config.h"
-#include "shell/results.h"
-#include "shell/tests/ui_script.h"
 
 using Texts = std::vector<std::string>;
 

@@ -12,17 +12,17 @@
 #include <thread>
 #include <vector>
 
+#include "base/config.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
 #include "cases/sensor_tests.h"
+#include "cases/tests/ui_script.h"
 #include "platform/host/testing/fake_evdev.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fake_sensors.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/config.h"
-#include "shell/results.h"
-#include "shell/tests/ui_script.h"
 
 using Record = std::vector<std::string>;
 

@@ -8,16 +8,16 @@
 #include <thread>
 #include <vector>
 
+#include "base/config.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
+#include "cases/tests/ui_script.h"
 #include "cases/touch_tests.h"
 #include "platform/host/testing/fake_evdev.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/config.h"
-#include "shell/results.h"
-#include "shell/tests/ui_script.h"
 
 namespace {
 

@@ -57,6 +57,11 @@ class FakeKernel {
   // Descriptors opened through nodes and not closed yet.
   int open_node_count() const;
 
+  // Mounts are recorded, never made: each as "source target fstype flags"
+  // with device paths. They succeed unless fail_mounts() set an error.
+  std::vector<std::string> mounts() const;
+  void fail_mounts(int err);
+
   // Table entries.
   int do_open(const char* path, int flags, mode_t mode);
   int do_openat(int dirfd, const char* name, int flags, mode_t mode);
@@ -67,6 +72,7 @@ class FakeKernel {
   // A bounded wait that finds nothing ready within a few real milliseconds
   // lets its whole time-out pass on the clock seam (fast under a fake clock).
   int do_poll(struct pollfd* fds, nfds_t n, int timeout);
+  int do_mount(const char* source, const char* target, const char* fstype, unsigned long flags);
 
  private:
   std::shared_ptr<FakeNode> node_of(int fd) const;
@@ -81,6 +87,8 @@ class FakeKernel {
   std::map<int, std::shared_ptr<FakeNode>> fds_;
   std::vector<std::string> opened_;
   std::vector<int> closed_;
+  std::vector<std::string> mounts_;
+  int mount_error_ = 0;
 };
 
 }  // namespace hosttest

@@ -6,8 +6,8 @@
 // queued and the wait returns. Nothing depends on thread timing, and keys
 // queued before a screen empties the queue are not lost. Time is a fake
 // clock: sleeps and waits that run out take no real time.
-#ifndef LINECHECK_SHELL_TESTS_UI_SCRIPT_H
-#define LINECHECK_SHELL_TESTS_UI_SCRIPT_H
+#ifndef LINECHECK_CASES_TESTS_UI_SCRIPT_H
+#define LINECHECK_CASES_TESTS_UI_SCRIPT_H
 
 #include <pthread.h>
 #include <string.h>
@@ -95,7 +95,7 @@ class OperatorScript {
  public:
   OperatorScript() {
     self() = this;
-    ops_ = {now, wall, sleep, timedwait};
+    ops_ = {now, wall, sleep, timedwait, time_of_day, local_time};
     clock_set_ops(&ops_);
   }
   ~OperatorScript() {
@@ -106,7 +106,8 @@ class OperatorScript {
   // Queues `key` at the next key wait.
   void press(int key) { add(key, nullptr); }
   // Queues `key` at the first key wait at which `ready` holds (checked for
-  // up to two real seconds, then the key is queued anyway).
+  // up to ten real seconds, then the key is queued anyway, so that a
+  // broken test ends; a loaded machine is far quicker than that).
   void press_when(int key, std::function<bool()> ready) { add(key, std::move(ready)); }
 
   // Key waits that found the script empty and ran out.
@@ -133,6 +134,10 @@ class OperatorScript {
   static int now(struct timespec* ts) { return self()->clock_.do_now(ts); }
   static time_t wall(void) { return self()->clock_.do_wall(); }
   static int sleep(const struct timespec* d) { return self()->clock_.do_sleep(d); }
+  static int time_of_day(struct timeval* tv) { return self()->clock_.do_time_of_day(tv); }
+  static struct tm* local_time(const time_t* t, struct tm* out) {
+    return self()->clock_.do_local_time(t, out);
+  }
   static int timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* dl) {
     OperatorScript* s = self();
     step next{-1, nullptr};
@@ -152,7 +157,7 @@ class OperatorScript {
     // The caller holds the queue mutex, as in a real wait: give it up while
     // the key is queued.
     pthread_mutex_unlock(mutex);
-    for (int i = 0; next.ready && i < 2000 && !next.ready(); i++) {
+    for (int i = 0; next.ready && i < 10000 && !next.ready(); i++) {
       struct timespec ms = {0, 1000000};
       nanosleep(&ms, nullptr);
     }
