@@ -378,10 +378,12 @@ TEST_F(SensorTest, LightAndProximityWithoutDevicesWaitForTheOperator) {
   set(g_case_config.pxy_dev_name, "stk_ps");
   set(g_case_config.lux_dev_name, "stk_als");
   device(0, "other");
-  op.press_when(KEY_POWER, [&] { return screen.row_has(9, kRed); });
+  // Both scans end at the missing event1.
+  op.press_when(KEY_POWER, [&] { return log.count("stat '/dev/input/event1' error") >= 2; });
   EXPECT_EQ(2, test_lsensor_start());
   EXPECT_EQ(2, phone_results[35].result);
   EXPECT_TRUE(screen.row_has(8, kRed)) << "\"Open Sensor Failed!!\" for each";
+  EXPECT_TRUE(screen.row_has(9, kRed));
 }
 
 TEST_F(SensorTest, PressurePassesOnceAndASecondRunStartsClean) {
