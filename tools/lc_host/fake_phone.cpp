@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -42,8 +43,12 @@ FILE* g_log = nullptr;
 std::mutex g_log_mutex;
 
 int g_keys_writer = -1;
-int g_touch_writer = -1;
 ino_t g_fb_ino = 0, g_keys_ino = 0, g_touch_ino = 0;
+// The touch screen: as with evdev, every open gets its own stream of the
+// events sent while it is open (the input thread and the touch tests read it
+// side by side). Reader descriptor -> writing end.
+std::mutex g_touch_mutex;
+std::map<int, int> g_touch_readers;
 uint8_t* g_fb_view = nullptr;  // the runner's own mapping of the framebuffer file
 std::atomic<int> g_frames{0};
 std::atomic<int> g_pans{0};
@@ -104,6 +109,36 @@ int panel_nodes_setup() {
   return 0;
 }
 
+// The sensors HAL: the fake sensors module in the module directory, with a
+// sensor list and a gyroscope that is turned about each axis in turn.
+int sensors_module_setup() {
+#ifdef FAKE_SENSORS_MODULE_LIBRARY
+  std::string dir = g_root + "/system/lib/hw";
+  if (make_dirs(dir) != 0) return -1;
+  FILE* in = fopen(FAKE_SENSORS_MODULE_LIBRARY, "rbe");
+  FILE* out = fopen((dir + "/sensors.default.so").c_str(), "wbe");
+  bool ok = in != nullptr && out != nullptr;
+  char buf[65536];
+  size_t n;
+  while (ok && (n = fread(buf, 1, sizeof(buf), in)) > 0) ok = fwrite(buf, 1, n, out) == n;
+  if (in != nullptr) fclose(in);
+  if (out != nullptr && fclose(out) != 0) ok = false;
+  if (!ok) return -1;
+  return write_file("/system/lib/hw/fake_sensors.txt",
+                    "sensor 1 1 Accelerometer Sensor\n"
+                    "sensor 2 2 Magnetic field Sensor\n"
+                    "sensor 4 4 Gyroscope Sensor\n"
+                    "sensor 5 5 Light Sensor\n"
+                    "sensor 6 6 Pressure Sensor\n"
+                    "sensor 8 8 Proximity Sensor\n"
+                    "batch 600\nevent 4 5.2 0.1 -0.3\n"
+                    "batch 600\nevent 4 0.2 -4.8 0.4\n"
+                    "batch 600\nevent 4 -0.1 0.3 6.1\n");
+#else
+  return 0;
+#endif
+}
+
 ino_t inode_of(int fd) {
   struct stat st;
   return fstat(fd, &st) == 0 ? st.st_ino : 0;
@@ -114,12 +149,18 @@ ino_t inode_of(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Matches the "goodix_ts" fragment the touch tests look for.
+const char kTouchName[] = "lc_host goodix_ts";
+
 // A model with every case supported and the three hardware keys.
 std::string phone_config() {
   std::string conf = "# Simulated phone of the host runner\n";
   for (int id = 0; id <= 54; id++)
     conf += std::to_string(id) + "\t1\tcase" + std::to_string(id) + "\n";
   conf += "key\tPower\t116\nkey\tVolumeUp\t115\nkey\tVolumeDown\t114\n";
+  // Input devices of the sensors read directly; only the touch screen exists.
+  conf += "sensor\tTs\t" + std::string(kTouchName) + "\n";
+  conf += "sensor\tAcc\tmxc400x\nsensor\tLux\tlc_host-light\nsensor\tPxy\tlc_host-proximity\n";
   return conf;
 }
 
@@ -186,19 +227,56 @@ int touch_ioctl(unsigned long request, void* arg) {
     return 0;
   }
   if (_IOC_TYPE(request) == 'E' && _IOC_NR(request) == 0x06) {  // EVIOCGNAME(len)
-    const char name[] = "lc_host-touchscreen";
-    size_t n = _IOC_SIZE(request) < sizeof(name) ? _IOC_SIZE(request) : sizeof(name);
-    memcpy(arg, name, n);
+    size_t n = _IOC_SIZE(request) < sizeof(kTouchName) ? _IOC_SIZE(request) : sizeof(kTouchName);
+    memcpy(arg, kTouchName, n);
     return (int)n;
   }
   errno = ENOTTY;
   return -1;
 }
 
+bool is_touch_reader(int fd) {
+  std::lock_guard<std::mutex> lock(g_touch_mutex);
+  return g_touch_readers.count(fd) != 0;
+}
+
+// An open of the touch screen node becomes a stream of its own.
+int touch_open_or(int fd) {
+  if (fd < 0 || g_touch_ino == 0 || inode_of(fd) != g_touch_ino) return fd;
+  close(fd);
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return -1;
+  std::lock_guard<std::mutex> lock(g_touch_mutex);
+  g_touch_readers[fds[0]] = fds[1];
+  return fds[0];
+}
+
+int phone_open(const char* path, int flags, mode_t mode) {
+  return touch_open_or(kernel_libc_ops()->open(path, flags, mode));
+}
+
+int phone_openat(int dirfd, const char* name, int flags, mode_t mode) {
+  return touch_open_or(kernel_libc_ops()->openat(dirfd, name, flags, mode));
+}
+
+int phone_close(int fd) {
+  {
+    std::lock_guard<std::mutex> lock(g_touch_mutex);
+    auto it = g_touch_readers.find(fd);
+    if (it != g_touch_readers.end()) {
+      close(it->second);
+      g_touch_readers.erase(it);
+    }
+  }
+  return kernel_libc_ops()->close(fd);
+}
+
+void send_touch(const std::vector<input_event>& events);
+
 int phone_ioctl(int fd, unsigned long request, void* arg) {
+  if (is_touch_reader(fd)) return touch_ioctl(request, arg);
   ino_t ino = inode_of(fd);
   if (ino != 0 && ino == g_fb_ino) return fb_ioctl(request, arg);
-  if (ino != 0 && ino == g_touch_ino) return touch_ioctl(request, arg);
   if (ino != 0 && ino == g_keys_ino) {
     errno = ENOTTY;  // a plain key device: no axes, no name
     return -1;
@@ -218,6 +296,17 @@ input_event event(int type, int code, int value) {
   ev.code = (uint16_t)code;
   ev.value = value;
   return ev;
+}
+
+// To every open reader of the touch screen; one that is not reading only
+// loses events.
+void send_touch(const std::vector<input_event>& events) {
+  std::lock_guard<std::mutex> lock(g_touch_mutex);
+  for (const auto& reader : g_touch_readers) {
+    for (const input_event& ev : events) {
+      (void)!send(reader.second, &ev, sizeof(ev), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+  }
 }
 
 // ---- commands: recorded, never run ----
@@ -328,6 +417,7 @@ int phone_setup(const phone_options& options, std::string* error) {
   if (write_file("/proc/cmdline", cmdline) != 0 ||
       write_file("/system/etc/linecheck/PCBA.conf", phone_config()) != 0 ||
       write_file("/default.prop", "persist.modem.l.enable=1\n") != 0 || panel_nodes_setup() != 0 ||
+      sensors_module_setup() != 0 ||
       make_dirs(g_root + "/productinfo") != 0 || make_dirs(g_root + "/data/trelog") != 0 ||
       make_dirs(g_root + "/dev/input") != 0 || make_dirs(g_root + "/dev/graphics") != 0) {
     *error = "cannot build the fixture root " + g_root;
@@ -351,17 +441,17 @@ int phone_setup(const phone_options& options, std::string* error) {
   g_fb_view = static_cast<uint8_t*>(view);
   g_fb_ino = inode_of(fb);
 
-  // Input devices: FIFOs, held open for writing so the program's read-only
-  // opens do not block and never see an end of file.
+  // Input devices: the keys are a FIFO, held open for writing so the
+  // program's read-only opens do not block and never see an end of file; the
+  // touch screen node is a plain file whose opens become streams of their own.
   std::string keys = g_root + "/dev/input/event0";
   std::string touch = g_root + "/dev/input/event1";
-  if (mkfifo(keys.c_str(), 0600) != 0 || mkfifo(touch.c_str(), 0600) != 0) {
-    *error = "mkfifo: " + std::string(strerror(errno));
+  if (mkfifo(keys.c_str(), 0600) != 0 || write_file("/dev/input/event1", "") != 0) {
+    *error = "input nodes: " + std::string(strerror(errno));
     return -1;
   }
   g_keys_writer = open(keys.c_str(), O_RDWR | O_CLOEXEC);
-  g_touch_writer = open(touch.c_str(), O_RDWR | O_CLOEXEC);
-  if (g_keys_writer < 0 || g_touch_writer < 0) {
+  if (g_keys_writer < 0) {
     *error = "open input FIFOs: " + std::string(strerror(errno));
     return -1;
   }
@@ -369,6 +459,9 @@ int phone_setup(const phone_options& options, std::string* error) {
   g_touch_ino = inode_of(touch);
 
   g_ops = *kernel_libc_ops();
+  g_ops.open = phone_open;
+  g_ops.openat = phone_openat;
+  g_ops.close = phone_close;
   g_ops.ioctl = phone_ioctl;
   g_ops.mount = record_mount;
   kernel_set_ops(&g_ops);
@@ -397,11 +490,23 @@ void phone_key(int code) {
 
 void phone_touch(int x, int y) {
   int id = g_tracking_id++;
-  send_events(g_touch_writer,
-              {event(EV_ABS, ABS_MT_TRACKING_ID, id), event(EV_ABS, ABS_MT_POSITION_X, x),
-               event(EV_ABS, ABS_MT_POSITION_Y, y), event(EV_SYN, SYN_REPORT, 0)});
-  send_events(g_touch_writer,
-              {event(EV_ABS, ABS_MT_TRACKING_ID, -1), event(EV_SYN, SYN_REPORT, 0)});
+  send_touch({event(EV_ABS, ABS_MT_TRACKING_ID, id), event(EV_ABS, ABS_MT_POSITION_X, x),
+              event(EV_ABS, ABS_MT_POSITION_Y, y), event(EV_SYN, SYN_REPORT, 0)});
+  send_touch({event(EV_ABS, ABS_MT_TRACKING_ID, -1), event(EV_SYN, SYN_REPORT, 0)});
+}
+
+void phone_trace(const std::vector<int>& points) {
+  int id = g_tracking_id++;
+  send_touch({event(EV_ABS, ABS_MT_TRACKING_ID, id)});
+  for (size_t i = 0; i + 1 < points.size(); i += 2) {
+    send_touch({event(EV_ABS, ABS_MT_POSITION_X, points[i]),
+                event(EV_ABS, ABS_MT_POSITION_Y, points[i + 1]), event(EV_SYN, SYN_REPORT, 0)});
+  }
+  // The finger rests a moment before it is lifted: a lifted finger empties
+  // the key queue, and a test that passed on the last point has its key read
+  // by then.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  send_touch({event(EV_ABS, ABS_MT_TRACKING_ID, -1), event(EV_SYN, SYN_REPORT, 0)});
 }
 
 int phone_frames(void) { return g_frames.load(); }

@@ -10,6 +10,7 @@
 #define LC_HOST_FAKE_PHONE_H
 
 #include <string>
+#include <vector>
 
 #define PHONE_WIDTH 720
 #define PHONE_HEIGHT 1280
@@ -26,6 +27,8 @@ void phone_teardown(bool keep);
 
 void phone_key(int code);
 void phone_touch(int x, int y);
+// One finger through the points (x, y, x, y, ...), then lifted.
+void phone_trace(const std::vector<int>& points);
 
 // mkdir -p.
 int make_dirs(const std::string& path);

@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     switch (s.action) {
       case STEP_KEY: phone_key(s.a); break;
       case STEP_TOUCH: phone_touch(s.a, s.b); break;
+      case STEP_TRACE: phone_trace(s.points); break;
       case STEP_WAIT: std::this_thread::sleep_for(std::chrono::milliseconds(s.a)); break;
     }
     settle(before, s.action == STEP_WAIT ? kWaitFrameMs : kStepFrameMs);

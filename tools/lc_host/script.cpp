@@ -53,7 +53,7 @@ int script_parse(const std::string& text, std::vector<script_step>* steps, std::
     std::istringstream in(line);
     std::string verb;
     if (!(in >> verb)) continue;
-    script_step step = {STEP_WAIT, 0, 0};
+    script_step step = {STEP_WAIT, 0, 0, {}};
     bool ok = false;
     if (verb == "key") {
       std::string name;
@@ -62,6 +62,15 @@ int script_parse(const std::string& text, std::vector<script_step>* steps, std::
     } else if (verb == "touch") {
       step.action = STEP_TOUCH;
       ok = parse_int(in, &step.a) && parse_int(in, &step.b);
+    } else if (verb == "trace") {
+      step.action = STEP_TRACE;
+      int v;
+      ok = true;
+      while (ok && in >> std::ws && !in.eof()) {
+        ok = parse_int(in, &v);
+        step.points.push_back(v);
+      }
+      ok = ok && step.points.size() >= 4 && step.points.size() % 2 == 0;
     } else if (verb == "wait") {
       step.action = STEP_WAIT;
       ok = parse_int(in, &step.a);

@@ -6,6 +6,8 @@
 //                     fail, next/page (the on-screen buttons), or a Linux
 //                     key code
 //   touch X Y         tap the touch screen at screen pixel (X, Y)
+//   trace X Y X Y ... one finger down at the first point, moved through the
+//                     others in turn, then lifted (at least two points)
 //   wait MS           let MS milliseconds pass
 #ifndef LC_HOST_SCRIPT_H
 #define LC_HOST_SCRIPT_H
@@ -13,12 +15,13 @@
 #include <string>
 #include <vector>
 
-enum script_action { STEP_KEY, STEP_TOUCH, STEP_WAIT };
+enum script_action { STEP_KEY, STEP_TOUCH, STEP_TRACE, STEP_WAIT };
 
 struct script_step {
   script_action action;
   int a;  // key code, x or milliseconds
   int b;  // y
+  std::vector<int> points;  // trace: x, y, x, y, ...
 };
 
 // Key code of a key name or decimal code; -1 when unknown.
