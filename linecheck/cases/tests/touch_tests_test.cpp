@@ -117,18 +117,26 @@ std::vector<Pt> frame_trace() {
   return trace;
 }
 
-TEST_F(TouchTest, TracingTheFramePassesByItself) {
-  auto dev = touch("goodix_ts");  // 7th name: six scans open and close it first
+TEST_F(TouchTest, TracingTheFramePassesByItselfEachRun) {
   std::vector<Pt> trace = frame_trace();
   trace.insert(trace.begin() + 1, {380, 660});  // a tiny move is ignored
-  feed(dev, 7, trace);
-  EXPECT_EQ(KEY_VOLUMEDOWN, test_tp());
-  EXPECT_EQ(1, phone_results[1].result);
-  EXPECT_TRUE(log.contains("area_rectangle_check: rect_cnt=32")) << log.dump();
-  EXPECT_FALSE(log.contains("rect_cnt=33"));
-  EXPECT_FALSE(log.contains("mmitesthhl 380-660")) << "moves under half a cell are skipped";
-  EXPECT_EQ(0, virtual_pass_blocked.load());
-  EXPECT_EQ(0, kernel.open_node_count());
+  for (int run = 0; run < 2; run++) {
+    results_reset();
+    log.clear();
+    auto dev = touch("goodix_ts");  // 7th name: six scans open and close it first
+    feed(dev, 7, trace);
+    EXPECT_EQ(KEY_VOLUMEDOWN, test_tp()) << "run " << run;
+    feeder_.join();
+    EXPECT_EQ(1, phone_results[1].result);
+    EXPECT_TRUE(log.contains("area_rectangle_check: rect_cnt=5")) << "each run starts at 4";
+    EXPECT_TRUE(log.contains("area_rectangle_check: rect_cnt=32")) << log.dump();
+    EXPECT_FALSE(log.contains("rect_cnt=33"));
+    EXPECT_FALSE(log.contains("mmitesthhl 380-660")) << "moves under half a cell are skipped";
+    EXPECT_FALSE(log.contains("mmitesthhl 360-640")) << "the first point only starts the trace";
+    EXPECT_TRUE(log.contains("mmitesthhl 72-58"));
+    EXPECT_EQ(0, virtual_pass_blocked.load());
+    EXPECT_EQ(0, kernel.open_node_count());
+  }
 }
 
 TEST_F(TouchTest, PositionsAtAndAboveTheMaximumStayOnTheScreen) {
