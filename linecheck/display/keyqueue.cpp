@@ -8,6 +8,7 @@
 #include "display/input.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
+#include "platform/host/operator_wait.h"
 
 static pthread_mutex_t g_key_queue_mutex = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t g_key_queue_cond;
@@ -62,6 +63,7 @@ int ui_wait_key(struct timespec* deadline) {
   pthread_once(&g_key_queue_once, key_queue_init);
   scoped_mutex hold(&g_key_queue_mutex);
   while (g_key_queue_len == 0) {
+    operator_wait(OPERATOR_WAIT_KEY);
     advance_deadline(deadline);
     int rc = clock_cond_timedwait(&g_key_queue_cond, hold.mutex, deadline);
     if (rc != 0 && g_key_queue_len == 0) return rc;

@@ -30,16 +30,15 @@ for k in 3 2 1; do trace+=" $((144 * k + 72)) 58"; done
 cat >"$dir/sensors.script" <<SCRIPT
 # Root menu, fourth row: "> Phone Single Test Item".
 touch 360 315
-# Phone menu, second row: "> Test TP". It passes by itself on the last cell.
+# Phone menu, second row: "> Test TP". Once its worker holds the touch
+# screen, the trace passes it on the last cell.
 touch 360 175
-wait 500
+log tp_width=720
 trace $trace
-wait 1000
 # Second page of the phone menu, ninth row: "> Test Gyroscope". The
 # gyroscope turns about X, Y and Z 0.6 s apart, and the test ends by itself.
 key next
 touch 360 665
-wait 4000
 key power
 SCRIPT
 
@@ -52,7 +51,7 @@ if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
 fi
 cp "$root/productinfo/PCBAtest.txt" "$root/productinfo/wholephonetest.txt" "$dir/"
 case "$root" in
-  */lc_host.*) rm -rf -- "$root" ;;
+  */lcroot.*) rm -rf -- "$root" ;;
 esac
 
 # Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
