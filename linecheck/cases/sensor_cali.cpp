@@ -156,8 +156,7 @@ const char* const kMagneticLabels[3] = {"Azimuth:", "Pitch:", "Roll:"};
 void draw_proximity_line(void) {
   ui_clear_rows(cali_value_row, 1);
   ui_set_style_colour(kGreen);
-  draw(cali_value_row, 0,
-       prox_last_shown != 0 ? "Proximity Sensor Far" : "Proximity Sensor Near");
+  draw(cali_value_row, 0, prox_last_shown != 0 ? "Proximity Sensor Far" : "Proximity Sensor Near");
   gr_flip();
 }
 
@@ -201,15 +200,17 @@ int run_auto_cali(const auto_cali& c) {
       cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
       gr_flip();
     } else {
-      if (proximity) cali_row = cali_value_row + 1;  // the near/far line
-      else cali_row = cali_value_row + 3;            // the three value lines
+      if (proximity)
+        cali_row = cali_value_row + 1;  // the near/far line
+      else
+        cali_row = cali_value_row + 3;  // the three value lines
       cali_running = 1;
       start = sensor_now_seconds();
       int err = pthread_create(&display, nullptr, c.display, nullptr);
       started = err == 0;
       if (!started) {
-        LOGE("%s: mmitest display thread start failed[%d][%s][%d]\n", __func__, err,
-             strerror(err), __LINE__);
+        LOGE("%s: mmitest display thread start failed[%d][%s][%d]\n", __func__, err, strerror(err),
+             __LINE__);
       }
       clock_sleep_ms(4000);
       cali_verdict = hub_exchange(c.hub_type, c.hub_type == kHubMagnetic);
@@ -226,8 +227,7 @@ int run_auto_cali(const auto_cali& c) {
   int verdict = cali_verdict;
   set_case_result((unsigned)c.case_id, verdict);
   if (!proximity) {
-    LOGD("%s: mmitest casetime gsensor is %ld s\n", __func__,
-         (long)(sensor_now_seconds() - start));
+    LOGD("%s: mmitest casetime gsensor is %ld s\n", __func__, (long)(sensor_now_seconds() - start));
   }
   return verdict;
 }
@@ -338,8 +338,9 @@ void* prosensorcali_thread(void*) {
 }
 
 int cali_asensor_start(void) {
-  return run_auto_cali({CASE_ACCELER_CALI, kHubAccelerometer, "> Acceler Cali", "Accelerometer Sensor",
-                        "Put Phone on the Level, Acceler Caling...", asensorcali_thread});
+  return run_auto_cali({CASE_ACCELER_CALI, kHubAccelerometer, "> Acceler Cali",
+                        "Accelerometer Sensor", "Put Phone on the Level, Acceler Caling...",
+                        asensorcali_thread});
 }
 
 int cali_gsensor_start(void) {
@@ -348,13 +349,15 @@ int cali_gsensor_start(void) {
 }
 
 int cali_msensor_start(void) {
-  return run_auto_cali({CASE_MAGNETIC_CALI, kHubMagnetic, "> Magnetic Cali", "Magnetic field Sensor",
-                        "Reading Magnetic Cali data...", msensorcali_thread});
+  return run_auto_cali({CASE_MAGNETIC_CALI, kHubMagnetic, "> Magnetic Cali",
+                        "Magnetic field Sensor", "Reading Magnetic Cali data...",
+                        msensorcali_thread});
 }
 
 int cali_auto_prosensor_start(void) {
-  return run_auto_cali({CASE_PROXIMITY_CALI, kHubProximity, "> Proximity Auto Cali", "Proximity Sensor",
-                        "Put Phone on the Level without shelter", prosensorcali_auto_thread});
+  return run_auto_cali({CASE_PROXIMITY_CALI, kHubProximity, "> Proximity Auto Cali",
+                        "Proximity Sensor", "Put Phone on the Level without shelter",
+                        prosensorcali_auto_thread});
 }
 
 int cali_manual_prosensor_start(void) {

@@ -31,7 +31,7 @@
 #include "platform/host/kernel.h"
 
 const char* const touch_name_list[9] = {
-    "msg2133_ts", "focaltech_ts", "icn85xx",   "nt11004_ts",    "elan_ts",
+    "msg2133_ts", "focaltech_ts", "icn85xx",    "nt11004_ts",    "elan_ts",
     "NVT-ts",     "goodix_ts",    "gslx680_ts", "synaptics_dsx",
 };
 
@@ -53,8 +53,7 @@ int clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : 
 // Lines stay on the screen: a cell edge or touch point may lie on its border.
 void draw_line(int x1, int y1, int x2, int y2) {
   int w = gr_width(), h = gr_height();
-  ui_draw_line(clamp(x1, 0, w - 1), clamp(y1, 0, h - 1), clamp(x2, 0, w - 1),
-               clamp(y2, 0, h - 1));
+  ui_draw_line(clamp(x1, 0, w - 1), clamp(y1, 0, h - 1), clamp(x2, 0, w - 1), clamp(y2, 0, h - 1));
 }
 
 // Raw touch position to a pixel on the screen.
@@ -427,8 +426,8 @@ int test_multi_tp(void) {
   pthread_t worker;
   int err = pthread_create(&worker, nullptr, multitouch_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest multitouch_thread start failed[%d][%s][%d]\n", __func__, err,
-         strerror(err), __LINE__);
+    LOGE("%s: mmitest multitouch_thread start failed[%d][%s][%d]\n", __func__, err, strerror(err),
+         __LINE__);
     ui_push_result_key(RESULT_KEY_FAIL);
   }
   int result = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);

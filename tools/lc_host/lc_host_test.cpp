@@ -68,9 +68,8 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(trace[0].points, (std::vector<int>{10, 20, 30, 40, 50, 60}));
 
   for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
-                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log",
-                          "trace", "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x",
-                          "trace 1 2 3 -4"}) {
+                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log", "trace",
+                          "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x", "trace 1 2 3 -4"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;
     EXPECT_TRUE(none.empty()) << bad;
@@ -316,11 +315,11 @@ TEST(HostRunner, CasesThatEndByThemselvesFollowEachOther) {
   // The board menu lists Charge and EMMC; both judge by themselves. A touch
   // played after a case's end is logged must reach the menu that follows,
   // not the case's own screen.
-  int status = run_lc_host(
-      {"--out", out, "--cases", "16,45", "--keep-root", "-e",
-       "touch 360 245; touch 360 105; log select menu = <> Test Charge> consume time; "
-       "touch 360 175; log select menu = <> Test EMMC> consume time; key power"},
-      dir);
+  int status =
+      run_lc_host({"--out", out, "--cases", "16,45", "--keep-root", "-e",
+                   "touch 360 245; touch 360 105; log select menu = <> Test Charge> consume time; "
+                   "touch 360 175; log select menu = <> Test EMMC> consume time; key power"},
+                  dir);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
   std::string root = kept_root(dir);

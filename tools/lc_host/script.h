@@ -29,9 +29,9 @@ enum script_action { STEP_KEY, STEP_TOUCH, STEP_TRACE, STEP_LOG, STEP_WAIT };
 
 struct script_step {
   script_action action;
-  int a;             // key code, x or milliseconds
-  int b;             // y
-  std::string text;  // log text
+  int a;                    // key code, x or milliseconds
+  int b;                    // y
+  std::string text;         // log text
   std::vector<int> points;  // trace: x, y, x, y, ...
 };
 

@@ -35,10 +35,9 @@ TEST(SensorPassRules, Accelerometer) {
   struct Case {
     int value;
     bool passes;
-  } cases[] = {{1000, true},   {100, false},    {2000, false},  {174, false},
-               {175, true},    {1873, true},    {1874, false},  {-1000, true},
-               {-174, false},  {-1873, true},   {500000, true}, {10001, false},
-               {2000000, false}, {-500000, false}};
+  } cases[] = {{1000, true},   {100, false},   {2000, false},    {174, false},    {175, true},
+               {1873, true},   {1874, false},  {-1000, true},    {-174, false},   {-1873, true},
+               {500000, true}, {10001, false}, {2000000, false}, {-500000, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.passes, asensor_axis_passes(c.value) != 0) << c.value;
   }
@@ -48,7 +47,7 @@ TEST(SensorPassRules, Gyroscope) {
   struct Case {
     float value;
     bool passes;
-  } cases[] = {{6.9f, true},  {7.0f, false},  {3.99f, false}, {4.0f, true},
+  } cases[] = {{6.9f, true},  {7.0f, false},  {3.99f, false},  {4.0f, true},
                {-6.9f, true}, {-7.0f, false}, {-3.99f, false}, {5000.0f, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.passes, gsensor_axis_passes(c.value) != 0) << c.value;
@@ -64,8 +63,9 @@ TEST(SensorPassRules, MagneticPressureAndLight) {
   struct Pressure {
     float value, previous;
     bool counts;
-  } readings[] = {{1013.2f, 0, true},   {1013.2f, 1013.2f, false}, {899.9f, 0, false},
-                  {1100.1f, 0, false},  {900, 0, true},            {1100, 0, true}};
+  } readings[] = {{1013.2f, 0, true}, {1013.2f, 1013.2f, false},
+                  {899.9f, 0, false}, {1100.1f, 0, false},
+                  {900, 0, true},     {1100, 0, true}};
   for (const Pressure& r : readings) {
     EXPECT_EQ(r.counts, pressure_reading_counts(r.value, r.previous) != 0) << r.value;
   }
@@ -256,8 +256,7 @@ TEST_F(SensorTest, GyroscopePassesOnEveryAxisAndAPollFailureFails) {
 
 TEST_F(SensorTest, GyroscopeVersionAndFlushLines) {
   hosttest::FakeSensors hal;
-  hal.script(std::string(kSensors) +
-             "batch 0\nevent 0 0 0 0\nevent 4 5 5 5 77\n");
+  hal.script(std::string(kSensors) + "batch 0\nevent 0 0 0 0\nevent 4 5 5 5 77\n");
   EXPECT_EQ(1, test_gsensor_start());
   EXPECT_TRUE(log.contains("gsensor_thread: data flush completed!")) << log.dump();
   EXPECT_TRUE(log.contains("incorrect event version (version=77, expected=104)"));

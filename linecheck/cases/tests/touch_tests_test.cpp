@@ -198,9 +198,9 @@ TEST_F(TouchTest, TheOnScreenPassButtonCannotPassTheTpTest) {
 TEST_F(TouchTest, PinchingTheSquaresTogetherPassesAndASecondRunStartsOver) {
   // Squares at (560, 320) and (160, 1120), half-size 80.
   const std::vector<Pt> pinch = {
-      {360, 640},                // a lone point: not on the squares
-      {560, 320}, {160, 1120},   // both fingers on the squares: started
-      {500, 420}, {220, 1020},   // both squares moved: they meet
+      {360, 640},               // a lone point: not on the squares
+      {560, 320}, {160, 1120},  // both fingers on the squares: started
+      {500, 420}, {220, 1020},  // both squares moved: they meet
   };
   for (int run = 0; run < 2; run++) {
     results_reset();
