@@ -45,8 +45,8 @@ void usage(FILE* f) {
   fprintf(f,
           "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--cases IDS] "
           "[--modem] [--keep-root]\n"
-          "  steps: key NAME|CODE; touch X Y; log TEXT; wait MS  (names: down up power back "
-          "pass fail next page)\n"
+          "  steps: key NAME|CODE; touch X Y; trace X Y X Y ...; log TEXT; wait MS\n"
+          "  (key names: down up power back pass fail next page)\n"
           "  --cases 44,0: PCBA.conf enables only these case ids\n");
 }
 
