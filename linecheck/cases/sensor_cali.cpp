@@ -24,15 +24,13 @@
 #include "cases/sensor_hal.h"
 #include "cases/sensor_tests.h"
 #include "display/graphics.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
 
 namespace {
 
-const int kWhite = 0;
-const int kRed = 2;
-const int kGreen = 4;
 const int kEventVersion = (int)sizeof(sensors_event_t);
 const int kResultBytes = 128;
 
@@ -54,13 +52,13 @@ float prox_last_shown = 1.0f;  // kept for the life of the program
 
 void draw_cali_verdict(int row, int verdict) {
   if (verdict == 2) {
-    ui_set_style_colour(kRed);
+    ui_set_style_colour(UI_STYLE_RED);
     draw(row, 0, "Sensor Cali Failed！");
   } else if (verdict == 1) {
-    ui_set_style_colour(kGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     draw(row, 0, "Sensor Cali Success！");
   } else {
-    ui_set_style_colour(kWhite);
+    ui_set_style_colour(UI_STYLE_TEXT);
     draw(row, 0, "Sensor Cali Unfinish！");
   }
 }
@@ -107,7 +105,7 @@ int hub_exchange(int type, bool magnetic) {
   if (read_answer(&value) != 0) return 2;
   if (value != 2) {
     if (magnetic) {
-      ui_set_style_colour(kRed);
+      ui_set_style_colour(UI_STYLE_RED);
       cali_row = draw(cali_row, 0, "Please Import Cali Data or Recali again!");
       gr_flip();
     }
@@ -137,7 +135,7 @@ void* value_display(const char* who, const char* const labels[3]) {
       if (e.type != sensor.type) continue;
       LOGD("%s: mmitest value=<%5.1f,%5.1f,%5.1f>\n\n", who, e.data[0], e.data[1], e.data[2]);
       ui_clear_rows(cali_value_row, 3);
-      ui_set_style_colour(kGreen);
+      ui_set_style_colour(UI_STYLE_GREEN);
       for (int axis = 0; axis < 3; axis++) {
         char text[64];
         snprintf(text, sizeof(text), "%s %5.1f", labels[axis], e.data[axis]);
@@ -155,7 +153,7 @@ const char* const kMagneticLabels[3] = {"Azimuth:", "Pitch:", "Roll:"};
 
 void draw_proximity_line(void) {
   ui_clear_rows(cali_value_row, 1);
-  ui_set_style_colour(kGreen);
+  ui_set_style_colour(UI_STYLE_GREEN);
   draw(cali_value_row, 0, prox_last_shown != 0 ? "Proximity Sensor Far" : "Proximity Sensor Near");
   gr_flip();
 }
@@ -175,19 +173,19 @@ int run_auto_cali(const auto_cali& c) {
   int64_t start = sensor_now_seconds();
   ui_clear_screen();
   ui_set_title(c.title);
-  ui_set_style_colour(kWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   cali_row = draw(2, 0, "The Info of the Sensor:");
   cali_row = draw(cali_row, 0, c.sensor);
 
   bool started = false;
   pthread_t display;
   if (sensor_hal_open_step(&cali_row) < 0) {
-    ui_set_style_colour(kRed);
+    ui_set_style_colour(UI_STYLE_RED);
     cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
     gr_flip();
     clock_sleep_ms(1000);
   } else {
-    ui_set_style_colour(kGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     cali_row = draw(cali_row, 0, c.instruction);
     cali_value_row = cali_row;
     gr_flip();
@@ -196,7 +194,7 @@ int run_auto_cali(const auto_cali& c) {
     cali_index = sensor_enable(c.sensor);
     LOGD("%s: test Asensor ID is %d~\n", __func__, cali_index);
     if (cali_index < 0) {
-      if (proximity) ui_set_style_colour(kRed);
+      if (proximity) ui_set_style_colour(UI_STYLE_RED);
       cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
       gr_flip();
     } else {
@@ -237,7 +235,7 @@ void prosensor_cali(int distance) {
   char text[32];
   snprintf(text, sizeof(text), "%d %d %d", 0, kHubProximity, distance);
   write_cmd(text);
-  ui_set_style_colour(kWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   cali_row = draw(cali_row, 0, "Sensor on Cali, Please Wait...");
   gr_flip();
   clock_sleep_ms(4000);
@@ -261,7 +259,7 @@ void prosensor_cali(int distance) {
 
 // Shows a prompt and waits for Start; the pass key is no answer here.
 int prompt_for_start(const char* prompt) {
-  ui_set_style_colour(kGreen);
+  ui_set_style_colour(UI_STYLE_GREEN);
   cali_row = draw(cali_row, 0, prompt);
   gr_flip();
   int result;
@@ -364,12 +362,12 @@ int cali_manual_prosensor_start(void) {
   cali_verdict = 0;
   ui_clear_screen();
   ui_set_title("> Proximity Manual Cali");
-  ui_set_style_colour(kWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   cali_row = draw(2, 0, "The Info of the Sensor:");
   cali_row = draw(cali_row, 0, "Proximity Sensor");
   gr_flip();
   if (sensor_hal_open_step(&cali_row) < 0) {
-    ui_set_style_colour(kRed);
+    ui_set_style_colour(UI_STYLE_RED);
     cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
     gr_flip();
     clock_sleep_ms(1000);

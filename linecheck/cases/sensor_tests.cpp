@@ -28,16 +28,13 @@
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
 
 namespace {
 
-const int kWhite = 0;
-const int kRed = 2;
-const int kGreen = 4;
 const int kEventVersion = (int)sizeof(sensors_event_t);
 
 const unsigned long kAccelGetAxes = 0x80044D27;
@@ -48,19 +45,19 @@ int draw(int row, int column, const char* text) { return ui_draw_text_line(row, 
 
 void draw_verdict(int row, int verdict) {
   if (verdict == 2) {
-    ui_set_style_colour(kRed);
+    ui_set_style_colour(UI_STYLE_RED);
     draw(row, 0, "Test Fail!");
   } else if (verdict == 1) {
-    ui_set_style_colour(kGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     draw(row, 0, "Test Pass!");
   } else {
-    ui_set_style_colour(kWhite);
+    ui_set_style_colour(UI_STYLE_TEXT);
     draw(row, 0, "Test Unfinish!");
   }
 }
 
 void draw_open_failed(int* row) {
-  ui_set_style_colour(kRed);
+  ui_set_style_colour(UI_STYLE_RED);
   *row = draw(*row, 0, "Open Sensor Failed!!");
   gr_flip();
 }
@@ -149,7 +146,7 @@ void* asensor_thread(void*) {
   } else {
     fd = get_sensor_name(name);
     if (fd < 0) {
-      ui_set_style_colour(kRed);
+      ui_set_style_colour(UI_STYLE_RED);
       acc_row = draw(acc_row, 0, "Open Sensor Failed!!");
     }
   }
@@ -164,7 +161,7 @@ void* asensor_thread(void*) {
       acc_verdict = 1;
       break;
     }
-    ui_set_style_colour(kGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     struct input_event ev;
     if (read_input_event(&fd, 1, &ev) == 0 && ev.type == EV_ABS && ev.code <= 2) {
       last[ev.code] = ev.value;
@@ -203,7 +200,7 @@ void* gsensor_thread(void*) {
   clock_now(&start);
   sensors_event_t events[16];
   for (;;) {
-    ui_set_style_colour(kGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     LOGD("%s: mmitest here while\n!\n", __func__);
     int n = sensor_poll(events, 16);
     LOGD("%s: mmitest here afterpoll\n n = %d\n", __func__, n);
@@ -305,7 +302,7 @@ void* msensor_thread(void*) {
 void draw_magnetic_lines(const char* const texts[3], unsigned char bits) {
   ui_clear_rows(mag_value_row, 3);
   for (int axis = 0; axis < 3; axis++) {
-    ui_set_style_colour(bits & (1u << axis) ? kGreen : kWhite);
+    ui_set_style_colour(bits & (1u << axis) ? UI_STYLE_GREEN : UI_STYLE_TEXT);
     draw(mag_value_row + axis, 0, texts[axis]);
   }
   gr_flip();
@@ -348,7 +345,7 @@ void* Msensor_show(void*) {
     }
     draw_magnetic_lines(texts, bits);
     ui_push_result_key(RESULT_KEY_PASS);
-    ui_set_style_colour(kGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     draw(12, 0, "Test Pass!");
     gr_flip();
     LOGD("%s: mmitest msensor test pass\n", __func__);
@@ -369,12 +366,12 @@ int lp_row = 0;
 
 void lsensor_show(void) {
   ui_clear_rows(lp_status_row, 2);
-  ui_set_style_colour(lp_proximity_events < 2 ? kRed : kGreen);
+  ui_set_style_colour(lp_proximity_events < 2 ? UI_STYLE_RED : UI_STYLE_GREEN);
   draw(lp_status_row, 0, lp_proximity != 0 ? "Proximity Sensor Far" : "Proximity Sensor Near");
   if (g_case_config.lux_dev_name[0] != '\0') {
     char text[64];
     snprintf(text, sizeof(text), "%s %d", "Light Sensor Lux: ", lp_lux.load());
-    ui_set_style_colour(lp_light_passed ? kGreen : kRed);
+    ui_set_style_colour(lp_light_passed ? UI_STYLE_GREEN : UI_STYLE_RED);
     draw(lp_status_row + 1, 0, text);
   }
   gr_flip();
@@ -387,7 +384,7 @@ int open_input(const char* name, const char* missing_log) {
   }
   int fd = get_sensor_name(name);
   if (fd < 0) {
-    ui_set_style_colour(kRed);
+    ui_set_style_colour(UI_STYLE_RED);
     lp_row = draw(lp_row, 0, "Open Sensor Failed!!");
     gr_flip();
   }
@@ -416,7 +413,7 @@ void* lsensor_thread(void*) {
     }
     if (lp_light_passed && lp_proximity_events >= 2) {
       ui_push_result_key(RESULT_KEY_PASS);
-      ui_set_style_colour(kGreen);
+      ui_set_style_colour(UI_STYLE_GREEN);
       draw(lp_status_row + 2, 0, "Test Pass!");
       gr_flip();
       clock_sleep_ms(1000);
@@ -463,13 +460,13 @@ void* psensor_thread(void*) {
       char text[64];
       snprintf(text, sizeof(text), "%s %5.1f hPa", "Pressure Sensor Value:", p);
       ui_clear_rows(pres_value_row, 2);
-      ui_set_style_colour(pres_passed ? kGreen : kRed);
+      ui_set_style_colour(pres_passed ? UI_STYLE_GREEN : UI_STYLE_RED);
       draw(pres_value_row, 0, text);
       gr_flip();
     }
     if (pres_passed) {
       ui_push_result_key(RESULT_KEY_PASS);
-      ui_set_style_colour(kGreen);
+      ui_set_style_colour(UI_STYLE_GREEN);
       draw(pres_value_row + 2, 0, "Test Pass!");
       gr_flip();
       clock_sleep_ms(1000);
@@ -484,7 +481,7 @@ void* psensor_thread(void*) {
 int start_screen(const char* title) {
   ui_clear_screen();
   ui_set_title(title);
-  ui_set_style_colour(kWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   return draw(2, 0, "The Info of the Sensor:");
 }
 
@@ -502,7 +499,7 @@ int sensor_hal_open_step(int* row) {
     gr_flip();
     sensor_hal_state = sensor_load();
     ui_clear_rows(*row - 1, 1);
-    ui_set_style_colour(kWhite);
+    ui_set_style_colour(UI_STYLE_TEXT);
   } else {
     *row += 1;
   }
@@ -539,7 +536,7 @@ int test_asensor_start(void) {
   row++;
   row = draw(row, 0, "Accelerometer Sensor Testing...");
   row = draw(row, 0, "Please Put the Phone in X/Y/Z!");
-  ui_set_style_colour(kGreen);
+  ui_set_style_colour(UI_STYLE_GREEN);
   static const char* const kAxes[3] = {"X-axis:", "Y-axis:", "Z-axis:"};
   for (int axis = 0; axis < 3; axis++) {
     acc_rows[axis] = row;
@@ -569,7 +566,7 @@ int test_gsensor_start(void) {
   int state = sensor_hal_open_step(&row);
   row = draw(row, 0, "Gyroscope Sensor Testing...");
   row = draw(row, 0, "Please Shaking the Phone!");
-  ui_set_style_colour(kGreen);
+  ui_set_style_colour(UI_STYLE_GREEN);
   static const char* const kAxes[3] = {"X-axis:", "Y-axis:", "Z-axis:"};
   for (int axis = 0; axis < 3; axis++) {
     gyro_rows[axis] = row;
@@ -609,7 +606,7 @@ int test_msensor_start(void) {
   ui_clear_screen();
   ui_set_title("> Test Magnetic");
   int64_t start = sensor_now_seconds();
-  ui_set_style_colour(kWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   row = draw(row, 0, "The Info of the Sensor:");
   row = draw(row, 0, "Magnetic field Sensor");
   int state = sensor_hal_open_step(&row);
@@ -688,7 +685,7 @@ int test_psensor_start(void) {
   ui_clear_screen();
   ui_set_title("> Test Pressure");
   int64_t start = sensor_now_seconds();
-  ui_set_style_colour(kWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   int row = draw(2, 0, "The Info of the Sensor:");
   int state = sensor_hal_open_step(&row);
   row = draw(row, 0, "Pressure Sensor Testing...");

@@ -25,7 +25,7 @@
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
@@ -36,11 +36,6 @@ const char* const touch_name_list[9] = {
 };
 
 namespace {
-
-const int kWhite = 0;
-const int kRed = 2;
-const int kGreen = 4;
-const int kYellow = 5;
 
 struct point {
   int x;
@@ -153,7 +148,7 @@ void tp_handle_point(int x, int y) {
   int half_w = cell_w - cell_w / 2, half_h = cell_h - cell_h / 2;
   if (abs(x - tp_last.x) < half_w && abs(y - tp_last.y) < half_h) return;
   if (tp_last.x != 0 && tp_last.y != 0) {
-    ui_set_style_colour(kWhite);
+    ui_set_style_colour(UI_STYLE_TEXT);
     draw_line(tp_last.x, tp_last.y, x, y);
     area_rectangle_check(x, y);
     gr_flip();
@@ -235,7 +230,7 @@ void multi_handle_point(point c) {
       LOGD("%s: mmitesthhl draw_point1:%0x-%0x,draw_point2:%0x-%0x \n\n", __func__, mt_p1.x,
            mt_p1.y, mt_p2.x, mt_p2.y);
       if (abs(mt_p1.x - mt_p2.x) < 4 * mt_r && abs(mt_p1.y - mt_p2.y) < 8 * mt_r) {
-        ui_set_style_colour(kWhite);
+        ui_set_style_colour(UI_STYLE_TEXT);
         ui_draw_text_line(h / 140, w / 36 - 5, "Test Pass!");
         gr_flip();
         clock_sleep_ms(1000);
@@ -266,7 +261,7 @@ void multitouch_handle_event(const touch_source& src, const struct input_event& 
 
 void draw_square(point c) {
   int w = gr_width(), h = gr_height();
-  ui_set_style_colour(kYellow);
+  ui_set_style_colour(UI_STYLE_YELLOW);
   gr_fill(clamp(c.x - mt_r, 0, w), clamp(c.y - mt_r, 0, h), clamp(c.x + mt_r, 0, w),
           clamp(c.y + mt_r, 0, h));
 }
@@ -294,7 +289,7 @@ void area_rectangle_init(void) {
     top_cells[k] = {cw * k, 0, cw * (k + 1), ch, 0};
     bottom_cells[k] = {cw * k, 10 * ch, cw * (k + 1), 11 * ch, 0};
   }
-  ui_set_style_colour(kRed);
+  ui_set_style_colour(UI_STYLE_RED);
   const int verticals[4] = {0, cw, w - cw, w - 1};
   for (int x : verticals) draw_line(x, 0, x, h - 1);
   for (int k = 0; k < kColumnCells; k++) {
@@ -329,7 +324,7 @@ int area_rectangle_check(int x, int y) {
   }
   if (c != nullptr && !c->touched) {
     c->touched = 1;
-    ui_set_style_colour(kGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     draw_cell(*c);
     cell_count++;
     LOGD("%s: rect_cnt=%d\n", __func__, cell_count);
@@ -370,7 +365,7 @@ void* multitouch_thread(void*) {
 void multi_tp_draw(int x1, int y1, int x2, int y2) {
   ui_clear_screen();
   ui_set_title("> Test Multi TP");
-  ui_set_style_colour(kGreen);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(2, 0, "Narrow the Colors, Please!");
   draw_square({x1, y1});
   draw_square({x2, y2});
@@ -416,7 +411,7 @@ int test_multi_tp(void) {
   gr_set_flip_nocopy(1);
   ui_clear_screen();
   ui_set_title("> Test Multi TP");
-  ui_set_style_colour(kGreen);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(2, 0, "Narrow the Colors, Please!");
   multi_reset();
   multi_tp_draw(mt_p1.x, mt_p1.y, mt_p2.x, mt_p2.y);

@@ -97,7 +97,7 @@ class CaliTest : public ::testing::Test {
   void SetUp() override {
     config_reset();
     results_reset();
-    input_reset();
+    ui_clear_key_queue();
     sensor_hal_reset();
     pcba_phone = MODE_PHONE;
   }

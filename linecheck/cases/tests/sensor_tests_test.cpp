@@ -117,7 +117,7 @@ class SensorTest : public ::testing::Test {
   void SetUp() override {
     config_reset();
     results_reset();
-    input_reset();
+    ui_clear_key_queue();
     sensor_hal_reset();
     pcba_phone = MODE_PHONE;
     op.clock().set_real_wait_ms(50);

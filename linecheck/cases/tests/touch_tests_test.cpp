@@ -33,7 +33,7 @@ class TouchTest : public ::testing::Test {
   void SetUp() override {
     config_reset();
     results_reset();
-    input_reset();
+    ui_clear_key_queue();
     pcba_phone = MODE_PHONE;
     configure_ts("ts");
     // A worker's key may take a moment of real time to come.
