@@ -98,17 +98,14 @@ int read_answer(int* value) {
   return 0;
 }
 
-// Steps 1 and 3 of an automatic calibration: the verdict.
-int hub_exchange(int type, bool magnetic) {
+// Steps 1 and 3 of an automatic calibration: the verdict. *refused is set
+// when the hub did not let the calibration go on after step 1.
+int hub_exchange(int type, bool* refused) {
   write_step(1, type);
   int value = 0;
   if (read_answer(&value) != 0) return 2;
   if (value != 2) {
-    if (magnetic) {
-      ui_set_style_colour(UI_STYLE_RED);
-      cali_row = draw(cali_row, 0, "Please Import Cali Data or Recali again!");
-      gr_flip();
-    }
+    *refused = true;
     return 2;
   }
   write_step(3, type);
@@ -178,6 +175,7 @@ int run_auto_cali(const auto_cali& c) {
   cali_row = draw(cali_row, 0, c.sensor);
 
   bool started = false;
+  bool refused = false;
   pthread_t display;
   if (sensor_hal_open_step(&cali_row) < 0) {
     ui_set_style_colour(UI_STYLE_RED);
@@ -211,11 +209,17 @@ int run_auto_cali(const auto_cali& c) {
              __LINE__);
       }
       clock_sleep_ms(4000);
-      cali_verdict = hub_exchange(c.hub_type, c.hub_type == kHubMagnetic);
+      cali_verdict = hub_exchange(c.hub_type, &refused);
     }
   }
   cali_running = 0;
   if (started) pthread_join(display, nullptr);
+  // Drawn once the display thread is done: the two would mix their colours.
+  if (refused && c.hub_type == kHubMagnetic) {
+    ui_set_style_colour(UI_STYLE_RED);
+    cali_row = draw(cali_row, 0, "Please Import Cali Data or Recali again!");
+    gr_flip();
+  }
   draw_cali_verdict(cali_row + 1, cali_verdict);
   gr_flip();
   clock_sleep_ms(1000);
