@@ -27,7 +27,6 @@ int test_otg_start(void) { return 0; }
 int test_sim_card(void) { return 0; }
 int test_tel_start(void) { return 0; }
 
-int test_bt_start(void) { return 0; }
 int test_wifi_start(void) { return 0; }
 int test_gps_start(void) { return 0; }
 
@@ -46,7 +45,6 @@ int cali_auto_prosensor_start(void) { return 0; }
 int sdcard_pretest(void) { return 0; }
 int test_sim_pretest(void) { return 0; }
 int wifi_pretest(void) { return 0; }
-int bt_pretest(void) { return 0; }
 int gps_pretest(void) { return 0; }
 
 int test_cali_info(void) { return 0; }
