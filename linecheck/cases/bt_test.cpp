@@ -62,8 +62,8 @@ int eng_bt_hal_load(void) {
   LOGD("%s: mmitest Loading HAL lib + extensions\n", __func__);
   const hw_module_t* module = nullptr;
   int err = hw_get_module(BT_HARDWARE_MODULE_ID, &module);
-  if (err == 0 && (module == nullptr || module->methods == nullptr ||
-                   module->methods->open == nullptr)) {
+  if (err == 0 &&
+      (module == nullptr || module->methods == nullptr || module->methods->open == nullptr)) {
     err = -EINVAL;
   }
   if (err == 0) {
@@ -125,8 +125,7 @@ void run_claimed_scan(void) {
       if (rc < 0) {
         LOGE("%s: clock_gettime fail.\n", fn);
       } else if (rc != 0) {
-        LOGE("%s: wait for sem eng_bt_open timout[%d][%s][%d]\n", fn, rc, strerror(rc),
-             __LINE__);
+        LOGE("%s: wait for sem eng_bt_open timout[%d][%s][%d]\n", fn, rc, strerror(rc), __LINE__);
       }
     }
   }
@@ -300,14 +299,16 @@ void adapter_state_changed(bt_state_t state) {
     uint8_t mode = BT_SCAN_MODE_CONNECTABLE_DISCOVERABLE;
     bt_property_t property = {BT_PROPERTY_ADAPTER_SCAN_MODE, 1, &mode};
     if (g_interface != nullptr) g_interface->set_adapter_property(&property);
-    LOGD("%s: mmitest :::::::::::::::state = "
-         "BT_STATE_ON:::::::::::::::::::::::::::::::::\n",
-         __func__);
+    LOGD(
+        "%s: mmitest :::::::::::::::state = "
+        "BT_STATE_ON:::::::::::::::::::::::::::::::::\n",
+        __func__);
     bt_enabled = true;
   } else {
-    LOGD("%s: adapter_state_changed mmitest :::::::::::::::state = "
-         "BT_STATE_OFF::::::::::::::::::::::::::::::::\n",
-         __func__);
+    LOGD(
+        "%s: adapter_state_changed mmitest :::::::::::::::state = "
+        "BT_STATE_OFF::::::::::::::::::::::::::::::::\n",
+        __func__);
     bt_enabled = false;
   }
   radio_sem_post(&g_adapter_sem);
@@ -360,9 +361,10 @@ void device_found_cb(int num_properties, bt_property_t* properties) {
   }
   LOGD("%s: mmi_bt: Insert the new bt mac : %s name: %s\n", __func__, found.address_text,
        found.name);
-  LOGD("%s: mmi_bt:::::::Found the first device && "
-       "eng_bt_cancel_discovery():::::::::::::::::::::::::\n",
-       __func__);
+  LOGD(
+      "%s: mmi_bt:::::::Found the first device && "
+      "eng_bt_cancel_discovery():::::::::::::::::::::::::\n",
+      __func__);
   eng_bt_cancel_discovery();
 }
 

@@ -17,7 +17,8 @@ struct radio_sem {
   int count;
 };
 
-#define RADIO_SEM_INITIALIZER {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, 0, 0}
+#define RADIO_SEM_INITIALIZER \
+  { PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, 0, 0 }
 
 void radio_sem_reset(struct radio_sem* sem);
 void radio_sem_post(struct radio_sem* sem);

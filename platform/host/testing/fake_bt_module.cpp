@@ -302,9 +302,15 @@ void fake_cleanup(void) {
 }
 
 const bt_interface_t g_interface = {
-    sizeof(bt_interface_t), fake_init,           fake_enable,
-    fake_disable,           fake_cleanup,        fake_set_adapter_property,
-    fake_start_discovery,   fake_cancel_discovery, fake_set_os_callouts,
+    sizeof(bt_interface_t),
+    fake_init,
+    fake_enable,
+    fake_disable,
+    fake_cleanup,
+    fake_set_adapter_property,
+    fake_start_discovery,
+    fake_cancel_discovery,
+    fake_set_os_callouts,
 };
 
 const bt_interface_t* fake_get_interface(void) {
@@ -341,6 +347,13 @@ extern "C" {
 __attribute__((visibility("default"))) extern struct hw_module_t HAL_MODULE_INFO_SYM;
 }
 struct hw_module_t HAL_MODULE_INFO_SYM = {
-    HARDWARE_MODULE_TAG, 1, 0, BT_HARDWARE_MODULE_ID, "Fake Bluetooth module", "linecheck host",
-    &g_methods,          nullptr, {0},
+    HARDWARE_MODULE_TAG,
+    1,
+    0,
+    BT_HARDWARE_MODULE_ID,
+    "Fake Bluetooth module",
+    "linecheck host",
+    &g_methods,
+    nullptr,
+    {0},
 };

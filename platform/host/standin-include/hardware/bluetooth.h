@@ -37,9 +37,9 @@ typedef enum { BT_DISCOVERY_STOPPED = 0, BT_DISCOVERY_STARTED = 1 } bt_discovery
 typedef enum { ASSOCIATE_JVM = 0, DISASSOCIATE_JVM = 1 } bt_cb_thread_evt;
 
 typedef enum {
-  BT_PROPERTY_BDNAME = 1,            // name bytes, not terminated
-  BT_PROPERTY_BDADDR = 2,            // bt_bdaddr_t
-  BT_PROPERTY_ADAPTER_SCAN_MODE = 7, // one bt_scan_mode_t value
+  BT_PROPERTY_BDNAME = 1,             // name bytes, not terminated
+  BT_PROPERTY_BDADDR = 2,             // bt_bdaddr_t
+  BT_PROPERTY_ADAPTER_SCAN_MODE = 7,  // one bt_scan_mode_t value
 } bt_property_type_t;
 
 typedef enum {
