@@ -27,8 +27,6 @@ int test_otg_start(void) { return 0; }
 int test_sim_card(void) { return 0; }
 int test_tel_start(void) { return 0; }
 
-int test_wifi_start(void) { return 0; }
-
 int test_asensor_start(void) { return 0; }
 int test_msensor_start(void) { return 0; }
 int test_gsensor_start(void) { return 0; }
@@ -43,7 +41,6 @@ int cali_auto_prosensor_start(void) { return 0; }
 
 int sdcard_pretest(void) { return 0; }
 int test_sim_pretest(void) { return 0; }
-int wifi_pretest(void) { return 0; }
 
 int test_cali_info(void) { return 0; }
 int test_version_show(void) { return 0; }
