@@ -222,6 +222,7 @@ void gps_show_result(int mode) {
   int n = gps_sv_in_view;
   if (n > GPS_MAX_SVS) n = GPS_MAX_SVS;
   ui_clear_rows(row, gps_sv_previous + 1);
+  ui_set_style_colour(kStyleWhite);
   snprintf(text, sizeof(text), "GPS NUM: %d", n);
   row = ui_draw_text_line(row, 0, text);
   gr_flip();
