@@ -4,46 +4,12 @@
 #include <android/log.h>
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
 #include "cases/case_handlers.h"
 #include "cases/tests/radio_fixture.h"
 
 namespace {
-
-// Runs a hook at every sleep of the given length, before the sleep itself,
-// on top of the clock in use (the operator script's fake clock).
-class SleepHook {
- public:
-  SleepHook(int64_t ms, std::function<void(int)> hook) : ms_(ms), hook_(std::move(hook)) {
-    self() = this;
-    inner_ = clock_ops_in_use();
-    ops_ = *inner_;
-    ops_.sleep = sleep;
-    clock_set_ops(&ops_);
-  }
-  ~SleepHook() {
-    clock_set_ops(inner_);
-    self() = nullptr;
-  }
-
- private:
-  static SleepHook*& self() {
-    static SleepHook* hook;
-    return hook;
-  }
-  static int sleep(const struct timespec* d) {
-    SleepHook* h = self();
-    if ((int64_t)d->tv_sec * 1000 + d->tv_nsec / 1000000 == h->ms_) h->hook_(h->calls_++);
-    return h->inner_->sleep(d);
-  }
-  int64_t ms_;
-  std::function<void(int)> hook_;
-  int calls_ = 0;
-  const clock_ops* inner_;
-  clock_ops ops_;
-};
 
 void report(std::vector<float> snrs) {
   GpsSvStatus status;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,39 @@
 #include "shell/config.h"
 #include "shell/results.h"
 #include "shell/tests/ui_script.h"
+
+// Runs a hook at every sleep of the given length, before the sleep itself,
+// on top of the clock in use (the operator script's fake clock).
+class SleepHook {
+ public:
+  SleepHook(int64_t ms, std::function<void(int)> hook) : ms_(ms), hook_(std::move(hook)) {
+    self() = this;
+    inner_ = clock_ops_in_use();
+    ops_ = *inner_;
+    ops_.sleep = sleep;
+    clock_set_ops(&ops_);
+  }
+  ~SleepHook() {
+    clock_set_ops(inner_);
+    self() = nullptr;
+  }
+
+ private:
+  static SleepHook*& self() {
+    static SleepHook* hook;
+    return hook;
+  }
+  static int sleep(const struct timespec* d) {
+    SleepHook* h = self();
+    if ((int64_t)d->tv_sec * 1000 + d->tv_nsec / 1000000 == h->ms_) h->hook_(h->calls_++);
+    return h->inner_->sleep(d);
+  }
+  int64_t ms_;
+  std::function<void(int)> hook_;
+  int calls_ = 0;
+  const clock_ops* inner_;
+  clock_ops ops_;
+};
 
 class RadioTest : public ::testing::Test {
  protected:
