@@ -128,11 +128,11 @@ function(jvm_program_test)
 endfunction()
 
 # linecheck_tests(folder name...): each <folder>/tests/<name>_test.cpp becomes
-# one test binary <folder>_<name>, linked with linecheck_core and the host
-# test fakes.
+# one test binary <folder>_<name>, linked with the folder's own library
+# linecheck_<folder> (and so with the layers below it) and the host test fakes.
 function(linecheck_tests folder)
   foreach(name ${ARGN})
     native_test(NAME ${folder}_${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/${name}_test.cpp
-      LIBS linecheck_core host_layer_testing LABELS linecheck)
+      LIBS linecheck_${folder} host_layer_testing LABELS linecheck)
   endforeach()
 endfunction()

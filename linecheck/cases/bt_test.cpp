@@ -17,12 +17,12 @@
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/command.h"
-#include "shell/log.h"
-#include "shell/results.h"
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 
 namespace {
 
-const unsigned kBtCase = 21;
 const int kStyleWhite = 0;
 const int kStyleRed = 2;
 const int kStyleGreen = 4;
@@ -114,9 +114,9 @@ void run_claimed_scan(void) {
   if (eng_bt_open() == 0) {
     int rc = wait_post(&g_adapter_sem, kAdapterWaitMs);
     if (rc < 0) {
-      LOGE("%s: clock_gettime fail.[%d][%s][%d]\n", fn, errno, strerror(errno), __LINE__);
+      log_failure(errno, __LINE__, "%s: clock_gettime fail.", fn);
     } else if (rc != 0) {
-      LOGE("%s: wait for sem eng_bt_open timout.[%d][%s][%d]\n", fn, rc, strerror(rc), __LINE__);
+      log_failure(rc, __LINE__, "%s: wait for sem eng_bt_open timout.", fn);
     } else {
       LOGD("%s: start: eng_bt_start_discovery(), bt_enabled=%d\n", fn, (int)bt_enabled);
       clock_sleep_ms(1000);
@@ -125,7 +125,7 @@ void run_claimed_scan(void) {
       if (rc < 0) {
         LOGE("%s: clock_gettime fail.\n", fn);
       } else if (rc != 0) {
-        LOGE("%s: wait for sem eng_bt_open timout[%d][%s][%d]\n", fn, rc, strerror(rc), __LINE__);
+        log_failure(rc, __LINE__, "%s: wait for sem eng_bt_open timout", fn);
       }
     }
   }
@@ -136,10 +136,9 @@ void run_claimed_scan(void) {
   if (rc < 0) {
     // The HAL is still cleaned up and the flag released, or no later scan
     // could ever run.
-    LOGE("%s: clock_gettime fail, errno:%d[%d][%s][%d]\n", fn, errno, errno, strerror(errno),
-         __LINE__);
+    log_failure(errno, __LINE__, "%s: clock_gettime fail, errno:%d", fn, errno);
   } else if (rc != 0) {
-    LOGE("%s: wait for sem eng_bt_disbale timout[%d][%s][%d]\n", fn, rc, strerror(rc), __LINE__);
+    log_failure(rc, __LINE__, "%s: wait for sem eng_bt_disbale timout", fn);
   }
 
   LOGD("%s: get BT_STATE_OFF sem 3 && start : cleanup and unload HAL, bt_enabled=%d\n", fn,
@@ -389,7 +388,7 @@ bool bt_set_wake_alarm(uint64_t delay_millis, bool should_wake, alarm_cb cb, voi
     ev.sigev_notify = SIGEV_THREAD;
     ev.sigev_notify_function = alarm_fired;
     if (timer_create(CLOCK_MONOTONIC, &ev, &g_alarm_timer) != 0) {
-      LOGE("%s: timer_create fail[%d][%s][%d]\n", __func__, errno, strerror(errno), __LINE__);
+      log_failure(errno, __LINE__, "%s: timer_create fail", __func__);
       return true;
     }
     g_alarm_made = true;
@@ -401,7 +400,7 @@ bool bt_set_wake_alarm(uint64_t delay_millis, bool should_wake, alarm_cb cb, voi
   // A zero time would disarm the timer: fire as soon as possible instead.
   if (delay_millis == 0) when.it_value.tv_nsec = 1;
   if (timer_settime(g_alarm_timer, 0, &when, nullptr) != 0) {
-    LOGE("%s: timer_settime fail[%d][%s][%d]\n", __func__, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: timer_settime fail", __func__);
   }
   return true;
 }
@@ -471,12 +470,12 @@ int test_bt_start(void) {
     bt_devices_clear();
   }
   clock_sleep_ms(1000);
-  set_case_result(kBtCase, ret);
+  set_case_result(CASE_BLUETOOTH, ret);
   return ret;
 }
 
 int bt_pretest(void) {
   int ret = bt_device_count > 0 ? 1 : 2;
-  set_case_result(kBtCase, ret);
+  set_case_result(CASE_BLUETOOTH, ret);
   return ret;
 }

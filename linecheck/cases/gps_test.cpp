@@ -18,12 +18,12 @@
 #include "platform/host/clock.h"
 #include "platform/host/command.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
-#include "shell/results.h"
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 
 namespace {
 
-const unsigned kGpsCase = 23;
 const int kStyleWhite = 0;
 const int kTimeoutSeconds = 30;
 const int kPassSatellites = 3;  // more than this many
@@ -198,7 +198,7 @@ pthread_t create_thread_callback(const char* name, void (*start)(void*), void* a
   pthread_t thread = 0;
   thread_start* ts = new thread_start{start, arg};
   if (start == nullptr || pthread_create(&thread, nullptr, run_thread, ts) != 0) {
-    LOGE("%s: pthread_create fail[%d][%s][%d]\n", __func__, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: pthread_create fail", __func__);
     delete ts;
     return 0;
   }
@@ -279,19 +279,18 @@ int test_gps_start(void) {
   ui_clear_key_queue();
   pthread_t thread;
   bool joined = pthread_create(&thread, nullptr, processThread_show, nullptr) == 0;
-  if (!joined)
-    LOGE("%s: pthread_create fail[%d][%s][%d]\n", __func__, errno, strerror(errno), __LINE__);
+  if (!joined) log_failure(errno, __LINE__, "%s: pthread_create fail", __func__);
   clock_sleep_ms(10);
   ret = ui_handle_button_keep_keys("PASS", nullptr, "FAIL");
   gps_running = false;
   if (joined) pthread_join(thread, nullptr);
   gpsClose();
-  set_case_result(kGpsCase, ret);
+  set_case_result(CASE_GPS, ret);
   return ret;
 }
 
 int gps_pretest(void) {
   int ret = gps_sv_seen > 0 ? 1 : 2;
-  set_case_result(kGpsCase, ret);
+  set_case_result(CASE_GPS, ret);
   return ret;
 }

@@ -3,14 +3,15 @@
 #include <errno.h>
 #include <time.h>
 
+#include "base/case_ids.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "display/graphics.h"
 #include "display/input.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/config.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 
@@ -80,6 +81,6 @@ int test_key_start(void) {
   }
   gr_flip();
   clock_sleep_ms(1000);
-  set_case_result(3, verdict);
+  set_case_result(CASE_KEY, verdict);
   return verdict;
 }

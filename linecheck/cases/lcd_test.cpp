@@ -1,9 +1,10 @@
 // LCD test (case 0): full-screen colours, judged by the operator.
+#include "base/case_ids.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/results.h"
 
 int test_lcd(void) {
   static const int kColours[][3] = {
@@ -25,6 +26,6 @@ int test_lcd(void) {
   gr_flip();
 
   int ret = ui_handle_button("PASS", nullptr, "FAIL");
-  set_case_result(0, ret);
+  set_case_result(CASE_LCD, ret);
   return ret;
 }

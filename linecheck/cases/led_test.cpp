@@ -5,13 +5,14 @@
 
 #include <atomic>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/panel_nodes.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 
@@ -67,13 +68,12 @@ int test_led_start(void) {
   pthread_t worker;
   int err = pthread_create(&worker, nullptr, led_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest led_thread start failed[%d][%s][%d]\n", __func__, err, strerror(err),
-         __LINE__);
+    log_failure(err, __LINE__, "%s: mmitest led_thread start failed", __func__);
   }
   clock_sleep_ms(10);
   int ret = ui_handle_button("PASS", nullptr, "FAIL");
   led_running = false;
   if (err == 0) pthread_join(worker, nullptr);
-  set_case_result(44, ret);
+  set_case_result(CASE_LED, ret);
   return ret;
 }

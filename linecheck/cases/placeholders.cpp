@@ -18,12 +18,6 @@ int test_headset_start(void) { return 0; }
 int test_fm_start(void) { return 0; }
 int test_soundtrigger_start(void) { return 0; }
 
-int test_sdcard_start(void) { return 0; }
-int test_emmc_start(void) { return 0; }
-int test_charge_start(void) { return 0; }
-int test_rtc_start(void) { return 0; }
-int test_otg_start(void) { return 0; }
-
 int test_sim_card(void) { return 0; }
 int test_tel_start(void) { return 0; }
 
@@ -32,14 +26,12 @@ int test_msensor_start(void) { return 0; }
 int test_gsensor_start(void) { return 0; }
 int test_lsensor_start(void) { return 0; }
 int test_psensor_start(void) { return 0; }
-int test_fingersor_start(void) { return 0; }
 int cali_asensor_start(void) { return 0; }
 int cali_gsensor_start(void) { return 0; }
 int cali_msensor_start(void) { return 0; }
 int cali_manual_prosensor_start(void) { return 0; }
 int cali_auto_prosensor_start(void) { return 0; }
 
-int sdcard_pretest(void) { return 0; }
 int test_sim_pretest(void) { return 0; }
 
 int test_cali_info(void) { return 0; }

@@ -1,12 +1,13 @@
 // Vibrator and backlight test (cases 4 and 5, one verdict): the vibrator
 // runs while the LCD and key backlights step down; judged by the operator.
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/panel_nodes.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int test_vb_bl_start(void) {
   if (key_ok) en_key_backlight(0);
 
   int ret = ui_handle_button("PASS", nullptr, "FAIL");
-  set_case_result(5, ret);
-  set_case_result(4, ret);
+  set_case_result(CASE_BACKLIGHT, ret);
+  set_case_result(CASE_VIBRATOR, ret);
   return ret;
 }

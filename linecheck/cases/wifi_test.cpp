@@ -16,12 +16,12 @@
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
-#include "shell/results.h"
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 
 namespace {
 
-const unsigned kWifiCase = 22;
 const char kInterface[] = "wlan0";
 const int kStyleWhite = 0;
 const int kStyleHeader = 5;  // yellow
@@ -136,7 +136,7 @@ int wifiCommand(const char* command, char* reply, int size) {
       reply[len] = '\0';
       return (int)len;
     }
-    LOGE("%s: '%s'(%d): error[%d][%s][%d]\n", __func__, text, i, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: '%s'(%d): error", __func__, text, i);
     clock_sleep_ms(1000);
   }
   LOGE("%s: '%s' retry %d, always fail!\n", __func__, command, kCommandTries);
@@ -197,7 +197,7 @@ int wifiSyncScanAP(wifi_ap* aps, int max) {
   }
   int rc = wait_until(&g_scan_cond, scan_reported, kScanWaitMs);
   if (rc != 0) {
-    LOGE("%s: wait timeout or error![%d][%s][%d]\n", __func__, rc, strerror(rc), __LINE__);
+    log_failure(rc, __LINE__, "%s: wait timeout or error!", __func__);
   } else {
     LOGD("%s: wait done.\n", __func__);
   }
@@ -212,8 +212,7 @@ void* wifiEventLoop(void*) {
   while (g_event_loop) {
     if (wifi_wait_for_event(event, sizeof(event)) < 0) {
       // The connection is gone: no event will come again.
-      LOGE("%s: wifi_wait_for_event fail[%d][%s][%d]\n", __func__, errno, strerror(errno),
-           __LINE__);
+      log_failure(errno, __LINE__, "%s: wifi_wait_for_event fail", __func__);
       break;
     }
     if (strstr(event, "SCAN-RESULTS") != nullptr) {
@@ -278,7 +277,7 @@ int eng_wifi_get_scan_result(void) {
   pthread_attr_destroy(&attr);
   if (rc != 0) {
     wifi_status &= ~WIFI_STATUS_SCANNING;
-    LOGE("%s: pthread_create fail[%d][%s][%d]\n", __func__, rc, strerror(rc), __LINE__);
+    log_failure(rc, __LINE__, "%s: pthread_create fail", __func__);
     return -1;
   }
   LOGD("%s: ---- wifi_scan exit ----\n", __func__);
@@ -291,14 +290,14 @@ int eng_wifi_open(void) {
   init_conditions();
   if (is_wifi_driver_loaded()) wifiClose();
   if (wifi_load_driver() != 0) {
-    LOGE("%s: wifi_load_driver fail![%d][%s][%d]\n", fn, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: wifi_load_driver fail!", fn);
     return -1;
   }
   LOGD("%s: ------ start supplicant ------\n", fn);
   if (wifi_start_supplicant(0) != 0) {
     int err = errno;
     wifi_unload_driver();
-    LOGE("%s: wifi_start_supplicant fail![%d][%s][%d]\n", fn, err, strerror(err), __LINE__);
+    log_failure(err, __LINE__, "%s: wifi_start_supplicant fail!", fn);
   }
   LOGD("%s: ------ supplicant start finish ------\n", fn);
   for (int left = kConnectTries - 1; left >= 0; left--) {
@@ -321,21 +320,19 @@ int eng_wifi_open(void) {
         pthread_mutex_lock(&g_scan_mutex);
         g_event_thread = false;
         pthread_mutex_unlock(&g_scan_mutex);
-        LOGE("%s: pthread_create fail[%d][%s][%d]\n", fn, rc, strerror(rc), __LINE__);
+        log_failure(rc, __LINE__, "%s: pthread_create fail", fn);
       }
       wifi_status |= WIFI_STATUS_OPENED;
       radio_sem_post(&g_wifi_sem);
       LOGD("%s: ---- wifi_open exit ----\n", fn);
       return 0;
     }
-    LOGE("%s: wifi_connect_to_supplicant the %d th fail![%d][%s][%d]\n", fn, left, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: wifi_connect_to_supplicant the %d th fail!", fn, left);
   }
   LOGD("%s: ------ after supplicant connect ------\n", fn);
   wifi_stop_supplicant(0);
   wifi_unload_driver();
-  LOGE("%s: wifi_connect_to_supplicant finally fail![%d][%s][%d]\n", fn, errno, strerror(errno),
-       __LINE__);
+  log_failure(errno, __LINE__, "%s: wifi_connect_to_supplicant finally fail!", fn);
   return -3;
 }
 
@@ -351,8 +348,8 @@ int wifiClose(void) {
   }
   if (ifc_init() == 0) {
     if (ifc_down(kInterface) != 0) {
-      LOGE("%s: Error downing interface: %s[%d][%s][%d]\n", "wcnd_down_network_interface",
-           kInterface, errno, strerror(errno), __LINE__);
+      log_failure(errno, __LINE__, "%s: Error downing interface: %s", "wcnd_down_network_interface",
+                  kInterface);
     }
     ifc_close();
   }
@@ -433,7 +430,7 @@ int test_wifi_start(void) {
     }
   }
   wifiClose();
-  set_case_result(kWifiCase, ret);
+  set_case_result(CASE_WIFI, ret);
   return ret;
 }
 
@@ -447,6 +444,6 @@ int wifi_pretest(void) {
     }
   }
   int ret = wifi_ap_count > 0 ? 1 : 2;
-  set_case_result(kWifiCase, ret);
+  set_case_result(CASE_WIFI, ret);
   return ret;
 }

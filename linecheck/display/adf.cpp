@@ -14,9 +14,9 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
 
 // ---------------------------------------------------------------------------
 // Formats

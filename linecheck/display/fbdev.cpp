@@ -12,8 +12,8 @@
 #include <string.h>
 #include <sys/mman.h>
 
+#include "base/log.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
 
 #define FB_DEVICE "/dev/graphics/fb0"
 

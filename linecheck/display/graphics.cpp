@@ -7,9 +7,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+
+#include "base/log.h"
 #include "display/adf.h"
 #include "display/fbdev.h"
-#include "shell/log.h"
 
 namespace {
 
@@ -146,8 +148,19 @@ void gr_glyph_blend(const unsigned char* glyph, int glyph_row_bytes, unsigned ch
   }
 }
 
+namespace {
+std::atomic<gr_text_observer> text_observer{nullptr};
+}  // namespace
+
+void gr_set_text_observer(gr_text_observer observer) { text_observer = observer; }
+
 void gr_text(int x, int y, const char* text) {
   lock_guard guard;
+  if (gr_text_observer observer = text_observer.load(); observer != nullptr && text != nullptr) {
+    observer(x, y, text,
+             (uint32_t)gr_current_color[0] << 16 | (uint32_t)gr_current_color[1] << 8 |
+                 gr_current_color[2]);
+  }
   if (text == nullptr || *text == '\0' || gr_draw == nullptr || glyph_bitmaps == nullptr) return;
   x += overscan_offset_x;
   const int top = y + overscan_offset_y - (int)g_glyph_font.wide_height;

@@ -67,6 +67,10 @@ int utf8_decode(uint32_t* code_point, const char* text, size_t length);
 // y - 35). Control bytes take no room; an invalid or cut sequence ends the
 // string; a character the font lacks is an 18-pixel blank.
 void gr_text(int x, int y, const char* text);
+// Test seam: called by gr_text() with every string it is asked to draw and
+// the current colour (0xRRGGBB), before drawing. NULL removes it.
+typedef void (*gr_text_observer)(int x, int y, const char* text, uint32_t rgb);
+void gr_set_text_observer(gr_text_observer observer);
 // Index of the glyph for a code point (linear search), 0 when missing.
 int gr_glyph_index(uint32_t code_point);
 

@@ -10,11 +10,11 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "base/log.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/log.h"
 
 #define INPUT_DIR "/dev/input"
 #define REL_STEP 4  // relative units per up/down key
@@ -49,8 +49,7 @@ int input_open_all(void) {
 // once; it leaves the poll list for good.
 static void drop_device(nfds_t i, const char* why) {
   int fd = g_fds[i].fd;
-  LOGE("%s: dropping input device fd %d: %s[%d][%s][%d]\n", __func__, fd, why, errno,
-       strerror(errno), 1);
+  log_failure(errno, 1, "%s: dropping input device fd %d: %s", __func__, fd, why);
   memmove(&g_fds[i], &g_fds[i + 1], (g_fd_count - i - 1) * sizeof(g_fds[0]));
   g_fd_count--;
   touch_forget(fd);
@@ -134,5 +133,6 @@ void input_reset(void) {
   g_fd_count = 0;
   g_rel_sum = 0;
   touch_reset();
+  input_set_menu_key(0);
   ui_clear_key_queue();
 }

@@ -68,6 +68,11 @@ struct touch_device {
 // starts the input thread.
 void input_set_screen(int width, int height, int tp_rows);
 
+// Whether the board has a Menu key (from the configuration): only then is the
+// board's virtual-keys file read for touch devices. Start-up sets it before
+// ui_init starts the input thread; input_reset clears it.
+void input_set_menu_key(int present);
+
 // Opens every "event*" node of /dev/input (at most 16). Returns 0.
 int input_open_all(void);
 

@@ -5,6 +5,8 @@
 // Appends a key code under the queue mutex and wakes one waiter; a full
 // queue drops it.
 void key_queue_push(int code);
+// Keys queued and not taken yet.
+int key_queue_length(void);
 
 // Frees the touch record of a device that was dropped.
 void touch_forget(int fd);

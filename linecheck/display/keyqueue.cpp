@@ -27,6 +27,13 @@ void key_queue_push(int code) {
   pthread_mutex_unlock(&g_key_queue_mutex);
 }
 
+int key_queue_length(void) {
+  pthread_mutex_lock(&g_key_queue_mutex);
+  int len = g_key_queue_len;
+  pthread_mutex_unlock(&g_key_queue_mutex);
+  return len;
+}
+
 void ui_push_result_key(int kind) {
   switch (kind) {
     case RESULT_KEY_BACK: key_queue_push(KEY_BACK); break;

@@ -7,10 +7,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/log.h"
+#include "base/utf8.h"
 #include "display/graphics.h"
 #include "display/input.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
 
 int text_tp_rows = 0;
 int text_rows = 0;
@@ -215,7 +216,7 @@ int ui_init(void) {
   pthread_t thread;
   int err = pthread_create(&thread, nullptr, input_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest input thread start failed.[%d][%s][%d]\n", __func__, err, strerror(err), 1);
+    log_failure(err, 1, "%s: mmitest input thread start failed.", __func__);
   } else {
     pthread_detach(thread);
   }
@@ -624,23 +625,6 @@ void lcd_fill_colour(int red, int green, int blue) {
 }
 
 // ---- text helpers ----
-
-int utf8_prefix_bytes(const char* text, int n) {
-  int i = 0;
-  for (int c = 0; c < n && text[i] != '\0'; c++) {
-    i++;
-    while (((unsigned char)text[i] & 0xC0) == 0x80) i++;
-  }
-  return i;
-}
-
-size_t utf8_cut_bytes(const char* text, size_t max_bytes) {
-  size_t len = strnlen(text, max_bytes + 1);
-  if (len <= max_bytes) return len;
-  size_t i = max_bytes;
-  while (i > 0 && ((unsigned char)text[i] & 0xC0) == 0x80) i--;
-  return i;
-}
 
 int ui_text_after(const char* text, char ch, char* dest, size_t size) {
   if (size == 0) return -1;

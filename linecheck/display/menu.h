@@ -40,13 +40,6 @@ enum {
   UI_RESULT_VOLUME_UP = 5,
 };
 
-// One row of a menu or case table: a case id, its title and its handler.
-struct case_row {
-  int id;
-  const char* title;
-  int (*handler)(void);
-};
-
 // Actions of device_handle_key.
 enum {
   NO_ACTION = -1,
@@ -109,10 +102,5 @@ void lcd_fill_colour(int red, int green, int blue);
 // terminated, cut at a character boundary). Returns 0, or -1 (dest empty)
 // when `text` holds no `ch`.
 int ui_text_after(const char* text, char ch, char* dest, size_t size);
-// Byte length of the first n characters of text.
-int utf8_prefix_bytes(const char* text, int n);
-// Byte length of the longest prefix of text that is at most `max_bytes`
-// long and ends at a character boundary.
-size_t utf8_cut_bytes(const char* text, size_t max_bytes);
 
 #endif

@@ -9,12 +9,11 @@
 
 #include <limits.h>
 
+#include "base/log.h"
 #include "display/input.h"
 #include "display/input_internal.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
-#include "shell/config.h"
-#include "shell/log.h"
 
 #define VIRTUAL_KEYS_FILE "/sys/board_properties/virtualkeys."
 #define VIRTUAL_KEY_FIELDS (VIRTUAL_KEYS_MAX * 6)
@@ -25,12 +24,15 @@
 static struct touch_device g_touch[TOUCH_MAX_DEVICES];
 static bool g_touch_ready;
 static int g_screen_width, g_screen_height, g_tp_rows;
+static int g_menu_key;
 
 void input_set_screen(int width, int height, int tp_rows) {
   g_screen_width = width;
   g_screen_height = height;
   g_tp_rows = tp_rows;
 }
+
+void input_set_menu_key(int present) { g_menu_key = present; }
 
 static void touch_clear(struct touch_device* td) {
   memset(td, 0, sizeof(*td));
@@ -90,24 +92,21 @@ static bool read_board_virtual_keys(struct touch_device* td, int* fields) {
   // The driver need not terminate the name; keep room for the NUL.
   int len = kdev_ioctl(td->fd, EVIOCGNAME(sizeof(name) - 1), name);
   if (len < 0) {
-    LOGE("%s: [Touch] Could not find virtual keys device name[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), 1);
+    log_failure(errno, 1, "%s: [Touch] Could not find virtual keys device name", __func__);
     return false;
   }
   name[len < (int)sizeof(name) ? len : (int)sizeof(name) - 1] = '\0';
   // The name comes from the device; it must not lead the path elsewhere.
   if (strchr(name, '/') != NULL) {
     errno = EINVAL;
-    LOGE("%s: [Touch] Could not open virtual keys file[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), 2);
+    log_failure(errno, 2, "%s: [Touch] Could not open virtual keys file", __func__);
     return true;
   }
   char path[PATH_MAX];
   FILE* f = NULL;
   if (dev_pathf(path, sizeof(path), VIRTUAL_KEYS_FILE "%s", name) == 0) f = fopen(path, "re");
   if (f == NULL) {
-    LOGE("%s: [Touch] Could not open virtual keys file[%d][%s][%d]\n", __func__, errno,
-         strerror(errno), 3);
+    log_failure(errno, 3, "%s: [Touch] Could not open virtual keys file", __func__);
     return true;
   }
   char line[BOARD_LINE_LEN];
@@ -140,7 +139,7 @@ static void add_screen_virtual_keys(struct touch_device* td, int* fields) {
 static void build_virtual_keys(struct touch_device* td) {
   int fields = 0;
   td->key_count = 0;
-  if (config_has_menu_key() && !read_board_virtual_keys(td, &fields)) return;
+  if (g_menu_key && !read_board_virtual_keys(td, &fields)) return;
   add_screen_virtual_keys(td, &fields);
 }
 

@@ -1,59 +1,69 @@
 // The fixed case tables.
 #include "shell/case_tables.h"
 
+#include "base/case_ids.h"
+#include "base/config.h"
 #include "cases/case_handlers.h"
-#include "shell/config.h"
 
 namespace {
 
-// Each case row once; the tables below list them in their own orders. Cases
-// 4 and 5 share the vibrator and backlight test; the pre-test rows carry the
+// Each case row once; the tables below list them in their own orders. The
+// vibrator and the backlight case share one test; the pre-test rows carry the
 // pre-test handlers under the cases' titles.
-constexpr case_row kLcd = {0, "> Test Lcd", test_lcd};
-constexpr case_row kTp = {1, "> Test TP", test_tp};
-constexpr case_row kMultiTp = {2, "> Test Multi TP", test_multi_tp};
-constexpr case_row kVibBacklightAuto = {5, "> Test Vibrator & Backlight", test_vb_bl_start};
-constexpr case_row kLed = {44, "> Test LED", test_led_start};
-constexpr case_row kKey = {3, "> Test Key", test_key_start};
-constexpr case_row kFrontCamera = {6, "> Test Front Camera", test_fcamera_start};
-constexpr case_row kFrontAuxCamera = {49, "> Test Front Aux Camera", test_facamera_start};
-constexpr case_row kBackCamera = {7, "> Test Back Camera", test_bcamera_start};
-constexpr case_row kBackAuxCamera = {50, "> Test Back Aux Camera", test_acamera_start};
-constexpr case_row kMainLoopback = {9, "> Test Main Loopback", test_main_loopback_start};
-constexpr case_row kAssisLoopback = {10, "> Test Assis Loopback", test_assis_loopback_start};
-constexpr case_row kReceiver = {12, "> Test Receiver", test_receiver_start};
-constexpr case_row kCharge = {16, "> Test Charge", test_charge_start};
-constexpr case_row kMtv = {20, "> test mtv", test_mtv_start};
-constexpr case_row kSdcard = {14, "> Test Sdcard", test_sdcard_start};
-constexpr case_row kSimCard = {15, "> Test SIM Card", test_sim_card};
-constexpr case_row kHeadset = {13, "> Test Headset", test_headset_start};
-constexpr case_row kFm = {18, "> Test FM", test_fm_start};
-constexpr case_row kGyroscopeCali = {52, "> Gyroscope Cali", cali_gsensor_start};
-constexpr case_row kAccelerCali = {51, "> Acceler Cali", cali_asensor_start};
-constexpr case_row kProximityAutoCali = {54, "> Proximity Auto Cali", cali_auto_prosensor_start};
-constexpr case_row kLightProximity = {35, "> Test Light&Proximity", test_lsensor_start};
-constexpr case_row kGyroscope = {34, "> Test Gyroscope", test_gsensor_start};
-constexpr case_row kAccelerometer = {31, "> Test Accelerometer", test_asensor_start};
-constexpr case_row kMagnetic = {32, "> Test Magnetic", test_msensor_start};
-constexpr case_row kFingersor = {41, "> Test Fingersor", test_fingersor_start};
-constexpr case_row kPressure = {36, "> Test Pressure", test_psensor_start};
-constexpr case_row kBluetooth = {21, "> Test Bluetooth", test_bt_start};
-constexpr case_row kWifi = {22, "> Test WiFi", test_wifi_start};
-constexpr case_row kGps = {23, "> Test GPS", test_gps_start};
-constexpr case_row kTel = {26, "> Test Tel", test_tel_start};
-constexpr case_row kOtg = {25, "> Test OTG", test_otg_start};
-constexpr case_row kVibBacklight = {4, "> Test Vibrator & Backlight", test_vb_bl_start};
-constexpr case_row kEmmc = {45, "> Test EMMC", test_emmc_start};
-constexpr case_row kRtc = {24, "> Test RTC", test_rtc_start};
-constexpr case_row kSoundtrigger = {46, "> Test Soundtrigger", test_soundtrigger_start};
-constexpr case_row kMagneticCali = {53, "> Magnetic Cali", cali_msensor_start};
-constexpr case_row kProximityManualCali = {54, "> Proximity Manual Cali",
+constexpr case_row kLcd = {CASE_LCD, "> Test Lcd", test_lcd};
+constexpr case_row kTp = {CASE_TP, "> Test TP", test_tp};
+constexpr case_row kMultiTp = {CASE_MULTI_TP, "> Test Multi TP", test_multi_tp};
+constexpr case_row kVibBacklightAuto = {CASE_BACKLIGHT, "> Test Vibrator & Backlight",
+                                        test_vb_bl_start};
+constexpr case_row kLed = {CASE_LED, "> Test LED", test_led_start};
+constexpr case_row kKey = {CASE_KEY, "> Test Key", test_key_start};
+constexpr case_row kFrontCamera = {CASE_FRONT_CAMERA, "> Test Front Camera", test_fcamera_start};
+constexpr case_row kFrontAuxCamera = {CASE_FRONT_AUX_CAMERA, "> Test Front Aux Camera",
+                                      test_facamera_start};
+constexpr case_row kBackCamera = {CASE_BACK_CAMERA, "> Test Back Camera", test_bcamera_start};
+constexpr case_row kBackAuxCamera = {CASE_BACK_AUX_CAMERA, "> Test Back Aux Camera",
+                                     test_acamera_start};
+constexpr case_row kMainLoopback = {CASE_MAIN_LOOPBACK, "> Test Main Loopback",
+                                    test_main_loopback_start};
+constexpr case_row kAssisLoopback = {CASE_ASSIS_LOOPBACK, "> Test Assis Loopback",
+                                     test_assis_loopback_start};
+constexpr case_row kReceiver = {CASE_RECEIVER, "> Test Receiver", test_receiver_start};
+constexpr case_row kCharge = {CASE_CHARGE, "> Test Charge", test_charge_start};
+constexpr case_row kMtv = {CASE_MTV, "> test mtv", test_mtv_start};
+constexpr case_row kSdcard = {CASE_SDCARD, "> Test Sdcard", test_sdcard_start};
+constexpr case_row kSimCard = {CASE_SIM_CARD, "> Test SIM Card", test_sim_card};
+constexpr case_row kHeadset = {CASE_HEADSET, "> Test Headset", test_headset_start};
+constexpr case_row kFm = {CASE_FM, "> Test FM", test_fm_start};
+constexpr case_row kGyroscopeCali = {CASE_GYROSCOPE_CALI, "> Gyroscope Cali", cali_gsensor_start};
+constexpr case_row kAccelerCali = {CASE_ACCELER_CALI, "> Acceler Cali", cali_asensor_start};
+constexpr case_row kProximityAutoCali = {CASE_PROXIMITY_CALI, "> Proximity Auto Cali",
+                                         cali_auto_prosensor_start};
+constexpr case_row kLightProximity = {CASE_LIGHT_PROXIMITY, "> Test Light&Proximity",
+                                      test_lsensor_start};
+constexpr case_row kGyroscope = {CASE_GYROSCOPE, "> Test Gyroscope", test_gsensor_start};
+constexpr case_row kAccelerometer = {CASE_ACCELEROMETER, "> Test Accelerometer",
+                                     test_asensor_start};
+constexpr case_row kMagnetic = {CASE_MAGNETIC, "> Test Magnetic", test_msensor_start};
+constexpr case_row kFingersor = {CASE_FINGERSOR, "> Test Fingersor", test_fingersor_start};
+constexpr case_row kPressure = {CASE_PRESSURE, "> Test Pressure", test_psensor_start};
+constexpr case_row kBluetooth = {CASE_BLUETOOTH, "> Test Bluetooth", test_bt_start};
+constexpr case_row kWifi = {CASE_WIFI, "> Test WiFi", test_wifi_start};
+constexpr case_row kGps = {CASE_GPS, "> Test GPS", test_gps_start};
+constexpr case_row kTel = {CASE_TEL, "> Test Tel", test_tel_start};
+constexpr case_row kOtg = {CASE_OTG, "> Test OTG", test_otg_start};
+constexpr case_row kVibBacklight = {CASE_VIBRATOR, "> Test Vibrator & Backlight", test_vb_bl_start};
+constexpr case_row kEmmc = {CASE_EMMC, "> Test EMMC", test_emmc_start};
+constexpr case_row kRtc = {CASE_RTC, "> Test RTC", test_rtc_start};
+constexpr case_row kSoundtrigger = {CASE_SOUNDTRIGGER, "> Test Soundtrigger",
+                                    test_soundtrigger_start};
+constexpr case_row kMagneticCali = {CASE_MAGNETIC_CALI, "> Magnetic Cali", cali_msensor_start};
+constexpr case_row kProximityManualCali = {CASE_PROXIMITY_CALI, "> Proximity Manual Cali",
                                            cali_manual_prosensor_start};
-constexpr case_row kSdcardPre = {14, "> Test Sdcard", sdcard_pretest};
-constexpr case_row kSimCardPre = {15, "> Test SIM Card", test_sim_pretest};
-constexpr case_row kWifiPre = {22, "> Test WiFi", wifi_pretest};
-constexpr case_row kBluetoothPre = {21, "> Test Bluetooth", bt_pretest};
-constexpr case_row kGpsPre = {23, "> Test GPS", gps_pretest};
+constexpr case_row kSdcardPre = {CASE_SDCARD, "> Test Sdcard", sdcard_pretest};
+constexpr case_row kSimCardPre = {CASE_SIM_CARD, "> Test SIM Card", test_sim_pretest};
+constexpr case_row kWifiPre = {CASE_WIFI, "> Test WiFi", wifi_pretest};
+constexpr case_row kBluetoothPre = {CASE_BLUETOOTH, "> Test Bluetooth", bt_pretest};
+constexpr case_row kGpsPre = {CASE_GPS, "> Test GPS", gps_pretest};
 
 }  // namespace
 
@@ -124,9 +134,9 @@ const case_row proposed_table[PROPOSED_ROWS] = {
 };
 
 const case_row phone_info_table[PHONE_INFO_ROWS] = {
-    {0, "> Cali Info", test_cali_info},
-    {0, "> Version", test_version_show},
-    {0, "> Phone Info Test", test_phone_info_show},
+    {NO_CASE_ID, "> Cali Info", test_cali_info},
+    {NO_CASE_ID, "> Version", test_version_show},
+    {NO_CASE_ID, "> Phone Info Test", test_phone_info_show},
 };
 
 const case_row pretest_table[PRETEST_ROWS] = {

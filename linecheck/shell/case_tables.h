@@ -8,7 +8,16 @@
 
 #include <stddef.h>
 
-#include "display/menu.h"
+// One row of a menu or case table: a case id, its title and its handler.
+struct case_row {
+  int id;  // enum case_id, or NO_CASE_ID
+  const char* title;
+  int (*handler)(void);
+};
+
+// The id of the rows that run no case (the root menu, phone information):
+// they are offered without a support check.
+#define NO_CASE_ID 0
 
 #define AUTO_TEST_ROWS 33
 #define SINGLE_TEST_ROWS 33
@@ -30,7 +39,7 @@ unsigned case_row_case(const case_row* row);
 int collect_supported_rows(const case_row* table, int first, int last, const case_row** out,
                            int max);
 
-// Handler of case 20 ("test mtv"): nothing to test; returns 0.
+// Handler of CASE_MTV ("test mtv"): nothing to test; returns 0.
 int test_mtv_start(void);
 
 #endif

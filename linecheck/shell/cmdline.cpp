@@ -6,8 +6,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "base/log.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
 
 int cmdline_modem_value(const char* text, const char** value, size_t* length) {
   const char* found = strstr(text, "modem=");

@@ -7,8 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "base/log.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
 
 int modem_control_fd = -1;
 
@@ -30,14 +30,13 @@ int connect_control(const char* name, int max_connects, int* attempts) {
     struct ucred cred;
     socklen_t len = sizeof(cred);
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
-      LOGE("%s: peer of %s unknown.[%d][%s][%d]\n", "detect_modem_control", name, errno,
-           strerror(errno), 1);
+      log_failure(errno, 1, "%s: peer of %s unknown.", "detect_modem_control", name);
       close(fd);
       continue;
     }
     if (!modem_peer_allowed(cred.uid)) {
-      LOGE("%s: peer of %s has uid %d, not accepted.[%d][%s][%d]\n", "detect_modem_control", name,
-           (int)cred.uid, EPERM, strerror(EPERM), 2);
+      log_failure(EPERM, 2, "%s: peer of %s has uid %d, not accepted.", "detect_modem_control",
+                  name, (int)cred.uid);
       close(fd);
       continue;
     }

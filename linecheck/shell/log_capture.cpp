@@ -9,15 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/log.h"
 #include "platform/host/command.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
 
 namespace {
 
 int fail(const char* what, int place) {
   int err = errno;
-  LOGE("%s: %s failed.[%d][%s][%d]\n", "test_printlog_thread", what, err, strerror(err), place);
+  log_failure(err, place, "%s: %s failed.", "test_printlog_thread", what);
   return -1;
 }
 

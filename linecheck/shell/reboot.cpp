@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/log.h"
+#include "base/safe_file.h"
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
-#include "shell/safe_file.h"
 
 int phone_reboot(void) {
   LOGD("%s: ==== phone_reboot enter ====\n\n", __func__);
@@ -35,16 +35,14 @@ static void make_recovery_dir(void) {
   if (dev_path(real, sizeof(real), RECOVERY_DIR) < 0) return;
   if (mkdir(real, 0770) < 0) {
     if (errno != EEXIST) {
-      LOGE("%s: mkdir /cache/recovery/ failed.[%d][%s][%d]\n", __func__, errno, strerror(errno),
-           __LINE__);
+      log_failure(errno, __LINE__, "%s: mkdir /cache/recovery/ failed.", __func__);
     }
     return;
   }
   int fd = open(real, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     if (fchmod(fd, 0770) < 0) {
-      LOGE("%s: chmod /cache/recovery/ failed.[%d][%s][%d]\n", __func__, errno, strerror(errno),
-           __LINE__);
+      log_failure(errno, __LINE__, "%s: chmod /cache/recovery/ failed.", __func__);
     }
     close(fd);
   }
@@ -59,13 +57,11 @@ int phone_shutdown(void) {
   // the tail of an older, longer one.
   int ret = replace_file(RECOVERY_COMMAND_PATH, kCommand, sizeof(kCommand) - 1, 0600, 0);
   if (ret == REPLACE_OPEN_FAILED) {
-    LOGE("%s: open /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno, strerror(errno),
-         __LINE__);
+    log_failure(errno, __LINE__, "%s: open /cache/recovery/command failed", __func__);
     return -1;
   }
   if (ret < 0) {
-    LOGE("%s: write /cache/recovery/command failed[%d][%s][%d]\n", __func__, errno, strerror(errno),
-         __LINE__);
+    log_failure(errno, __LINE__, "%s: write /cache/recovery/command failed", __func__);
     return -1;
   }
   sync();

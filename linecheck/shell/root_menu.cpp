@@ -1,23 +1,24 @@
 // The root menu loop.
 #include "shell/root_menu.h"
 
+#include "base/log.h"
+#include "display/menu.h"
 #include "platform/host/clock.h"
-#include "shell/log.h"
 #include "shell/reboot.h"
 
 const case_row root_menu[ROOT_MENU_ROWS] = {
-    {0, "> Board Auto Test", PCBA_auto_all_test},
-    {0, "> Phone Auto Test", auto_all_test},
-    {0, "> Board Single Test Item", show_pcba_test_menu},
-    {0, "> Phone Single Test Item", show_phone_test_menu},
-    {0, "> Proposed Items", show_suggestion_test_menu},
-    {0, "> Phone Information", show_phone_info_menu},
-    {0, "> Board Test Report", show_pcba_test_result},
-    {0, "> Phone Test Report", show_phone_test_result},
-    {0, "> Proposed Test Report", show_suggestion_test_result},
-    {0, "< Reboot", phone_reboot},
-    {0, "< Power Off", show_phone_poweroff},
-    {0, "< Factory Reset", phone_shutdown},
+    {NO_CASE_ID, "> Board Auto Test", PCBA_auto_all_test},
+    {NO_CASE_ID, "> Phone Auto Test", auto_all_test},
+    {NO_CASE_ID, "> Board Single Test Item", show_pcba_test_menu},
+    {NO_CASE_ID, "> Phone Single Test Item", show_phone_test_menu},
+    {NO_CASE_ID, "> Proposed Items", show_suggestion_test_menu},
+    {NO_CASE_ID, "> Phone Information", show_phone_info_menu},
+    {NO_CASE_ID, "> Board Test Report", show_pcba_test_result},
+    {NO_CASE_ID, "> Phone Test Report", show_phone_test_result},
+    {NO_CASE_ID, "> Proposed Test Report", show_suggestion_test_result},
+    {NO_CASE_ID, "< Reboot", phone_reboot},
+    {NO_CASE_ID, "< Power Off", show_phone_poweroff},
+    {NO_CASE_ID, "< Factory Reset", phone_shutdown},
 };
 
 int root_menu_iteration(const case_row* rows, int count, root_menu_state* state) {

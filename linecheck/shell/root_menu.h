@@ -3,7 +3,7 @@
 #ifndef LINECHECK_SHELL_ROOT_MENU_H
 #define LINECHECK_SHELL_ROOT_MENU_H
 
-#include "display/menu.h"
+#include "shell/case_tables.h"
 
 #define ROOT_MENU_TITLE "* Velmora Factory Test "
 #define ROOT_MENU_ROWS 12

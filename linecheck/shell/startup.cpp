@@ -4,13 +4,14 @@
 #include <pthread.h>
 #include <string.h>
 
+#include "base/config.h"
+#include "base/log.h"
+#include "base/results.h"
+#include "display/input.h"
 #include "display/menu.h"
 #include "shell/cmdline.h"
-#include "shell/config.h"
 #include "shell/control_socket.h"
-#include "shell/log.h"
 #include "shell/log_capture.h"
-#include "shell/results.h"
 
 void linecheck_startup(void) {
   LOGD("%s: ==== factory test start ====\n", "main");
@@ -18,8 +19,7 @@ void linecheck_startup(void) {
   pthread_t thread;
   int err = pthread_create(&thread, nullptr, test_printlog_thread, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest test_printlog_thread start failed.[%d][%s][%d]\n", "main", err, strerror(err),
-         1);
+    log_failure(err, 1, "%s: mmitest test_printlog_thread start failed.", "main");
   }
 
   if (factrory_parse_cmdline()) detect_modem_control();
@@ -27,13 +27,13 @@ void linecheck_startup(void) {
   // Both threads detach themselves.
   err = pthread_create(&thread, nullptr, modem_init_func, nullptr);
   if (err != 0) {
-    LOGE("%s: mmitest create modem_init_func thread failed.[%d][%s][%d]\n", "main", err,
-         strerror(err), 2);
+    log_failure(err, 2, "%s: mmitest create modem_init_func thread failed.", "main");
   }
 
   // The input thread builds each touch screen's virtual keys from the
   // configuration on the first event, so the configuration comes first.
   parse_config();
+  input_set_menu_key(config_has_menu_key());
 
   LOGD("%s: mmitest start ui_init!!\n", "main");
   ui_init();

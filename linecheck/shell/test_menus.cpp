@@ -4,11 +4,11 @@
 
 #include <time.h>
 
+#include "base/log.h"
+#include "base/results.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "shell/case_tables.h"
-#include "shell/log.h"
-#include "shell/results.h"
 
 namespace {
 

@@ -16,8 +16,11 @@ static int default_sleep(const struct timespec* duration) {
   return 0;
 }
 
-static const struct clock_ops g_default_ops = {default_now, default_wall, default_sleep,
-                                               pthread_cond_timedwait};
+static int default_time_of_day(struct timeval* tv) { return gettimeofday(tv, NULL); }
+
+static const struct clock_ops g_default_ops = {default_now,         default_wall,
+                                               default_sleep,       pthread_cond_timedwait,
+                                               default_time_of_day, localtime_r};
 static std::atomic<const struct clock_ops*> g_ops{&g_default_ops};
 
 const struct clock_ops* clock_default_ops(void) { return &g_default_ops; }
@@ -27,6 +30,10 @@ void clock_set_ops(const struct clock_ops* ops) { g_ops.store(ops ? ops : &g_def
 int clock_now(struct timespec* ts) { return g_ops.load()->now(ts); }
 time_t clock_wall(void) { return g_ops.load()->wall(); }
 int clock_sleep(const struct timespec* duration) { return g_ops.load()->sleep(duration); }
+int clock_time_of_day(struct timeval* tv) { return g_ops.load()->time_of_day(tv); }
+struct tm* clock_local_time(time_t t, struct tm* out) {
+  return g_ops.load()->local_time(&t, out);
+}
 
 int clock_sleep_ms(int64_t ms) { return clock_sleep_us(ms * 1000); }
 

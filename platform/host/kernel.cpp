@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,7 +22,7 @@ static int libc_openat(int dirfd, const char* name, int flags, mode_t mode) {
 static int libc_ioctl(int fd, unsigned long request, void* arg) { return ioctl(fd, request, arg); }
 
 static const struct kernel_ops g_libc_ops = {
-    libc_open, libc_openat, close, read, write, libc_ioctl, mmap, munmap, poll,
+    libc_open, libc_openat, close, read, write, libc_ioctl, mmap, munmap, poll, mount,
 };
 
 static std::atomic<const struct kernel_ops*> g_ops{&g_libc_ops};
@@ -52,4 +53,11 @@ void* kdev_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t of
 int kdev_munmap(void* addr, size_t length) { return kernel_ops()->munmap(addr, length); }
 int kdev_poll(struct pollfd* fds, nfds_t nfds, int timeout) {
   return kernel_ops()->poll(fds, nfds, timeout);
+}
+int kdev_mount(const char* source, const char* target, const char* fstype, unsigned long flags,
+               const void* data) {
+  char resolved_source[PATH_MAX], resolved_target[PATH_MAX];
+  if (dev_path(resolved_source, sizeof(resolved_source), source) < 0) return -1;
+  if (dev_path(resolved_target, sizeof(resolved_target), target) < 0) return -1;
+  return kernel_ops()->mount(resolved_source, resolved_target, fstype, flags, data);
 }

@@ -28,6 +28,9 @@ struct kernel_ops {
   void* (*mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
   int (*munmap)(void* addr, size_t length);
   int (*poll)(struct pollfd* fds, nfds_t nfds, int timeout);
+  // Both paths already resolved.
+  int (*mount)(const char* source, const char* target, const char* fstype, unsigned long flags,
+               const void* data);
 };
 
 // The libc table.
@@ -50,3 +53,6 @@ int kdev_ioctl(int fd, unsigned long request, void* arg);
 void* kdev_mmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
 int kdev_munmap(void* addr, size_t length);
 int kdev_poll(struct pollfd* fds, nfds_t nfds, int timeout);
+// Resolves source and target through dev_path(); ENAMETOOLONG as kdev_open().
+int kdev_mount(const char* source, const char* target, const char* fstype, unsigned long flags,
+               const void* data);

@@ -245,6 +245,22 @@ int record_pclose(FILE* f) { return fclose(f) == 0 ? 0 : -1; }
 
 const command_runner g_runner = {record_system, record_spawn, record_popen, record_pclose};
 
+// Mounts are recorded in the log and in mounts.txt of the output folder,
+// never made on this machine.
+int record_mount(const char* source, const char* target, const char* fstype, unsigned long flags,
+                 const void*) {
+  std::string line = std::string("lc_host: not mounted: ") + source + " " + target + " " +
+                     (fstype ? fstype : "") + " " + std::to_string(flags);
+  log_line(line.c_str());
+  std::lock_guard<std::mutex> lock(g_log_mutex);
+  FILE* f = fopen((g_out + "/mounts.txt").c_str(), "ae");
+  if (f != nullptr) {
+    fprintf(f, "%s\n", line.c_str() + strlen("lc_host: not mounted: "));
+    fclose(f);
+  }
+  return 0;
+}
+
 // ---- modem control service ----
 
 void serve_modem_control() {
@@ -354,6 +370,7 @@ int phone_setup(const phone_options& options, std::string* error) {
 
   g_ops = *kernel_libc_ops();
   g_ops.ioctl = phone_ioctl;
+  g_ops.mount = record_mount;
   kernel_set_ops(&g_ops);
   cmd_set_runner(&g_runner);
   dev_set_root(g_root.c_str());

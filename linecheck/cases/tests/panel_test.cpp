@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/config.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/panel_nodes.h"
+#include "cases/tests/ui_script.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
 #include "platform/host/testing/fixture.h"
-#include "shell/config.h"
-#include "shell/results.h"
-#include "shell/tests/ui_script.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "platform/host/testing/fake_commands.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/config.h"
-#include "shell/results.h"
-#include "shell/tests/ui_script.h"
+#include "base/config.h"
+#include "base/results.h"
+#include "cases/tests/ui_script.h"
 
 // Runs a hook at every sleep of the given length, before the sleep itself,
 // on top of the clock in use (the operator script's fake clock).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/config.h"
 #include "display/input.h"
 #include "display/surface.h"
 #include "platform/host/clock.h"
@@ -11,7 +12,6 @@
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/config.h"
 
 class DeviceTest : public ::testing::Test {
  protected:

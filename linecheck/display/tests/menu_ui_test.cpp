@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "display/graphics.h"
 #include "display/input.h"
 #include "display/input_internal.h"

@@ -64,7 +64,7 @@ class VkeysTest : public DeviceTest {
     ev(fd, EV_SYN, SYN_REPORT, 0);
   }
 
-  void enable_board_keys() { ASSERT_EQ(parse_key_entries("key\tMenu\t139"), 0); }
+  void enable_board_keys() { input_set_menu_key(1); }
 
   std::vector<std::shared_ptr<FakeEvdev>> devices;
 };

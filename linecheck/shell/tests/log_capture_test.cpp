@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/file_mode.h"
 #include "platform/host/testing/fake_commands.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/tests/file_mode.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <string>
 
+#include "base/tests/file_mode.h"
 #include "platform/host/standins.h"
 #include "platform/host/testing/fake_clock.h"
 #include "platform/host/testing/fixture.h"
-#include "shell/tests/file_mode.h"
 
 namespace {
 

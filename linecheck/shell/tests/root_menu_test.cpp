@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cases/tests/ui_script.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/tests/ui_script.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/case_tables.h"
-#include "shell/config.h"
-#include "shell/results.h"
+#include "base/config.h"
+#include "base/results.h"
+#include "cases/tests/ui_script.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/tests/ui_script.h"
+#include "shell/case_tables.h"
 
 namespace {
 
@@ -150,6 +150,34 @@ TEST_F(TestMenus, EmptyMenuRunsNothing) {
   op.press(KEY_POWER);
   EXPECT_EQ(0, show_pcba_test_menu());
   EXPECT_EQ(0, log.count("mmitest result="));
+}
+
+// The ids as the result files and PCBA.conf number them.
+TEST(CaseTables, RowsNameTheirCasesInOrder) {
+  struct Table {
+    const char* name;
+    const case_row* rows;
+    std::vector<unsigned> ids;
+  } tables[] = {
+      {"auto", auto_test_table, {0,  1,  2,  5,  44, 3,  6,  49, 7,  50, 9,  10, 12, 16, 20, 14, 15,
+                                 13, 18, 52, 51, 54, 35, 34, 31, 32, 41, 36, 21, 22, 23, 26, 25}},
+      {"single", single_test_table, {0,  1,  2,  4,  44, 3,  6,  49, 7,  50, 9,
+                                     10, 12, 16, 20, 14, 45, 15, 24, 13, 18, 35,
+                                     34, 31, 32, 36, 41, 21, 22, 23, 26, 25, 46}},
+      {"proposed", proposed_table, {26, 25, 51, 52, 53, 54, 54}},
+      {"phone info", phone_info_table, {0, 0, 0}},
+      {"pretest", pretest_table, {14, 15, 22, 21, 23}},
+  };
+  for (const Table& t : tables) {
+    std::vector<unsigned> got;
+    for (size_t i = 0; i < t.ids.size(); i++) got.push_back(case_row_case(&t.rows[i]));
+    EXPECT_EQ(t.ids, got) << t.name;
+  }
+  EXPECT_EQ(AUTO_TEST_ROWS, (int)tables[0].ids.size());
+  EXPECT_EQ(SINGLE_TEST_ROWS, (int)tables[1].ids.size());
+  EXPECT_EQ(PROPOSED_ROWS, (int)tables[2].ids.size());
+  EXPECT_EQ(PHONE_INFO_ROWS, (int)tables[3].ids.size());
+  EXPECT_EQ(PRETEST_ROWS, (int)tables[4].ids.size());
 }
 
 TEST(CaseTables, BoardRowsNeverOfferTheLcdTest) {

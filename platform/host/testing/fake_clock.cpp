@@ -17,7 +17,12 @@ static int table_sleep(const struct timespec* d) { return g_clock.load()->do_sle
 static int table_timedwait(pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* dl) {
   return g_clock.load()->do_timedwait(c, m, dl);
 }
-static const struct clock_ops g_fake_ops = {table_now, table_wall, table_sleep, table_timedwait};
+static int table_time_of_day(struct timeval* tv) { return g_clock.load()->do_time_of_day(tv); }
+static struct tm* table_local_time(const time_t* t, struct tm* out) {
+  return g_clock.load()->do_local_time(t, out);
+}
+static const struct clock_ops g_fake_ops = {table_now,       table_wall,        table_sleep,
+                                            table_timedwait, table_time_of_day, table_local_time};
 
 FakeClock::FakeClock()
     : previous_(g_clock.load()),
@@ -48,6 +53,38 @@ void FakeClock::advance_ms(int64_t ms) {
   timespec_add_ms(&now_, ms);
 }
 
+static int64_t to_us(const struct timespec& ts) {
+  return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
+int64_t FakeClock::wall_us() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return (int64_t)wall_base_ * 1000000 + to_us(now_);
+}
+
+void FakeClock::set_read_step_us(int64_t us) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  read_step_us_ = us;
+}
+
+void FakeClock::script_wall_us(const std::vector<int64_t>& offsets) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int64_t base = (int64_t)wall_base_ * 1000000 + to_us(now_);
+  for (int64_t off : offsets) script_us_.push_back(base + off);
+}
+
+void FakeClock::wall_read_locked() {
+  int64_t step = read_step_us_;
+  if (!script_us_.empty()) {
+    step = script_us_.front() - ((int64_t)wall_base_ * 1000000 + to_us(now_));
+    script_us_.pop_front();
+    if (step < 0) step = 0;
+  }
+  int64_t ns = (int64_t)now_.tv_nsec + step % 1000000 * 1000;
+  now_.tv_sec += (time_t)(step / 1000000 + ns / 1000000000);
+  now_.tv_nsec = (long)(ns % 1000000000);
+}
+
 int64_t FakeClock::slept_ms() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return slept_ms_;
@@ -73,7 +110,23 @@ int FakeClock::do_now(struct timespec* ts) {
   return 0;
 }
 
-time_t FakeClock::do_wall() { return wall(); }
+time_t FakeClock::do_wall() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  wall_read_locked();
+  return wall_base_ + now_.tv_sec;
+}
+
+int FakeClock::do_time_of_day(struct timeval* tv) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  wall_read_locked();
+  tv->tv_sec = wall_base_ + now_.tv_sec;
+  tv->tv_usec = now_.tv_nsec / 1000;
+  return 0;
+}
+
+struct tm* FakeClock::do_local_time(const time_t* t, struct tm* out) {
+  return gmtime_r(t, out);
+}
 
 int FakeClock::do_sleep(const struct timespec* d) {
   int64_t ms = (int64_t)d->tv_sec * 1000 + d->tv_nsec / 1000000;

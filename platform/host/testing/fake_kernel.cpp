@@ -26,6 +26,10 @@ static int table_ioctl(int fd, unsigned long r, void* a) {
   return g_kernel.load()->do_ioctl(fd, r, a);
 }
 
+static int table_mount(const char* s, const char* t, const char* fs, unsigned long f, const void*) {
+  return g_kernel.load()->do_mount(s, t, fs, f);
+}
+
 static struct kernel_ops make_table() {
   struct kernel_ops ops = *kernel_libc_ops();
   ops.open = table_open;
@@ -33,6 +37,7 @@ static struct kernel_ops make_table() {
   ops.close = table_close;
   ops.read = table_read;
   ops.ioctl = table_ioctl;
+  ops.mount = table_mount;
   return ops;
 }
 static const struct kernel_ops g_fake_ops = make_table();
@@ -171,6 +176,28 @@ ssize_t FakeKernel::do_read(int fd, void* buf, size_t count) {
 int FakeKernel::do_ioctl(int fd, unsigned long request, void* arg) {
   std::shared_ptr<FakeNode> node = node_of(fd);
   return node ? node->ioctl(fd, request, arg) : ::ioctl(fd, request, arg);
+}
+
+std::vector<std::string> FakeKernel::mounts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return mounts_;
+}
+
+void FakeKernel::fail_mounts(int err) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  mount_error_ = err;
+}
+
+int FakeKernel::do_mount(const char* source, const char* target, const char* fstype,
+                         unsigned long flags) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  mounts_.push_back(device_path_of(source) + " " + device_path_of(target) + " " +
+                    (fstype ? fstype : "") + " " + std::to_string(flags));
+  if (mount_error_ != 0) {
+    errno = mount_error_;
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace hosttest

@@ -54,12 +54,18 @@ class FakeKernel {
   // Descriptors opened through nodes and not closed yet.
   int open_node_count() const;
 
+  // Mounts are recorded, never made: each as "source target fstype flags"
+  // with device paths. They succeed unless fail_mounts() set an error.
+  std::vector<std::string> mounts() const;
+  void fail_mounts(int err);
+
   // Table entries.
   int do_open(const char* path, int flags, mode_t mode);
   int do_openat(int dirfd, const char* name, int flags, mode_t mode);
   int do_close(int fd);
   ssize_t do_read(int fd, void* buf, size_t count);
   int do_ioctl(int fd, unsigned long request, void* arg);
+  int do_mount(const char* source, const char* target, const char* fstype, unsigned long flags);
 
  private:
   std::shared_ptr<FakeNode> node_of(int fd) const;
@@ -74,6 +80,8 @@ class FakeKernel {
   std::map<int, std::shared_ptr<FakeNode>> fds_;
   std::vector<std::string> opened_;
   std::vector<int> closed_;
+  std::vector<std::string> mounts_;
+  int mount_error_ = 0;
 };
 
 }  // namespace hosttest

@@ -140,4 +140,38 @@ TEST(Clock, TheFakeClockMovesOnlyWhenCodeSleepsOrTimesOut) {
   pthread_cond_destroy(&c);
 }
 
+TEST(Clock, TheFakeWallClockKeepsMicrosecondsAndCanMoveOnEachRead) {
+  hosttest::FakeClock fake;
+  fake.script_wall_us({250});
+  struct timeval tv;
+  ASSERT_EQ(clock_time_of_day(&tv), 0);
+  EXPECT_EQ((int64_t)tv.tv_sec, (int64_t)clock_wall());
+  EXPECT_EQ(tv.tv_usec, 250);  // the fake clock starts on a whole second
+  EXPECT_EQ((int64_t)tv.tv_sec * 1000000 + tv.tv_usec, fake.wall_us());
+
+  // The local time of the fake clock is UTC.
+  struct tm tm;
+  time_t t = 1767225600 + 13 * 3600 + 5 * 60 + 9;  // 2026-01-01 13:05:09
+  ASSERT_NE(clock_local_time(t, &tm), nullptr);
+  EXPECT_EQ(tm.tm_year, 126);
+  EXPECT_EQ(tm.tm_hour, 13);
+  EXPECT_EQ(tm.tm_sec, 9);
+
+  // A script first, one reading a read, never backwards; then the step.
+  int64_t start = fake.wall_us();
+  fake.set_read_step_us(100);
+  fake.script_wall_us({1500000, 1000000, 2999999});
+  clock_time_of_day(&tv);
+  EXPECT_EQ(fake.wall_us() - start, 1500000);
+  EXPECT_EQ(clock_wall(), (start + 1500000) / 1000000);
+  clock_time_of_day(&tv);
+  EXPECT_EQ((int64_t)tv.tv_sec * 1000000 + tv.tv_usec - start, 2999999);
+  clock_time_of_day(&tv);
+  EXPECT_EQ((int64_t)tv.tv_sec * 1000000 + tv.tv_usec - start, 3000099);
+  // Monotonic time moved with it.
+  struct timespec now;
+  clock_now(&now);
+  EXPECT_EQ(now.tv_nsec / 1000, (start + 3000099) % 1000000);
+}
+
 }  // namespace

@@ -7,8 +7,8 @@
 //
 // Thread rules: loading and saving take the result lock; set_case_result()
 // writes single bytes without it from the thread that runs the test.
-#ifndef LINECHECK_SHELL_RESULTS_H
-#define LINECHECK_SHELL_RESULTS_H
+#ifndef LINECHECK_BASE_RESULTS_H
+#define LINECHECK_BASE_RESULTS_H
 
 #include <stdint.h>
 
@@ -59,7 +59,7 @@ int read_bin(void);
 int write_bin(const char* path);
 
 // Stores result 1 (pass) or 2 (fail) for case `id` in the array of the
-// active mode; OTG (25) and Tel (26) also go to the board array. Other
+// active mode; OTG and Tel (CASE_OTG, CASE_TEL) also go to the board array. Other
 // results and ids of 64 and above are ignored. Nothing is saved here.
 void set_case_result(unsigned id, int result);
 

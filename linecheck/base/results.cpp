@@ -1,5 +1,5 @@
 // Result arrays and result files; see results.h for the layout.
-#include "shell/results.h"
+#include "base/results.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,10 +8,11 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "base/case_ids.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/safe_file.h"
 #include "platform/host/devpath.h"
-#include "shell/config.h"
-#include "shell/log.h"
-#include "shell/safe_file.h"
 
 uint8_t pcba_phone = MODE_PHONE;
 result_record pcba_results[RESULT_RECORDS];
@@ -58,22 +59,19 @@ int test_result_mkdir(void) {
   fresh[0].supported = 0;  // the LCD test is never a board test
   int made = replace_file(PCBA_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1);
   if (made == REPLACE_OPEN_FAILED) {
-    LOGE("%s: mmitest,create %s failed.[%d][%s][%d]\n", __func__, PCBA_RESULT_PATH, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest,create %s failed.", __func__, PCBA_RESULT_PATH);
   } else if (made < 0) {
-    LOGE("%s: mmitest %s write_len = %d.[%d][%s][%d]\n", __func__, PCBA_RESULT_PATH, -1, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest %s write_len = %d.", __func__, PCBA_RESULT_PATH, -1);
   }
   if (made < 0) ret = -1;
 
   fill_fresh(fresh, 0);
   made = replace_file(PHONE_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1);
   if (made == REPLACE_OPEN_FAILED) {
-    LOGE("%s: mmitest create %s failed.[%d][%s][%d]\n", __func__, PHONE_RESULT_PATH, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest create %s failed.", __func__, PHONE_RESULT_PATH);
   } else if (made < 0) {
-    LOGE("%s: mmitest write %s failed! write_len = %d.[%d][%s][%d]\n", __func__, PHONE_RESULT_PATH,
-         -1, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest write %s failed! write_len = %d.", __func__,
+                PHONE_RESULT_PATH, -1);
   }
   if (made < 0) ret = -1;
   return ret;
@@ -86,10 +84,10 @@ struct load_logs {
   const char* open_fmt;
   const char* read_fmt;
 };
-static const load_logs kPhoneLoadLogs = {"%s: mmitest open %s failed[%d][%s][%d]\n",
-                                         "%s: read %s failed,len = %d[%d][%s][%d]\n"};
-static const load_logs kPcbaLoadLogs = {"%s: mmitest open %s failed.[%d][%s][%d]\n",
-                                        "%s: read %s failed, len = %d[%d][%s][%d]\n"};
+static const load_logs kPhoneLoadLogs = {"%s: mmitest open %s failed",
+                                         "%s: read %s failed,len = %d"};
+static const load_logs kPcbaLoadLogs = {"%s: mmitest open %s failed.",
+                                        "%s: read %s failed, len = %d"};
 
 static const load_logs& logs_of(const char* path) {
   return strcmp(path, PCBA_RESULT_PATH) == 0 ? kPcbaLoadLogs : kPhoneLoadLogs;
@@ -103,7 +101,7 @@ static int load_file(const char* path, result_record* out) {
   int fd =
       dev_path(real, sizeof(real), path) == 0 ? open(real, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
   if (fd < 0) {
-    LOGE(logs.open_fmt, __func__, path, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, logs.open_fmt, __func__, path);
     return -1;
   }
   uint8_t buf[RESULT_FILE_SIZE];
@@ -112,7 +110,7 @@ static int load_file(const char* path, result_record* out) {
     ssize_t n = read(fd, buf + got, sizeof(buf) - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      LOGE(logs.read_fmt, __func__, path, (int)n, errno, strerror(errno), __LINE__);
+      log_failure(errno, __LINE__, logs.read_fmt, __func__, path, (int)n);
       close(fd);
       return -1;
     }
@@ -187,31 +185,27 @@ int write_bin(const char* path) {
     records = phone_results;
     loaded = &phone_loaded;
   } else {
-    LOGE("%s: %s is not a result file[%d][%s][%d]\n", __func__, path, EINVAL, strerror(EINVAL),
-         __LINE__);
+    log_failure(EINVAL, __LINE__, "%s: %s is not a result file", __func__, path);
     return -1;
   }
 
   char real[PATH_MAX];
   if (dev_path(real, sizeof(real), path) < 0 || access(real, F_OK) < 0) {
-    LOGE("%s: mmitest open %s failed.[%d][%s][%d]\n", __func__, path, errno, strerror(errno),
-         __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest open %s failed.", __func__, path);
     return -1;
   }
 
   pthread_mutex_lock(&result_lock);
   if (!*loaded && reload_locked(path, records, loaded) < 0) {
     // Writing now would replace the stored results with an empty array.
-    LOGE("%s: %s was never loaded, not saving[%d][%s][%d]\n", __func__, path, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: %s was never loaded, not saving", __func__, path);
     pthread_mutex_unlock(&result_lock);
     return -1;
   }
   result_record* verdict = &records[VERDICT_RECORD];
   verdict->result = result_verdict(records, verdict->result);
   if (replace_file(path, records, RESULT_FILE_SIZE, kResultFileMode, 0) < 0) {
-    LOGE("%s: write %s failed,len = %d[%d][%s][%d]\n", __func__, path, -1, errno, strerror(errno),
-         __LINE__);
+    log_failure(errno, __LINE__, "%s: write %s failed,len = %d", __func__, path, -1);
     pthread_mutex_unlock(&result_lock);
     return -1;
   }
@@ -226,5 +220,5 @@ void set_case_result(unsigned id, int result) {
   if (id >= RESULT_RECORDS || (result != RESULT_PASS && result != RESULT_FAIL)) return;
   result_record* records = pcba_phone == MODE_PCBA ? pcba_results : phone_results;
   records[id].result = (uint8_t)result;
-  if (id == 25 || id == 26) pcba_results[id].result = (uint8_t)result;
+  if (id == CASE_OTG || id == CASE_TEL) pcba_results[id].result = (uint8_t)result;
 }

@@ -3,8 +3,8 @@
 //
 // parse_config() reads PCBA.conf once at start-up, before the input thread
 // builds its virtual-key tables; afterwards the tables below are only read.
-#ifndef LINECHECK_SHELL_CONFIG_H
-#define LINECHECK_SHELL_CONFIG_H
+#ifndef LINECHECK_BASE_CONFIG_H
+#define LINECHECK_BASE_CONFIG_H
 
 #include <stdint.h>
 

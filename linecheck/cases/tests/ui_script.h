@@ -6,8 +6,8 @@
 // queued and the wait returns. Nothing depends on thread timing, and keys
 // queued before a screen empties the queue are not lost. Time is a fake
 // clock: sleeps and waits that run out take no real time.
-#ifndef LINECHECK_SHELL_TESTS_UI_SCRIPT_H
-#define LINECHECK_SHELL_TESTS_UI_SCRIPT_H
+#ifndef LINECHECK_CASES_TESTS_UI_SCRIPT_H
+#define LINECHECK_CASES_TESTS_UI_SCRIPT_H
 
 #include <pthread.h>
 #include <string.h>
@@ -95,7 +95,7 @@ class OperatorScript {
  public:
   OperatorScript() {
     self() = this;
-    ops_ = {now, wall, sleep, timedwait};
+    ops_ = {now, wall, sleep, timedwait, time_of_day, local_time};
     clock_set_ops(&ops_);
   }
   ~OperatorScript() {
@@ -133,6 +133,10 @@ class OperatorScript {
   static int now(struct timespec* ts) { return self()->clock_.do_now(ts); }
   static time_t wall(void) { return self()->clock_.do_wall(); }
   static int sleep(const struct timespec* d) { return self()->clock_.do_sleep(d); }
+  static int time_of_day(struct timeval* tv) { return self()->clock_.do_time_of_day(tv); }
+  static struct tm* local_time(const time_t* t, struct tm* out) {
+    return self()->clock_.do_local_time(t, out);
+  }
   static int timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* dl) {
     OperatorScript* s = self();
     step next{-1, nullptr};

@@ -1,4 +1,4 @@
-#include "shell/results.h"
+#include "base/results.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,10 +9,11 @@
 
 #include <string>
 
-#include "shell/config.h"
+#include "base/case_ids.h"
+#include "base/config.h"
+#include "base/tests/file_mode.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
-#include "shell/tests/file_mode.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(Results, MissingDirectoryLeavesArraysEmptyAndSavesNothing) {
   hosttest::FixtureRoot bare;
   EXPECT_EQ(-1, test_result_mkdir());
   EXPECT_EQ(-1, read_bin());
-  set_case_result(3, RESULT_PASS);
+  set_case_result(CASE_KEY, RESULT_PASS);
   EXPECT_EQ(-1, write_bin(PHONE_RESULT_PATH));
   EXPECT_FALSE(bare.exists("/productinfo"));
 }
@@ -120,7 +121,7 @@ TEST_F(Results, EachFileLoadsOnItsOwn) {
   EXPECT_EQ(2, pcba_results[3].result);
 
   pcba_phone = MODE_PCBA;
-  set_case_result(44, RESULT_PASS);
+  set_case_result(CASE_LED, RESULT_PASS);
   EXPECT_EQ(0, write_bin(PCBA_RESULT_PATH));
   std::string saved = root.read(PCBA_RESULT_PATH);
   EXPECT_EQ(2, saved[4 * 3 + 3]);
@@ -134,7 +135,7 @@ TEST_F(Results, UnloadedArrayIsReloadedBeforeItIsSaved) {
   root.write(PCBA_RESULT_PATH, std::string(256, '\0'));
   EXPECT_EQ(-1, read_bin());  // whole-phone file not there yet
 
-  set_case_result(3, RESULT_FAIL);
+  set_case_result(CASE_KEY, RESULT_FAIL);
   EXPECT_EQ(-1, write_bin(PHONE_RESULT_PATH));
   EXPECT_FALSE(root.exists(PHONE_RESULT_PATH));
 
@@ -165,8 +166,8 @@ TEST_F(Results, SaveWritesTheArrayWithItsVerdict) {
   ASSERT_EQ(0, read_bin());
 
   pcba_phone = MODE_PCBA;
-  set_case_result(3, RESULT_PASS);
-  set_case_result(24, RESULT_FAIL);
+  set_case_result(CASE_KEY, RESULT_PASS);
+  set_case_result(CASE_RTC, RESULT_FAIL);
   EXPECT_EQ(0, write_bin(PCBA_RESULT_PATH));
 
   flags[0] = 0;
@@ -182,7 +183,7 @@ TEST_F(Results, ShortWriteFailsAndKeepsTheOldFile) {
   ASSERT_EQ(0, test_result_mkdir());
   ASSERT_EQ(0, read_bin());
   std::string before = root.read(PHONE_RESULT_PATH);
-  set_case_result(3, RESULT_PASS);
+  set_case_result(CASE_KEY, RESULT_PASS);
 
   int ret = 0;
   with_file_size_limit(100, [&] { ret = write_bin(PHONE_RESULT_PATH); });

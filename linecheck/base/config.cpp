@@ -1,6 +1,6 @@
 // PCBA.conf: the per-model list of supported cases, sensor input devices and
 // hardware keys. Lines are TAB-separated; see config.h for the grammar.
-#include "shell/config.h"
+#include "base/config.h"
 
 #include <ctype.h>
 #include <limits.h>
@@ -9,8 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/log.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
 
 case_config g_case_config;
 key_entry key_info[KEY_TABLE_MAX];
@@ -179,8 +179,7 @@ int parse_config(void) {
   char real[PATH_MAX];
   FILE* f = dev_path(real, sizeof(real), path) == 0 ? fopen(real, "re") : NULL;
   if (f == NULL) {
-    LOGE("%s: mmitest open %s failed! %d IN[%d][%s][%d]\n", __func__, path, -1, errno,
-         strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: mmitest open %s failed! %d IN", __func__, path, -1);
     return -1;
   }
 

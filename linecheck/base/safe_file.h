@@ -1,8 +1,8 @@
 // Whole-file replacement for files that must survive a crash or power loss
 // (result files, the recovery command): the new content goes to a temporary
 // file beside the target, is flushed, and is renamed over the target.
-#ifndef LINECHECK_SHELL_SAFE_FILE_H
-#define LINECHECK_SHELL_SAFE_FILE_H
+#ifndef LINECHECK_BASE_SAFE_FILE_H
+#define LINECHECK_BASE_SAFE_FILE_H
 
 #include <stddef.h>
 #include <sys/types.h>

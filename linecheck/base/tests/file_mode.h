@@ -1,7 +1,7 @@
 // File helpers for tests: the permission bits of a file in a fixture root,
 // and a file-size limit that makes writes fall short.
-#ifndef LINECHECK_SHELL_TESTS_FILE_MODE_H
-#define LINECHECK_SHELL_TESTS_FILE_MODE_H
+#ifndef LINECHECK_BASE_TESTS_FILE_MODE_H
+#define LINECHECK_BASE_TESTS_FILE_MODE_H
 
 #include <signal.h>
 #include <sys/resource.h>

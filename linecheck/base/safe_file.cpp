@@ -1,5 +1,5 @@
 // Crash-safe whole-file writes; see safe_file.h.
-#include "shell/safe_file.h"
+#include "base/safe_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/log.h"
 #include "platform/host/devpath.h"
-#include "shell/log.h"
 
 static int write_all(int fd, const void* data, size_t len) {
   const char* p = (const char*)data;
@@ -45,7 +45,7 @@ int replace_file(const char* path, const void* data, size_t len, mode_t mode, in
   if (dev_path(real, sizeof(real), path) < 0 ||
       snprintf(tmp, sizeof(tmp), "%s.tmp", real) >= (int)sizeof(tmp)) {
     errno = ENAMETOOLONG;
-    LOGE("%s: %s path too long[%d][%s][%d]\n", __func__, path, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: %s path too long", __func__, path);
     return REPLACE_OPEN_FAILED;
   }
   struct stat st;
@@ -58,16 +58,16 @@ int replace_file(const char* path, const void* data, size_t len, mode_t mode, in
     fd = open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   }
   if (fd < 0) {
-    LOGE("%s: create %s failed[%d][%s][%d]\n", __func__, tmp, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: create %s failed", __func__, tmp);
     return REPLACE_OPEN_FAILED;
   }
   // The umask may have narrowed the mode; readers rely on the exact one.
   if (fchmod(fd, mode) < 0) {
-    LOGE("%s: chmod %s failed[%d][%s][%d]\n", __func__, tmp, errno, strerror(errno), __LINE__);
+    log_failure(errno, __LINE__, "%s: chmod %s failed", __func__, tmp);
   }
   if (write_all(fd, data, len) < 0 || fsync(fd) < 0) {
     int err = errno;
-    LOGE("%s: write %s failed[%d][%s][%d]\n", __func__, tmp, err, strerror(err), __LINE__);
+    log_failure(err, __LINE__, "%s: write %s failed", __func__, tmp);
     close(fd);
     unlink(tmp);
     errno = err;
@@ -75,7 +75,7 @@ int replace_file(const char* path, const void* data, size_t len, mode_t mode, in
   }
   if (close(fd) < 0) {
     int err = errno;
-    LOGE("%s: close %s failed[%d][%s][%d]\n", __func__, tmp, err, strerror(err), __LINE__);
+    log_failure(err, __LINE__, "%s: close %s failed", __func__, tmp);
     unlink(tmp);
     errno = err;
     return REPLACE_WRITE_FAILED;
@@ -86,14 +86,14 @@ int replace_file(const char* path, const void* data, size_t len, mode_t mode, in
       int err = errno;
       unlink(tmp);
       if (err == EEXIST) return 1;
-      LOGE("%s: link %s failed[%d][%s][%d]\n", __func__, real, err, strerror(err), __LINE__);
+      log_failure(err, __LINE__, "%s: link %s failed", __func__, real);
       errno = err;
       return REPLACE_WRITE_FAILED;
     }
     unlink(tmp);
   } else if (rename(tmp, real) < 0) {
     int err = errno;
-    LOGE("%s: rename %s failed[%d][%s][%d]\n", __func__, real, err, strerror(err), __LINE__);
+    log_failure(err, __LINE__, "%s: rename %s failed", __func__, real);
     unlink(tmp);
     errno = err;
     return REPLACE_WRITE_FAILED;

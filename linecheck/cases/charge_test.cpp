@@ -1,0 +1,368 @@
+// Charge test (case 16): a worker reads the power supply nodes, shows the
+// voltages and judges the charging current, from the battery's current node
+// or, with an external charger chip, from the fuel gauge while charging is
+// switched off and on. EMMC test (case 45): the internal flash and its size.
+#include "cases/charge_test.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
+#include "cases/case_handlers.h"
+#include "cases/node_text.h"
+#include "display/graphics.h"
+#include "display/input.h"
+#include "display/menu.h"
+#include "platform/host/clock.h"
+#include "platform/host/kernel.h"
+
+namespace {
+
+const int kNodeBytes = 16;      // most power supply nodes
+const int kLongNodeBytes = 32;  // current text and health
+const int kReadings = 50;       // current readings per judgement
+const int kMiddleFirst = 10;    // the 30 middle readings: 11th to 40th
+const int kMiddleCount = 30;
+const int kPassCurrentMa = 200;
+const int kGaugePassMa = -40;
+const int kGaugeDiffMa = 300;
+const float kFullVolts = 4.15f;
+
+enum { STYLE_WHITE = 0, STYLE_RED = 2, STYLE_GREEN = 4 };
+
+// Written by the handler, read by the worker.
+std::atomic<bool> charge_running{false};
+
+// Reads a decimal node; 0 when it cannot be read. `bytes` is the node's size.
+int read_number(const char* path, int bytes, int* value) {
+  char buf[kLongNodeBytes + 1];
+  int n = node_read_text(path, buf, (size_t)bytes + 1);
+  if (n <= 0) {
+    *value = 0;
+    return -1;
+  }
+  *value = atoi(buf);
+  return 0;
+}
+
+float read_volts(const char* fn, const char* path) {
+  int mv = 0;
+  if (read_number(path, kNodeBytes, &mv) < 0) return 0;
+  float volts = (float)mv / 1000;
+  LOGD("%s: %s voltage=%d, vol=%f\n", fn, path, mv, volts);
+  return volts;
+}
+
+int read_online(const char* fn, const char* path, const char* what) {
+  int online = 0;
+  if (read_number(path, kNodeBytes, &online) < 0) return 0;
+  LOGD("%s: %s %s=%d\n", fn, path, what, online);
+  return online;
+}
+
+// The fuel gauge's current (negative while discharging), 0 when unreadable.
+int fgu_current(void) {
+  int ma = 0;
+  if (read_number(CHARGE_FGU_CURRENT, kNodeBytes, &ma) < 0) return 0;
+  LOGD("%s: mmitest %s batcur=%d\n", "battery_current", CHARGE_FGU_CURRENT, ma);
+  return ma;
+}
+
+void write_stop_charge(const char* fn, const char* value) {
+  int fd = kdev_open(CHARGE_STOP, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    log_failure(errno, __LINE__, "%s: mmitest open %s failed!", fn, CHARGE_STOP);
+    return;
+  }
+  // The digit and its terminating zero, as the driver expects.
+  if (kdev_write(fd, value, 2) != 2) {
+    log_failure(errno, __LINE__, "%s: mmitest write %s failed!", fn, CHARGE_STOP);
+  }
+  kdev_close(fd);
+}
+
+bool charger_online(void) { return charge_get_usbin() == 1 || charge_get_acin() == 1; }
+
+// Waits for a charger, or a battery that reports good health, before the
+// readings start (logged as battery_online).
+void wait_for_charger(void) {
+  const char* fn = "battery_online";
+  for (;;) {
+    char health[kLongNodeBytes + 1];
+    int n = node_read_text(CHARGE_HEALTH, health, sizeof(health));
+    if (n == NODE_OPEN_FAILED) {
+      LOGD("%s: mmitest open %s failed!\n", fn, CHARGE_HEALTH);
+    } else if (n == NODE_READ_FAILED) {
+      log_failure(errno, __LINE__, "%s: mmitest read %s failed!", fn, CHARGE_HEALTH);
+    } else {
+      LOGD("%s: mmitest read %s success online = %s\n", fn, CHARGE_HEALTH, health);
+    }
+    if (strncmp(health, "Good", 4) == 0 || !charge_running) return;
+    if (charger_online()) {
+      enable_charge();
+      pass_locked = 0;
+      ui_draw_buttons("PASS", nullptr, "FAIL");
+      return;
+    }
+    ui_set_style_colour(STYLE_RED);
+    ui_draw_text_line(2, 0, "Not in Charging!");
+    gr_flip();
+    clock_sleep_ms(100);
+    ui_clear_rows(2, 1);
+    pass_locked = 1;
+    ui_draw_buttons(nullptr, nullptr, "FAIL");
+  }
+}
+
+// Ends the test with a verdict key; charging is left off.
+void verdict(bool pass, int row) {
+  ui_set_style_colour(pass ? STYLE_GREEN : STYLE_RED);
+  ui_draw_text_line(row, 0, pass ? "Test Pass!" : "Test Fail!");
+  gr_flip();
+  clock_sleep_ms(1000);
+  ui_push_result_key(pass ? RESULT_KEY_PASS : RESULT_KEY_FAIL);
+  disable_charge();
+}
+
+// External charger chip: judge the fuel gauge's current, then, when it is
+// low, how it changes with charging switched off and on again.
+void judge_gauge(int row) {
+  clock_sleep_ms(2000);
+  int i1 = fgu_current();
+  char text[64];
+  ui_set_style_colour(STYLE_GREEN);
+  snprintf(text, sizeof(text), "%s%d %s", "Battery Charging Current:", i1, "mA");
+  const int current_row = row;
+  row = ui_draw_text_line(row, 0, text);
+  if (i1 >= kGaugePassMa) {
+    verdict(true, row);
+    return;
+  }
+  gr_flip();
+  disable_charge();
+  clock_sleep_ms(2000);
+  int i2 = fgu_current();
+  ui_clear_rows(current_row, 1);
+  snprintf(text, sizeof(text), "%s%d %s", "Battery Charging Current:", i2, "mA");
+  ui_draw_text_line(current_row, 0, text);
+  gr_flip();
+  enable_charge();
+  clock_sleep_ms(2000);
+  int i3 = fgu_current();
+  ui_clear_rows(current_row, 1);
+  snprintf(text, sizeof(text), "%s%d %s", "Battery Charging Current:", i3, "mA");
+  ui_draw_text_line(current_row, 0, text);
+  gr_flip();
+  disable_charge();
+  LOGD("%s: mmitest cur_diff1=%d,cur_diff2=%d\n", "charge_thread", i1 - i2, i3 - i2);
+  verdict(i3 > kGaugePassMa || (i1 - i2 > kGaugeDiffMa && i3 - i2 > kGaugeDiffMa), row);
+}
+
+}  // namespace
+
+float charge_get_batvol(void) {
+  LOGD("%s: NATIVE MMI %s, %d IN\n", __func__, CHARGE_BATTERY_VOLTAGE, __LINE__);
+  return read_volts(__func__, CHARGE_BATTERY_VOLTAGE);
+}
+
+float charge_get_chrvol(void) { return read_volts(__func__, CHARGE_CHARGER_VOLTAGE); }
+
+void charge_get_chrcur(char* buf, size_t size) {
+  if (size == 0) return;
+  size_t limit = size < (size_t)kLongNodeBytes + 1 ? size : (size_t)kLongNodeBytes + 1;
+  if (node_read_text(CHARGE_CURRENT, buf, limit) > 0) {
+    LOGD("%s: %s current=%s\n", __func__, CHARGE_CURRENT, buf);
+  }
+}
+
+int charge_get_usbin(void) { return read_online(__func__, CHARGE_USB_ONLINE, "usbin"); }
+
+int charge_get_acin(void) { return read_online(__func__, CHARGE_AC_ONLINE, "acin"); }
+
+int battery_current(void) {
+  int ma = 0;
+  if (read_number(CHARGE_CURRENT, kLongNodeBytes, &ma) < 0) return 0;
+  LOGD("%s: mmitest %s batcur=%d\n", __func__, CHARGE_CURRENT, ma);
+  return ma;
+}
+
+int charge_middle_mean(int* readings, int count, int* sum) {
+  std::sort(readings, readings + count);
+  int total = 0;
+  for (int i = kMiddleFirst; i < kMiddleFirst + kMiddleCount && i < count; i++) {
+    total += readings[i];
+  }
+  *sum = total;
+  return total / kMiddleCount;
+}
+
+void enable_charge(void) { write_stop_charge(__func__, "0"); }
+
+void disable_charge(void) { write_stop_charge(__func__, "1"); }
+
+void* charge_thread(void*) {
+  LOGD("%s: Native MMI Test: %s, %d IN\n\n", __func__, "start", __LINE__);
+  wait_for_charger();
+  clock_sleep_ms(100);
+  if (!charge_running) return nullptr;
+
+  bool external = false;
+  while (charge_running) {
+    char text[64];
+    float volts = charge_get_batvol();
+    ui_clear_rows(2, 5);
+    ui_set_style_colour(STYLE_WHITE);
+    snprintf(text, sizeof(text), "%s%.2f %s", "The Voltage of the Battery", volts, "V");
+    int row = ui_draw_text_line(2, 0, text);
+
+    bool usb = charge_get_usbin() == 1;
+    bool ac = charge_get_acin() == 1;
+    if (usb || ac) {
+      pass_locked = 0;
+      ui_draw_buttons("PASS", nullptr, "FAIL");
+      enable_charge();
+    } else {
+      pass_locked = 1;
+      ui_draw_buttons(nullptr, nullptr, "FAIL");
+    }
+
+    char current[kLongNodeBytes + 1] = "";
+    charge_get_chrcur(current, sizeof(current));
+    LOGD("%s: mmitest extic_charge=%s\n", __func__, current);
+    int charge_ma = 0;
+    if (strstr(current, "ext charge ic") != nullptr) {
+      external = true;
+    } else if (strstr(current, "discharging") != nullptr) {
+      ui_set_style_colour(STYLE_RED);
+      ui_draw_text_line(row, 0, "Not in Charging!");
+      gr_flip();
+      continue;
+    }
+    if (!external) {
+      int readings[kReadings];
+      for (int& r : readings) {
+        r = battery_current();
+        clock_sleep_us(10);
+      }
+      int sum = 0;
+      charge_ma = charge_middle_mean(readings, kReadings, &sum);
+      LOGD("%s: mmitest current after=%d, charge current=%d\n", __func__, sum, charge_ma);
+    }
+
+    if (pass_locked) {
+      ui_set_style_colour(STYLE_RED);
+      ui_draw_text_line(row, 0, "Not in Charging!");
+      gr_flip();
+      continue;
+    }
+
+    ui_set_style_colour(STYLE_GREEN);
+    row = ui_draw_text_line(row, 0, "In Charging...");
+    gr_flip();
+    ui_set_style_colour(STYLE_WHITE);
+    snprintf(text, sizeof(text), "%s%s", "Charging Type:", usb ? "USB" : "AC");
+    row = ui_draw_text_line(row, 0, text);
+    snprintf(text, sizeof(text), "%s%.2f %s", "Charging Voltage:", charge_get_chrvol(), "V");
+    row = ui_draw_text_line(row, 0, text);
+    gr_flip();
+
+    if (external) {
+      judge_gauge(row);
+      return nullptr;
+    }
+    snprintf(text, sizeof(text), "%s%d%s", "Charging Current:", charge_ma, "mA");
+    row = ui_draw_text_line(row, 0, text);
+    disable_charge();
+    if (charge_ma >= kPassCurrentMa) {
+      ui_push_result_key(RESULT_KEY_PASS);
+      ui_set_style_colour(STYLE_GREEN);
+      ui_draw_text_line(row, 0, "Test Pass!");
+      gr_flip();
+      clock_sleep_ms(1000);
+      return nullptr;
+    }
+    ui_set_style_colour(STYLE_RED);
+    if (volts >= kFullVolts) row = ui_draw_text_line(row, 0, "Battery is Full!");
+    ui_draw_text_line(row, 0, "Test Fail!");
+    gr_flip();
+    clock_sleep_ms(1000);
+    ui_push_result_key(RESULT_KEY_FAIL);
+    return nullptr;
+  }
+  return nullptr;
+}
+
+int test_charge_start(void) {
+  ui_clear_screen();
+  ui_set_title("> Test Charge");
+  gr_flip();
+  LOGD("%s: start\n", __func__);
+
+  // The worker may judge before the wait below begins: its key must stay.
+  ui_clear_key_queue();
+  pass_locked = 1;
+  charge_running = true;
+  pthread_t worker;
+  int err = pthread_create(&worker, nullptr, charge_thread, nullptr);
+  if (err != 0) {
+    log_failure(err, __LINE__, "%s: charge_thread start failed", __func__);
+  }
+  clock_sleep_ms(10);
+  int ret = ui_handle_button_keep_keys("PASS", nullptr, "FAIL");
+  charge_running = false;
+  if (err == 0) pthread_join(worker, nullptr);
+  set_case_result(CASE_CHARGE, ret);
+  pass_locked = 0;
+  return ret;
+}
+
+int test_emmc_start(void) {
+  ui_clear_screen();
+  ui_set_title("> Test EMMC");
+  gr_flip();
+
+  char text[64];
+  int result = 2;
+  if (!node_exists(EMMC_BLOCK)) {
+    ui_set_style_colour(STYLE_RED);
+    snprintf(text, sizeof(text), "%s%s", "The State of EMMC:", "No EMMC on the Phone");
+    ui_draw_text_line(2, 0, text);
+    gr_flip();
+  } else {
+    ui_set_style_colour(STYLE_GREEN);
+    snprintf(text, sizeof(text), "%s%s", "The State of EMMC:", "EMMC on the Phone");
+    int row = ui_draw_text_line(2, 0, text);
+    gr_flip();
+    char size[65];
+    int n = node_read_text(EMMC_SIZE, size, sizeof(size));
+    if (n > 0) {
+      unsigned long sectors = strtoul(size, nullptr, 0);
+      LOGD("%s: sys/block/mmcblk0/size value = %f, read_len = %d \n", __func__, (double)sectors, n);
+      float gib = (float)sectors * 0.5f / 1024 / 1024;
+      snprintf(text, sizeof(text), "%s %4.2f GB", "The Capacity of EMMC:", gib);
+      row = ui_draw_text_line(row, 0, text);
+      gr_flip();
+      ui_set_style_colour(STYLE_GREEN);
+      ui_draw_text_line(row, 0, "Test Pass!");
+      gr_flip();
+      clock_sleep_ms(1000);
+      set_case_result(CASE_EMMC, 1);
+      return 1;
+    }
+  }
+  ui_set_style_colour(STYLE_RED);
+  ui_draw_text_line(3, 0, "Test Fail!");
+  gr_flip();
+  clock_sleep_ms(1000);
+  set_case_result(CASE_EMMC, result);
+  return result;
+}

@@ -1,0 +1,174 @@
+// SD card test (case 14): opens, mounts and sizes the memory card, then
+// writes and reads back a test file in the external storage directory. The
+// SD pre-test only mounts the card and opens it.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
+#include "cases/case_handlers.h"
+#include "cases/node_text.h"
+#include "display/graphics.h"
+#include "display/menu.h"
+#include "platform/host/clock.h"
+#include "platform/host/command.h"
+#include "platform/host/kernel.h"
+
+#define SD_BLOCK_DEVICE "/dev/block/mmcblk1p1"
+#define SD_SIZE "/sys/block/mmcblk1/size"
+#define SD_MOUNT_POINT "/storage/sdcard0"
+#define SD_PRETEST_MOUNT "mount -t vfat /dev/block/mmcblk1p1  /sdcard"
+
+namespace {
+
+enum { STYLE_WHITE = 0, STYLE_RED = 2, STYLE_GREEN = 4 };
+
+const int kTestBytes = 512;
+const int kPathBytes = 256;
+
+int draw_failure(int row, const char* what) {
+  ui_set_style_colour(STYLE_RED);
+  row = ui_draw_text_line(row, 0, what);
+  return ui_draw_text_line(row, 0, "Test Fail!");
+}
+
+// Reads until `count` bytes arrived, the file ended or a read failed.
+ssize_t read_full(int fd, unsigned char* buf, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = kdev_read(fd, buf + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += (size_t)n;
+  }
+  return (ssize_t)done;
+}
+
+// Writes 512 bytes (byte i = i mod 256) into test.txt of the external
+// storage directory and reads them back. The file stays. Returns 0 when
+// they came back unchanged.
+int sdcard_rw(void) {
+  const char* fn = "sdcard_rw";
+  const char* dir = getenv("SECONDARY_STORAGE");
+  if (dir == nullptr) dir = getenv("EXTERNAL_STORAGE");
+  if (dir == nullptr) {
+    log_failure(errno, __LINE__, "%s: mmitest Can't find the external storage environment", fn);
+    return -1;
+  }
+  char path[kPathBytes];
+  int len = snprintf(path, sizeof(path), "%s/test.txt", dir);
+  if (len < 0 || len >= (int)sizeof(path)) {
+    log_failure(ENAMETOOLONG, __LINE__, "%s: mmitest the storage directory is too long: %s", fn,
+                dir);
+    return -1;
+  }
+  LOGD("%s: mmitest the sdcard_testfile : %s\n", fn, path);
+  int fd = kdev_open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    log_failure(errno, __LINE__, "%s: create %s failed", fn, path);
+    return -1;
+  }
+  unsigned char data[kTestBytes];
+  for (int i = 0; i < kTestBytes; i++) data[i] = (unsigned char)(i % 256);
+  int ret = 0;
+  if (kdev_write(fd, data, sizeof(data)) != (ssize_t)sizeof(data)) {
+    log_failure(errno, __LINE__, "%s: write data failed", fn);
+    ret = -1;
+  } else {
+    unsigned char back[kTestBytes];
+    // A short read fails the check like a difference.
+    if (lseek(fd, 0, SEEK_SET) != 0 || read_full(fd, back, sizeof(back)) != (ssize_t)sizeof(back) ||
+        memcmp(data, back, sizeof(data)) != 0) {
+      log_failure(errno, __LINE__, "%s: read data failed", fn);
+      ret = -1;
+    }
+  }
+  kdev_close(fd);
+  return ret;
+}
+
+// Opens and mounts the card. Returns its descriptor, or -1 (failure drawn).
+int open_card(int* row) {
+  int fd = kdev_open(SD_BLOCK_DEVICE, O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    log_failure(errno, __LINE__, "%s: open %s failed", "test_sdcard_start", SD_BLOCK_DEVICE);
+    *row = draw_failure(*row, "SD Open Failed!");
+    return -1;
+  }
+  ui_set_style_colour(STYLE_GREEN);
+  *row = ui_draw_text_line(*row, 0, "SD Open Success!");
+  gr_flip();
+  // The test goes on without the mount: the card may be mounted already.
+  if (kdev_mount(SD_BLOCK_DEVICE, SD_MOUNT_POINT, "vfat", 0, nullptr) != 0) {
+    log_failure(errno, __LINE__, "%s: %s mount failed", "test_sdcard_start", SD_BLOCK_DEVICE);
+  }
+  return fd;
+}
+
+// Shows the card's size. Returns false (failure drawn) when it is unknown.
+bool show_capacity(int* row) {
+  char size[65];
+  int n = node_read_text(SD_SIZE, size, sizeof(size));
+  if (n == NODE_OPEN_FAILED) {
+    log_failure(errno, __LINE__, "%s: open %s failed", "test_sdcard_start", SD_SIZE);
+  } else if (n <= 0) {
+    log_failure(errno, __LINE__, "%s: read %s failed,read_len=%d", "test_sdcard_start", SD_SIZE, n);
+  }
+  if (n <= 0) {
+    *row = draw_failure(*row, "Failed to Get SD Capacity!");
+    return false;
+  }
+  unsigned long sectors = strtoul(size, nullptr, 10);
+  LOGD("%s: %s value = %lu, read_len = %d\n", "test_sdcard_start", SD_SIZE, sectors, n);
+  ui_set_style_colour(STYLE_GREEN);
+  *row = ui_draw_text_line(*row, 0, "SD Capacity:");
+  char text[64];
+  snprintf(text, sizeof(text), "%ld MB", (long)(sectors / 2048));
+  *row = ui_draw_text_line(*row, 0, text);
+  gr_flip();
+  return true;
+}
+
+}  // namespace
+
+int test_sdcard_start(void) {
+  ui_clear_screen();
+  ui_set_title("> Test Sdcard");
+  ui_set_style_colour(STYLE_WHITE);
+  int row = ui_draw_text_line(2, 0, "Start Testing SD:");
+  gr_flip();
+
+  int result = 2;
+  int fd = open_card(&row);
+  if (fd >= 0 && show_capacity(&row)) {
+    if (sdcard_rw() == 0) {
+      ui_set_style_colour(STYLE_GREEN);
+      ui_draw_text_line(ui_draw_text_line(row, 0, "SD RW Testing Good!"), 0, "Test Pass!");
+      result = 1;
+    } else {
+      draw_failure(row, "SD RW Failed!");
+    }
+  }
+  gr_flip();
+  clock_sleep_ms(1000);
+  if (fd >= 0) kdev_close(fd);
+  set_case_result(CASE_SDCARD, result);
+  return result;
+}
+
+int sdcard_pretest(void) {
+  cmd_system(SD_PRETEST_MOUNT);
+  int result = 2;
+  int fd = kdev_open(SD_BLOCK_DEVICE, O_RDWR | O_CLOEXEC);
+  if (fd >= 0) {
+    kdev_close(fd);
+    result = 1;
+  }
+  set_case_result(CASE_SDCARD, result);
+  return result;
+}

@@ -1,0 +1,767 @@
+// Charger, EMMC, OTG, SD card, RTC and fingerprint tests against fixture
+// nodes, scripted node readings, a fake clock and fake factory libraries.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <android/log.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/results.h"
+#include "cases/case_handlers.h"
+#include "cases/charge_test.h"
+#include "cases/otg_test.h"
+#include "cases/tests/screen_text.h"
+#include "cases/tests/ui_script.h"
+#include "display/input_internal.h"
+#include "platform/host/clock.h"
+#include "platform/host/testing/fake_commands.h"
+#include "platform/host/testing/fake_kernel.h"
+#include "platform/host/testing/fixture.h"
+#include "platform/host/testing/log_capture.h"
+#include "vendor/factorylib.h"
+
+namespace {
+
+// A node whose reads return scripted texts, one a read; the last repeats.
+class ScriptedNode : public hosttest::FakeNode {
+ public:
+  explicit ScriptedNode(std::vector<std::string> values) : values_(values.begin(), values.end()) {}
+  ssize_t read(int, void* buf, size_t count) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string v = values_.empty() ? "" : values_.front();
+    if (values_.size() > 1) values_.pop_front();
+    size_t n = v.size() < count ? v.size() : count;
+    memcpy(buf, v.data(), n);
+    reads_++;
+    return (ssize_t)n;
+  }
+  int reads() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reads_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<std::string> values_;
+  int reads_ = 0;
+};
+
+std::shared_ptr<ScriptedNode> scripted(std::vector<std::string> values) {
+  return std::make_shared<ScriptedNode>(std::move(values));
+}
+
+std::vector<std::string> repeat(int n, const std::string& v) {
+  return std::vector<std::string>(n, v);
+}
+
+std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// Holds the handler's short pause before its verdict wait until the worker
+// has queued a key, so the worker's verdict always comes first.
+class WorkerFirst {
+ public:
+  explicit WorkerFirst(int pause_ms) : pause_ms_(pause_ms), handler_(pthread_self()) {
+    self() = this;
+    inner_ = clock_ops_in_use();
+    ops_ = *inner_;
+    ops_.sleep = sleep;
+    clock_set_ops(&ops_);
+  }
+  ~WorkerFirst() {
+    clock_set_ops(inner_);
+    self() = nullptr;
+  }
+  bool held() const { return held_; }
+
+ private:
+  static WorkerFirst*& self() {
+    static WorkerFirst* w;
+    return w;
+  }
+  static int sleep(const struct timespec* d) {
+    WorkerFirst* w = self();
+    int64_t ms = (int64_t)d->tv_sec * 1000 + d->tv_nsec / 1000000;
+    if (pthread_equal(pthread_self(), w->handler_) && ms == w->pause_ms_) {
+      // Bounded so that a broken case fails instead of hanging.
+      for (int i = 0; i < 20000 && key_queue_length() == 0; i++) usleep(500);
+      w->held_ = key_queue_length() > 0;
+    }
+    return w->inner_->sleep(d);
+  }
+  int pause_ms_;
+  pthread_t handler_;
+  const clock_ops* inner_;
+  clock_ops ops_;
+  std::atomic<bool> held_{false};
+};
+
+// Runs the test in a directory and goes back afterwards.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir) {
+    char* old = getcwd(nullptr, 0);
+    old_ = old != nullptr ? old : "/";
+    free(old);
+    EXPECT_EQ(0, chdir(dir.c_str()));
+  }
+  ~InDirectory() { EXPECT_EQ(0, chdir(old_.c_str())); }
+
+ private:
+  std::string old_;
+};
+
+class PowerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    results_reset();
+    pcba_phone = MODE_PHONE;
+    // A worker's verdict wakes the wait at once; a missing one gives up
+    // after 200 empty waits.
+    op.clock().set_real_wait_ms(50);
+  }
+  std::string stop_charge() const { return root.read(CHARGE_STOP); }
+
+  hosttest::FixtureRoot root;
+  MemoryScreen screen;
+  OperatorScript op;
+  ScreenText text;
+  hosttest::LogCapture log;
+};
+
+// ---- charge ----
+
+void charger_board(const hosttest::FixtureRoot& root, const char* volts) {
+  root.write(CHARGE_HEALTH, "Good\n");
+  root.write(CHARGE_USB_ONLINE, "1\n");
+  root.write(CHARGE_AC_ONLINE, "0\n");
+  root.write(CHARGE_BATTERY_VOLTAGE, volts);
+  root.write(CHARGE_CHARGER_VOLTAGE, "5010\n");
+  root.write(CHARGE_STOP, std::string("1\0", 2));
+}
+
+TEST_F(PowerTest, ChargeCurrentIsTheMeanOfTheMiddleReadings) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> readings;
+    int result;
+    const char* current;
+  } cases[] = {
+      {"outliers dropped", join({repeat(10, "0"), repeat(10, "900"), repeat(30, "400")}), 1,
+       "Charging Current:400mA"},
+      {"mean 199", repeat(50, "199"), 2, "Charging Current:199mA"},
+      {"mean 200", repeat(50, "200"), 1, "Charging Current:200mA"},
+      {"unreadable", repeat(50, ""), 2, "Charging Current:0mA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    results_reset();
+    text.clear();
+    charger_board(root, "3900\n");
+    hosttest::FakeKernel kernel;
+    // The first read is the current text, then the 50 readings.
+    auto current = scripted(join({{"400"}, c.readings}));
+    kernel.add(CHARGE_CURRENT, current);
+
+    EXPECT_EQ(c.result, test_charge_start()) << text.dump();
+    EXPECT_EQ(c.result, phone_results[16].result);
+    EXPECT_EQ(51, current->reads());
+    EXPECT_TRUE(text.has(c.current)) << text.dump();
+    EXPECT_TRUE(text.has("Charging Type:USB"));
+    EXPECT_TRUE(text.has("Charging Voltage:5.01 V"));
+    EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!",
+                         c.result == 1 ? ScreenText::kGreen : ScreenText::kRed));
+    EXPECT_EQ(std::string("1\0", 2), stop_charge());
+  }
+}
+
+TEST_F(PowerTest, ExternalChargerJudgesTheFuelGauge) {
+  struct Case {
+    std::vector<std::string> gauge;  // I1, I2, I3
+    int result;
+    int gauge_reads;
+  } cases[] = {
+      {{"-35"}, 1, 1},
+      {{"-500", "-900", "-550"}, 1, 3},  // differences 400 and 350
+      {{"-500", "-600", "-550"}, 2, 3},  // differences 100 and 50
+      {{"-500", "-600", "-30"}, 1, 3},   // I3 above -40
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gauge[0] + " then " + std::to_string(c.gauge.size() - 1) + " more");
+    results_reset();
+    charger_board(root, "3900\n");
+    root.write(CHARGE_CURRENT, "ext charge ic\n");
+    hosttest::FakeKernel kernel;
+    auto gauge = scripted(c.gauge);
+    kernel.add(CHARGE_FGU_CURRENT, gauge);
+
+    EXPECT_EQ(c.result, test_charge_start()) << text.dump();
+    EXPECT_EQ(c.gauge_reads, gauge->reads());
+    EXPECT_TRUE(text.has("Battery Charging Current:" + c.gauge.back() + " mA")) << text.dump();
+    EXPECT_EQ(std::string("1\0", 2), stop_charge());
+  }
+}
+
+TEST_F(PowerTest, ChargeWithoutChargingRepeatsNotInCharging) {
+  struct Case {
+    const char* name;
+    const char* health;
+    const char* usb;
+    const char* current;
+    bool pass_hidden;
+  } cases[] = {
+      {"no charger online", "Unknown", "0", "300", true},
+      {"discharging", "Good", "1", "discharging", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    results_reset();
+    text.clear();
+    charger_board(root, "3900\n");
+    root.write(CHARGE_HEALTH, c.health);
+    root.write(CHARGE_USB_ONLINE, c.usb);
+    root.write(CHARGE_CURRENT, c.current);
+    auto shown = [&] { return text.count("Not in Charging!", ScreenText::kRed) >= 3; };
+    if (c.pass_hidden) {
+      // The pass key is ignored while no charger is online: fail ends it.
+      op.press_when(KEY_VOLUMEDOWN, shown);
+      op.press(KEY_POWER);
+    } else {
+      op.press_when(KEY_POWER, shown);
+    }
+    EXPECT_EQ(2, test_charge_start()) << text.dump();
+    EXPECT_EQ(2, phone_results[16].result);
+    EXPECT_FALSE(text.has("In Charging..."));
+  }
+}
+
+TEST_F(PowerTest, FailedCurrentOnAFullBattery) {
+  struct Case {
+    const char* volts;
+    bool full;
+  } cases[] = {{"4150", true}, {"4149", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volts);
+    text.clear();
+    charger_board(root, c.volts);
+    root.write(CHARGE_CURRENT, "100");
+    EXPECT_EQ(2, test_charge_start());
+    EXPECT_EQ(c.full, text.has("Battery is Full!", ScreenText::kRed)) << text.dump();
+    EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
+  }
+}
+
+TEST_F(PowerTest, ChargeVerdictBeforeTheWaitIsKept) {
+  charger_board(root, "3900\n");
+  root.write(CHARGE_CURRENT, "450");
+  WorkerFirst first(10);
+  EXPECT_EQ(1, test_charge_start());
+  EXPECT_TRUE(first.held());
+}
+
+TEST_F(PowerTest, ChargeNodesReadAsZeroWhenMissing) {
+  EXPECT_EQ(0.0f, charge_get_batvol());
+  EXPECT_EQ(0.0f, charge_get_chrvol());
+  EXPECT_EQ(0, charge_get_usbin());
+  EXPECT_EQ(0, charge_get_acin());
+  EXPECT_EQ(0, battery_current());
+  char buf[40] = "stale";
+  charge_get_chrcur(buf, sizeof(buf));
+  EXPECT_STREQ("", buf);
+
+  // Charging switches write the digit and its terminator.
+  root.write(CHARGE_STOP, "xx");
+  enable_charge();
+  EXPECT_EQ(std::string("0\0", 2), stop_charge());
+  disable_charge();
+  EXPECT_EQ(std::string("1\0", 2), stop_charge());
+}
+
+// ---- EMMC ----
+
+TEST_F(PowerTest, EmmcShowsItsCapacity) {
+  struct Case {
+    bool present;
+    const char* size;  // nullptr: no size node
+    int result;
+    const char* shown;
+  } cases[] = {
+      {true, "30535680\n", 1, "The Capacity of EMMC: 14.56 GB"},
+      {true, "0x1D1F000", 1, "The Capacity of EMMC: 14.56 GB"},
+      {true, "", 2, "The State of EMMC:EMMC on the Phone"},
+      {true, nullptr, 2, "The State of EMMC:EMMC on the Phone"},
+      {false, nullptr, 2, "The State of EMMC:No EMMC on the Phone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    hosttest::FixtureRoot board;
+    results_reset();
+    text.clear();
+    if (c.present) board.mkdirs(EMMC_BLOCK);
+    if (c.size != nullptr) board.write(EMMC_SIZE, c.size);
+    EXPECT_EQ(c.result, test_emmc_start());
+    EXPECT_EQ(c.result, phone_results[45].result);
+    EXPECT_TRUE(text.has(c.shown)) << text.dump();
+    EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!"));
+  }
+}
+
+// ---- OTG ----
+
+struct OtgBoard {
+  const char* typeA;  // presence node contents; nullptr: no node
+  const char* usb3;
+  const char* typeC;
+};
+
+void otg_board(const hosttest::FixtureRoot& root, const OtgBoard& b) {
+  if (b.typeA != nullptr) root.write(OTG_TYPEA_SUPPORT, b.typeA);
+  if (b.usb3 != nullptr) root.write(OTG_USB3_ENABLE, b.usb3);
+  if (b.typeC != nullptr) root.write(OTG_TYPEC_ENABLE, b.typeC);
+}
+
+TEST_F(PowerTest, OtgKindIsDecidedByTheFirstExistingNode) {
+  struct Case {
+    OtgBoard board;
+    int kind;
+  } cases[] = {
+      {{"1", "enable", "enable"}, OTG_TYPE_A},
+      {{"0", "enable", "enable"}, OTG_NONE},  // no fall-through
+      {{nullptr, "enable", "enable"}, OTG_USB3},
+      {{nullptr, "off", "enable"}, OTG_NONE},
+      {{nullptr, nullptr, "enable\n"}, OTG_TYPE_C},
+      {{nullptr, nullptr, "off"}, OTG_NONE},
+      {{nullptr, nullptr, nullptr}, OTG_NONE},
+  };
+  for (const Case& c : cases) {
+    hosttest::FixtureRoot board;
+    otg_board(board, c.board);
+    EXPECT_EQ(c.kind, is_support_otg())
+        << (c.board.typeA ? c.board.typeA : "-") << " " << (c.board.usb3 ? c.board.usb3 : "-")
+        << " " << (c.board.typeC ? c.board.typeC : "-");
+  }
+}
+
+TEST_F(PowerTest, OtgStatusTexts) {
+  struct Case {
+    int kind;
+    const char* status;
+    const char* second;  // typeA's mode or USB3's gadget state
+    int result;
+  } cases[] = {
+      {OTG_TYPE_A, "low", "Mode = 0x1", OTG_HOST},
+      {OTG_TYPE_A, "low", "Mode = 0x0", OTG_DEVICE},
+      {OTG_TYPE_A, "high", "Mode = 0x1", OTG_STOPPED},
+      {OTG_USB3, "low", "", OTG_HOST},
+      {OTG_USB3, "high", "CONFIGURED", OTG_DEVICE},
+      {OTG_USB3, "high", "DISCONNECTED", OTG_STOPPED},
+      {OTG_TYPE_C, "host", nullptr, OTG_HOST},
+      {OTG_TYPE_C, "device", nullptr, OTG_DEVICE},
+      {OTG_TYPE_C, "none", nullptr, OTG_STOPPED},
+  };
+  // The running flag is clear: a wait without a cable ends after one step.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + c.status);
+    hosttest::FixtureRoot board;
+    InDirectory here(board.root());
+    int result = 0;
+    switch (c.kind) {
+      case OTG_TYPE_A:
+        board.write("/" OTG_TYPEA_STATUS, c.status);
+        board.write("/" OTG_TYPEA_MODE, c.second);
+        result = check_typeA_otg_status();
+        break;
+      case OTG_USB3:
+        board.write(OTG_USB3_STATUS, c.status);
+        board.write(OTG_USB3_STATE, c.second);
+        result = check_usb3_otg_status();
+        break;
+      default:
+        board.write(OTG_TYPEC_STATUS, c.status);
+        result = check_typeC_otg_status();
+        break;
+    }
+    EXPECT_EQ(c.result, result);
+  }
+}
+
+TEST_F(PowerTest, OtgHostWithAUsbDisk) {
+  otg_board(root, {nullptr, nullptr, "enable"});
+  root.write(OTG_TYPEC_STATUS, "host");
+  root.write(OTG_UDISK_SIZE, "15633408\n");
+  op.press_when(KEY_VOLUMEDOWN, [&] { return text.has("OTG Capacity: 7633 MB"); });
+  EXPECT_EQ(1, test_otg_start()) << text.dump();
+  EXPECT_EQ(1, phone_results[25].result);
+  EXPECT_EQ(1, pcba_results[25].result);
+  for (const char* shown : {"OTG Inserted!", "OTG Host!", "OTG Udisk Test Ok!"}) {
+    EXPECT_TRUE(text.has(shown, ScreenText::kGreen)) << shown;
+  }
+}
+
+TEST_F(PowerTest, OtgTypeADevice) {
+  otg_board(root, {"1", nullptr, nullptr});
+  InDirectory here(root.root());
+  root.write("/" OTG_TYPEA_STATUS, "low");
+  root.write("/" OTG_TYPEA_MODE, "Mode = 0x0");
+  // Only host mode with a disk offers PASS.
+  op.press_when(KEY_POWER, [&] { return text.has("OTG Device!", ScreenText::kGreen); });
+  EXPECT_EQ(2, test_otg_start()) << text.dump();
+  EXPECT_TRUE(text.has("OTG Inserted!", ScreenText::kGreen));
+  EXPECT_FALSE(log.contains("insert as device"));
+}
+
+TEST_F(PowerTest, OtgGivesUpWithoutCableOrDisk) {
+  struct Case {
+    const char* name;
+    const char* role;
+    const char* countdown;  // last countdown text drawn
+    int64_t seconds;        // time waited
+  } cases[] = {
+      {"no cable", "none", "Please Insert OTG in 30s!, 2s", 30},
+      {"no disk", "host", "OTG Udisk Scaning..., 2s", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    results_reset();
+    text.clear();
+    otg_board(board, {nullptr, "enable", nullptr});
+    board.write(OTG_USB3_STATUS, c.role == std::string("host") ? "low" : "high");
+    int64_t before = op.clock().slept_ms();
+    EXPECT_EQ(2, test_otg_start());
+    EXPECT_TRUE(text.has(c.countdown)) << text.dump();
+    EXPECT_TRUE(text.has("Does Not Test the Udisk!", ScreenText::kRed));
+    EXPECT_GE(op.clock().slept_ms() - before, c.seconds * 1000);
+    EXPECT_EQ(2, pcba_results[25].result);
+  }
+}
+
+TEST_F(PowerTest, OtgWithoutPortEndsWithoutVerdict) {
+  WorkerFirst first(10);
+  EXPECT_EQ(0, test_otg_start());
+  EXPECT_TRUE(first.held());
+  EXPECT_TRUE(text.has("Does Not Support OTG!", ScreenText::kRed));
+  EXPECT_EQ(0, phone_results[25].result);
+  EXPECT_EQ(0, pcba_results[25].result);
+}
+
+// ---- SD card ----
+
+class SdcardTest : public PowerTest {
+ protected:
+  void SetUp() override {
+    PowerTest::SetUp();
+    saved("SECONDARY_STORAGE");
+    saved("EXTERNAL_STORAGE");
+    unsetenv("SECONDARY_STORAGE");
+    unsetenv("EXTERNAL_STORAGE");
+  }
+  void TearDown() override {
+    for (auto& [name, value] : env_) {
+      if (value.first) {
+        setenv(name.c_str(), value.second.c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  void saved(const char* name) {
+    const char* v = getenv(name);
+    env_[name] = {v != nullptr, v != nullptr ? v : ""};
+  }
+
+ public:
+  // A card with its size node and its storage directory.
+  static void card(const hosttest::FixtureRoot& root, const char* size = "31116288\n") {
+    root.write("/dev/block/mmcblk1p1", "");
+    if (size != nullptr) root.write("/sys/block/mmcblk1/size", size);
+    root.mkdirs("/storage/sdcard0");
+    setenv("EXTERNAL_STORAGE", "/storage/sdcard0", 1);
+  }
+
+ protected:
+  static std::string test_bytes() {
+    std::string bytes;
+    for (int i = 0; i < 512; i++) bytes.push_back((char)(i % 256));
+    return bytes;
+  }
+
+  std::map<std::string, std::pair<bool, std::string>> env_;
+};
+
+TEST_F(SdcardTest, WritesAndReadsBackTheTestFile) {
+  card(root);
+  hosttest::FakeKernel kernel;
+  EXPECT_EQ(1, test_sdcard_start()) << text.dump();
+  EXPECT_EQ(1, phone_results[14].result);
+  EXPECT_EQ(test_bytes(), root.read("/storage/sdcard0/test.txt"));
+  EXPECT_EQ(std::vector<std::string>{"/dev/block/mmcblk1p1 /storage/sdcard0 vfat 0"},
+            kernel.mounts());
+  EXPECT_TRUE(text.has("15193 MB"));
+  EXPECT_TRUE(text.has("SD RW Testing Good!", ScreenText::kGreen));
+
+  // The secondary storage comes first.
+  root.mkdirs("/mnt/second");
+  setenv("SECONDARY_STORAGE", "/mnt/second", 1);
+  EXPECT_EQ(1, test_sdcard_start());
+  EXPECT_EQ(test_bytes(), root.read("/mnt/second/test.txt"));
+}
+
+TEST_F(SdcardTest, Failures) {
+  struct Case {
+    const char* name;
+    std::function<void(const hosttest::FixtureRoot&, hosttest::FakeKernel&)> board;
+    const char* shown;
+    const char* logged;
+  } cases[] = {
+      {"no card", [](const hosttest::FixtureRoot&, hosttest::FakeKernel&) {}, "SD Open Failed!",
+       "open"},
+      {"no size node",
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) { card(r, nullptr); },
+       "Failed to Get SD Capacity!", "open /sys/block/mmcblk1/size failed"},
+      {"empty size node",
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) { card(r, ""); },
+       "Failed to Get SD Capacity!", "read /sys/block/mmcblk1/size failed"},
+      {"no storage variable",
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) {
+         card(r);
+         unsetenv("EXTERNAL_STORAGE");
+       },
+       "SD RW Failed!", "Can't find the external storage environment"},
+      {"directory too long",
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) {
+         card(r);
+         setenv("EXTERNAL_STORAGE", ("/" + std::string(300, 'd')).c_str(), 1);
+       },
+       "SD RW Failed!", "too long"},
+      {"short read-back",
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel& k) {
+         card(r);
+         struct ShortRead : hosttest::FakeNode {
+           ssize_t read(int fd, void* buf, size_t count) override {
+             // 100 bytes, then the file seems to end.
+             if (done_++ > 0) return 0;
+             return ::read(fd, buf, count < 100 ? count : 100);
+           }
+           int done_ = 0;
+         };
+         k.add("/storage/sdcard0/test.txt", std::make_shared<ShortRead>());
+       },
+       "SD RW Failed!", "read data failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    results_reset();
+    text.clear();
+    log.clear();
+    {
+      hosttest::FakeKernel kernel;
+      c.board(board, kernel);
+      EXPECT_EQ(2, test_sdcard_start());
+    }
+    EXPECT_EQ(2, phone_results[14].result);
+    EXPECT_TRUE(text.has(c.shown, ScreenText::kRed)) << text.dump();
+    EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
+    EXPECT_TRUE(log.contains(c.logged)) << log.dump();
+    unsetenv("EXTERNAL_STORAGE");
+  }
+}
+
+TEST_F(SdcardTest, MountFailureOnlyLogs) {
+  card(root);
+  hosttest::FakeKernel kernel;
+  kernel.fail_mounts(EBUSY);
+  EXPECT_EQ(1, test_sdcard_start());
+  EXPECT_EQ(1, log.count(ANDROID_LOG_ERROR, "mount failed"));
+}
+
+TEST_F(SdcardTest, PretestMountsAndOpens) {
+  hosttest::FakeCommands commands;
+  EXPECT_EQ(2, sdcard_pretest());
+  EXPECT_EQ(2, phone_results[14].result);
+  card(root);
+  EXPECT_EQ(1, sdcard_pretest());
+  EXPECT_EQ(1, phone_results[14].result);
+  EXPECT_EQ(std::vector<std::string>(2, "mount -t vfat /dev/block/mmcblk1p1  /sdcard"),
+            commands.commands());
+}
+
+// ---- RTC ----
+
+TEST_F(PowerTest, RtcThreeTicksTakeTwoToThreeSeconds) {
+  struct Case {
+    int64_t start;  // microseconds into the second at the start
+    std::vector<int64_t> ticks;
+    int64_t end;
+    int result;
+  } cases[] = {
+      {600000, {400000, 1400000, 2400000}, 2400000, 1},
+      {0, {1000000, 2000000, 3000000}, 3000000, 2},
+      {999999, {1, 1000001, 2000001}, 2000001, 1},
+      {2, {999998, 1999998, 2999998}, 2999998, 1},
+      {2, {999998, 1999998, 2999998}, 2999999, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    results_reset();
+    text.clear();
+    // The clock stands on a whole second; every case starts on the next.
+    int64_t second = (op.clock().wall_us() / 1000000 + 1) * 1000000 - op.clock().wall_us();
+    std::vector<int64_t> reads = {second + c.start, second + c.start};  // time of day, seconds
+    for (int64_t t : c.ticks) reads.push_back(second + c.start + t);
+    reads.push_back(second + c.start + c.end);
+    op.clock().script_wall_us(reads);
+    EXPECT_EQ(c.result, test_rtc_start());
+    EXPECT_EQ(c.result, phone_results[24].result);
+    EXPECT_TRUE(log.contains("time_use time is " + std::to_string(c.end)));
+    EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!",
+                         c.result == 1 ? ScreenText::kGreen : ScreenText::kRed));
+  }
+}
+
+TEST_F(PowerTest, RtcShowsDateAndTime) {
+  // The fake wall clock stands at 2026-01-01 00:00:00 UTC, its local time.
+  std::vector<int64_t> reads = {500000, 500000, 1200000, 2200000, 3200000, 3200000};
+  op.clock().script_wall_us(reads);
+  int64_t at = op.clock().wall_us() / 1000000;
+  EXPECT_EQ(1, test_rtc_start());
+  struct tm t;
+  time_t last = (time_t)at + 3;
+  gmtime_r(&last, &t);
+  char expect[32];
+  strftime(expect, sizeof(expect), "Time:%I:%M:%S", &t);
+  EXPECT_TRUE(text.has(expect, ScreenText::kGreen)) << text.dump();
+  strftime(expect, sizeof(expect), "Data:%Y/%m/%d", &t);
+  EXPECT_TRUE(text.has(expect, ScreenText::kGreen));
+}
+
+// ---- fingerprint ----
+
+enum { F_INIT, F_SPI, F_INTERRUPT, F_RESET, F_DEADPIXEL, F_BUBBLE, F_DETECT, F_DEINIT };
+
+class FingerprintTest : public PowerTest {
+ protected:
+  // Installs a fake factory library and returns its handle (the one the case
+  // gets, since the library stays loaded).
+  void* install(const hosttest::FixtureRoot& board, const char* library) {
+    std::string target = board.path(FACTORYLIB_PATH);
+    board.mkdirs("/system/lib");
+    std::string copy = "cp '" + std::string(library) + "' '" + target + "'";
+    EXPECT_EQ(0, system(copy.c_str()));
+    void* handle = dlopen(target.c_str(), RTLD_NOW);
+    EXPECT_NE(nullptr, handle) << dlerror();
+    script_ = reinterpret_cast<void (*)(int, int)>(dlsym(handle, "fake_factorylib_script"));
+    calls_ = reinterpret_cast<const char* (*)(void)>(dlsym(handle, "fake_factorylib_calls"));
+    return handle;
+  }
+  void script(int call, int result) { script_(call, result); }
+  std::string calls() { return calls_(); }
+
+  void (*script_)(int, int) = nullptr;
+  const char* (*calls_)(void) = nullptr;
+};
+
+const char kAllCalls[] =
+    "factory_init spi_test interrupt_test reset_test deadpixel_test(0) bubble_test "
+    "finger_detect factory_deinit";
+const char kSelfTestCalls[] =
+    "factory_init spi_test interrupt_test reset_test deadpixel_test(0) bubble_test "
+    "factory_deinit";
+
+TEST_F(FingerprintTest, LibraryResults) {
+  struct Case {
+    const char* name;
+    int call;  // scripted to fail (-1: none)
+    int result;
+    const char* shown;
+    const char* calls;
+  } cases[] = {
+      {"all good", -1, 1, "Test Pass!", kAllCalls},
+      {"no finger", F_DETECT, 2, "Test Fail!", kAllCalls},
+      {"spi", F_SPI, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
+      {"dead pixels", F_DEADPIXEL, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
+      {"bubbles", F_BUBBLE, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    results_reset();
+    text.clear();
+    install(board, FAKE_FACTORYLIB);
+    if (c.call >= 0) script(c.call, 1);
+    op.press(KEY_VIRTUAL_NEXT);
+    op.press(KEY_VIRTUAL_NEXT);
+    EXPECT_EQ(c.result, test_fingersor_start()) << text.dump();
+    EXPECT_EQ(c.result, phone_results[41].result);
+    EXPECT_TRUE(text.has(c.shown, c.result == 1 ? ScreenText::kGreen : ScreenText::kRed))
+        << text.dump();
+    EXPECT_EQ(c.calls, calls());
+  }
+}
+
+TEST_F(FingerprintTest, MissingEntryPointOrLibrary) {
+  install(root, FAKE_FACTORYLIB_NO_BUBBLE);
+  op.press(KEY_VIRTUAL_NEXT);
+  EXPECT_EQ(2, test_fingersor_start());
+  EXPECT_EQ(2, phone_results[41].result);
+  EXPECT_TRUE(text.has("Fingersor Lib Open Failed!", ScreenText::kRed));
+  EXPECT_EQ("", calls());
+
+  hosttest::FixtureRoot no_library;
+  results_reset();
+  text.clear();
+  op.press(KEY_VIRTUAL_NEXT);
+  EXPECT_EQ(0, test_fingersor_start());
+  EXPECT_EQ(0, phone_results[41].result);
+  EXPECT_TRUE(log.contains("fingersor lib dlopen failed!"));
+  // Nothing is drawn after the initialisation text.
+  std::vector<ScreenText::Text> all = text.all();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ("Not Touch The FingerSor!", all.back().text);  // the text's second row
+}
+
+TEST_F(FingerprintTest, StartPromptKeys) {
+  struct Case {
+    std::vector<int> keys;
+    int result;
+    const char* calls;
+  } cases[] = {
+      // The pass key does nothing at a prompt.
+      {{KEY_VOLUMEDOWN, KEY_VIRTUAL_NEXT, KEY_VOLUMEDOWN, KEY_VIRTUAL_NEXT}, 1, kAllCalls},
+      {{KEY_VIRTUAL_PASS, KEY_VIRTUAL_NEXT, KEY_VIRTUAL_NEXT}, 1, kAllCalls},
+      {{KEY_BACK}, 0, ""},
+      {{KEY_POWER}, 0, ""},
+      {{KEY_VOLUMEUP}, 0, ""},
+      {{KEY_VIRTUAL_NEXT, KEY_BACK}, 0, kSelfTestCalls},
+      {{KEY_VIRTUAL_NEXT, KEY_POWER}, 0, kSelfTestCalls},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.keys.size()) + " keys, first " + std::to_string(c.keys[0]));
+    hosttest::FixtureRoot board;
+    results_reset();
+    text.clear();
+    install(board, FAKE_FACTORYLIB);
+    for (int key : c.keys) op.press(key);
+    EXPECT_EQ(c.result, test_fingersor_start());
+    EXPECT_EQ(c.result, phone_results[41].result);
+    EXPECT_EQ(c.calls, calls());
+    if (c.result == 0) {
+      EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
+    }
+  }
+}
+
+}  // namespace
