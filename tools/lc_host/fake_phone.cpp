@@ -115,6 +115,52 @@ ino_t inode_of(const std::string& path) {
 }
 
 // A model with every case supported and the three hardware keys.
+// The radios: the fake Bluetooth and GPS modules with their scripts, the
+// wake lock files and the fake supplicant's script. Bluetooth finds two
+// devices before its discovery stops, GPS hears more satellites each second
+// until four are in view, one clearly, and WiFi finds three access points.
+int radio_setup() {
+#if defined(FAKE_BT_MODULE) && defined(FAKE_GPS_MODULE)
+  static const struct {
+    const char* library;
+    const char* id;
+    const char* script;
+  } modules[] = {
+      {FAKE_BT_MODULE, "bluetooth",
+       "device 5C:F3:70:21:8A:01 Bench headset\n"
+       "device 00:1A:7D:DA:71:13 Line scanner\n"},
+      {FAKE_GPS_MODULE, "gps",
+       "interval_ms 1000\n"
+       "report 22\n"
+       "report 22 27\n"
+       "report 22 27 31\n"
+       "report 22 27 31 38\n"},
+  };
+  for (const auto& m : modules) {
+    FILE* in = fopen(m.library, "rbe");
+    if (in == nullptr) return -1;
+    std::string bytes;
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof(buf), in)) > 0;) bytes.append(buf, n);
+    fclose(in);
+    std::string dir = std::string("/system/lib/hw/");
+    if (write_file(dir + m.id + ".default.so", bytes) != 0 ||
+        write_file(dir + m.id + ".script", m.script) != 0) {
+      return -1;
+    }
+  }
+#endif
+  if (write_file("/sys/power/wake_lock", "") != 0 ||
+      write_file("/sys/power/wake_unlock", "") != 0 ||
+      write_file("/data/misc/wifi/supplicant.script",
+                 "ap 5c:f3:70:21:8a:10 2412 -41 [WPA2-PSK-CCMP][ESS] Line 3 bench\n"
+                 "ap 00:1a:7d:da:71:20 5180 -58 [WPA2-PSK-CCMP][ESS] Factory guest\n"
+                 "ap 00:1a:7d:da:71:31 2437 -67 [ESS] Test AP\n") != 0) {
+    return -1;
+  }
+  return 0;
+}
+
 std::string phone_config() {
   std::string conf = "# Simulated phone of the host runner\n";
   for (int id = 0; id <= 54; id++)
@@ -328,8 +374,9 @@ int phone_setup(const phone_options& options, std::string* error) {
   if (write_file("/proc/cmdline", cmdline) != 0 ||
       write_file("/system/etc/linecheck/PCBA.conf", phone_config()) != 0 ||
       write_file("/default.prop", "persist.modem.l.enable=1\n") != 0 || panel_nodes_setup() != 0 ||
-      make_dirs(g_root + "/productinfo") != 0 || make_dirs(g_root + "/data/trelog") != 0 ||
-      make_dirs(g_root + "/dev/input") != 0 || make_dirs(g_root + "/dev/graphics") != 0) {
+      radio_setup() != 0 || make_dirs(g_root + "/productinfo") != 0 ||
+      make_dirs(g_root + "/data/trelog") != 0 || make_dirs(g_root + "/dev/input") != 0 ||
+      make_dirs(g_root + "/dev/graphics") != 0) {
     *error = "cannot build the fixture root " + g_root;
     return -1;
   }
