@@ -4,22 +4,24 @@
 
 #include <errno.h>
 #include <pthread.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/radio_sem.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/command.h"
-#include "base/case_ids.h"
-#include "base/log.h"
-#include "base/results.h"
 
 namespace {
 
@@ -152,22 +154,35 @@ void run_claimed_scan(void) {
 bool claim_scan(void) { return !bt_scanning.exchange(true); }
 
 // ---- wake alarm ----
+//
+// One timer on the monotonic clock, made at the first request: a thread
+// that sleeps until the armed time and then runs the callback on a thread of
+// its own. Each request re-arms it for one firing.
 
-std::mutex g_alarm_lock;
-bool g_alarm_made = false;
-timer_t g_alarm_timer;
-alarm_cb g_alarm_cb = nullptr;
-void* g_alarm_data = nullptr;
+// Never destroyed: the timer thread waits on it for the program's life.
+struct alarm_timer {
+  std::mutex lock;
+  std::condition_variable cond;
+  bool made = false;
+  bool armed = false;
+  std::chrono::steady_clock::time_point at;
+  alarm_cb cb = nullptr;
+  void* data = nullptr;
+};
+alarm_timer& g_alarm = *new alarm_timer;
 
-void alarm_fired(union sigval) {
-  alarm_cb cb;
-  void* data;
-  {
-    std::lock_guard<std::mutex> lock(g_alarm_lock);
-    cb = g_alarm_cb;
-    data = g_alarm_data;
+void alarm_thread(void) {
+  std::unique_lock<std::mutex> lock(g_alarm.lock);
+  for (;;) {
+    g_alarm.cond.wait(lock, [] { return g_alarm.armed; });
+    // Re-arming wakes the wait, which then waits for the new time.
+    g_alarm.cond.wait_until(lock, g_alarm.at);
+    if (!g_alarm.armed || std::chrono::steady_clock::now() < g_alarm.at) continue;
+    g_alarm.armed = false;
+    alarm_cb cb = g_alarm.cb;
+    void* data = g_alarm.data;
+    if (cb != nullptr) std::thread([cb, data] { cb(data); }).detach();
   }
-  if (cb != nullptr) cb(data);
 }
 
 }  // namespace
@@ -379,29 +394,19 @@ void thread_event_cb(bt_cb_thread_evt event) {
 
 bool bt_set_wake_alarm(uint64_t delay_millis, bool should_wake, alarm_cb cb, void* data) {
   (void)should_wake;
-  std::lock_guard<std::mutex> lock(g_alarm_lock);
-  g_alarm_cb = cb;
-  g_alarm_data = data;
-  if (!g_alarm_made) {
-    struct sigevent ev;
-    memset(&ev, 0, sizeof(ev));
-    ev.sigev_notify = SIGEV_THREAD;
-    ev.sigev_notify_function = alarm_fired;
-    if (timer_create(CLOCK_MONOTONIC, &ev, &g_alarm_timer) != 0) {
-      log_failure(errno, __LINE__, "%s: timer_create fail", __func__);
-      return true;
-    }
-    g_alarm_made = true;
+  std::lock_guard<std::mutex> lock(g_alarm.lock);
+  if (!g_alarm.made) {
+    std::thread(alarm_thread).detach();
+    g_alarm.made = true;
   }
-  struct itimerspec when;
-  memset(&when, 0, sizeof(when));
-  when.it_value.tv_sec = (time_t)(delay_millis / 1000);
-  when.it_value.tv_nsec = (long)(delay_millis % 1000) * 1000000L;
-  // A zero time would disarm the timer: fire as soon as possible instead.
-  if (delay_millis == 0) when.it_value.tv_nsec = 1;
-  if (timer_settime(g_alarm_timer, 0, &when, nullptr) != 0) {
-    log_failure(errno, __LINE__, "%s: timer_settime fail", __func__);
-  }
+  g_alarm.cb = cb;
+  g_alarm.data = data;
+  // A delay of 0 fires as soon as possible; it never leaves the timer unarmed.
+  const uint64_t max_ms = (uint64_t)INT64_MAX / 1000000;
+  std::chrono::milliseconds delay((int64_t)(delay_millis > max_ms ? max_ms : delay_millis));
+  g_alarm.at = std::chrono::steady_clock::now() + delay;
+  g_alarm.armed = true;
+  g_alarm.cond.notify_all();
   return true;
 }
 

@@ -11,6 +11,9 @@
 
 #include <mutex>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "display/graphics.h"
 #include "display/input.h"
@@ -18,9 +21,6 @@
 #include "platform/host/clock.h"
 #include "platform/host/command.h"
 #include "platform/host/devpath.h"
-#include "base/case_ids.h"
-#include "base/log.h"
-#include "base/results.h"
 
 namespace {
 

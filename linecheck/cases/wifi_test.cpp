@@ -11,14 +11,14 @@
 
 #include <mutex>
 
+#include "base/case_ids.h"
+#include "base/log.h"
+#include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/radio_sem.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
-#include "base/case_ids.h"
-#include "base/log.h"
-#include "base/results.h"
 
 namespace {
 
