@@ -242,7 +242,7 @@ TEST_F(BtTest, DeviceReportsTakeOnlyWellFormedProperties) {
        ""},
       {"no address",
        {BT_PROPERTY_BDNAME, 5, (void*)"phone"},
-       {BT_PROPERTY_BDNAME, 5, (void*)"x"},
+       {BT_PROPERTY_BDNAME, 1, (void*)"x"},
        0,
        ""},
       {"address of 5 bytes",
