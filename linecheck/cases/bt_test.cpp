@@ -81,6 +81,9 @@ int eng_bt_hal_load(void) {
   LOGD("%s: mmitest HAL library loaded\n", __func__);
   if (err < 0) {
     LOGE("%s: mmitest BT MMI:HAL failed to initialize, exit\n", __func__);
+    // A device opened without an interface is not kept open.
+    if (g_device != nullptr && g_device->close != nullptr) g_device->close(g_device);
+    g_device = nullptr;
     return -1;
   }
   return 0;

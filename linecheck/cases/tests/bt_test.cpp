@@ -153,7 +153,10 @@ TEST_F(BtTest, HalWithoutModuleOrInterfaceFailsAndCleansUp) {
   } cases[] = {
       {"no module", false, "", {}},
       {"device does not open", true, "fail open\n", {"open bluetooth"}},
-      {"no interface", true, "no_interface\n", {"open bluetooth", "get_bluetooth_interface"}},
+      {"no interface",
+       true,
+       "no_interface\n",
+       {"open bluetooth", "get_bluetooth_interface", "close"}},
   };
   for (const Case& c : cases) {
     hosttest::FixtureRoot fresh;
