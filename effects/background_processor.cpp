@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -17,19 +16,11 @@ namespace fx {
 
 namespace {
 
-int64_t realSteadyNowNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::atomic<int64_t (*)()> g_steadyNow{&realSteadyNowNanos};
+std::atomic<void (*)()> g_shutdownHook{nullptr};
 
 }  // namespace
 
-int64_t steadyNowNanos() { return g_steadyNow.load()(); }
-
-void setSteadyClockForTesting(int64_t (*now)()) { g_steadyNow = now ? now : &realSteadyNowNanos; }
+void setShutdownHookForTesting(void (*hook)()) { g_shutdownHook = hook; }
 
 // --- frame packets ---------------------------------------------------------
 
@@ -151,7 +142,8 @@ void BackgroundProcessor::workerLoop() {
     FramePacket frame;
     {
       std::unique_lock<std::mutex> lock(frameMutex);
-      frameAvailable.wait(lock, [this] { return stopRequested || !pendingFrame.empty(); });
+      while (!stopRequested && pendingFrame.empty())
+        waitUntilSteady(frameAvailable, lock, kNoDeadline);
       if (stopRequested) return;
       frame = std::move(pendingFrame);
     }
@@ -180,13 +172,10 @@ ResultRecord BackgroundProcessor::waitForResult() {
   std::unique_lock<std::mutex> lock(resultMutex);
   // The deadline is on the steady clock, so a wall-clock step cannot stretch
   // the wait.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::microseconds(resultWaitTimeout);
+  const int64_t deadline = steadyNowNanos() + resultWaitTimeout * 1000;
   while (latestResultTimestamp + resultFreshness * 1000 < start) {
-    if (resultAvailable.wait_until(lock, deadline) == std::cv_status::timeout ||
-        std::chrono::steady_clock::now() >= deadline) {
-      break;
-    }
+    if (steadyNowNanos() >= deadline) break;
+    waitUntilSteady(resultAvailable, lock, deadline);
   }
   return ResultRecord{latestResult, latestResultTimestamp};
 }
@@ -197,6 +186,7 @@ void BackgroundProcessor::shutdown() {
     stopRequested = true;
   }
   frameAvailable.notify_one();
+  if (void (*hook)() = g_shutdownHook.load()) hook();
   if (!worker.joinable()) {
     NUVEX_SOFT_ASSERT_FAILED();
     return;

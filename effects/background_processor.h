@@ -5,7 +5,8 @@
 // waits for the work; a newer frame replaces an untaken older one, and a frame
 // that waited longer than the maximum age is dropped. waitForResult() (engine
 // thread) waits, up to a time-out, for a result fresh enough. The work is a
-// BackgroundTask, run on the worker one frame at a time.
+// BackgroundTask, run on the worker one frame at a time. Times and waits come
+// from the clock of steady_clock.h.
 #pragma once
 
 #include <condition_variable>
@@ -17,6 +18,7 @@
 
 #include "image_description.h"
 #include "logger.h"
+#include "steady_clock.h"
 
 namespace nuvex {
 namespace fx {
@@ -103,13 +105,9 @@ class BackgroundProcessor {
   std::thread worker;
 };
 
-// Steady clock now, in nanoseconds: the clock of frame timestamps, frame ages
-// and result freshness.
-int64_t steadyNowNanos();
-
-// Replaces the clock behind steadyNowNanos() (null restores the steady
-// clock). For tests.
-void setSteadyClockForTesting(int64_t (*now)());
+// Called on the owner's thread when a processor's worker has been told to
+// stop, before it is joined (null: nothing). For tests.
+void setShutdownHookForTesting(void (*hook)());
 
 // The usable capacity of a malloc block of `size` bytes: the allocator's
 // real block size when the process allocator is jemalloc, else `size`.

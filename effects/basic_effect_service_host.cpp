@@ -1,7 +1,9 @@
 // BasicEffectServiceHost: the face tracker data provider through the Java peer.
 #include "basic_effect_service_host.h"
 
+#include <iterator>
 #include <new>
+#include <utility>
 
 #include "face_tracker_data_provider_android.h"
 #include "face_tracker_provider.h"
@@ -61,13 +63,21 @@ BasicEffectServiceHost::~BasicEffectServiceHost() {
 std::shared_ptr<dataprovider::FaceTrackerDataProvider>
 BasicEffectServiceHost::getFaceTrackerDataProvider() {
   std::lock_guard<std::mutex> lock(providerMutex);
-  FaceTrackerDataProviderAndroid* provider = faceTrackerDataProvider;
-  if (!provider) return {};
-  return provider->getFaceTrackerProvider();
+  FaceProviderUse faces = useFaceTrackingProviderAndroid();
+  if (!faces.provider) return {};
+  return faces.provider->getFaceTrackerProvider();
 }
 
 FaceTrackerDataProviderAndroid* BasicEffectServiceHost::getFaceTrackingProviderAndroid() {
   return faceTrackerDataProvider;
+}
+
+EffectServiceHostAndroid::FaceProviderUse BasicEffectServiceHost::useFaceTrackingProviderAndroid() {
+  FaceTrackerDataProviderAndroid* provider = faceTrackerDataProvider;
+  if (!provider) return {};
+  qzjni::PeerUse use = qzjni::usePeer(provider, providerSerial);
+  if (!use) return {};  // released by Java while the host still named it
+  return {provider, std::move(use)};
 }
 
 void BasicEffectServiceHost::createFaceTrackerDataProvider() {
@@ -78,13 +88,13 @@ void BasicEffectServiceHost::createFaceTrackerDataProvider() {
   }
   JNIEnv* env = qzjni::Environment::current();
   const jmethodID create = createMethod();
-  jni::LocalRef provider(env, env->CallObjectMethod(javaPeer, create));
+  qzjni::LocalRef provider(env, env->CallObjectMethod(javaPeer, create));
   qzjni::throwPendingJniExceptionAsCppException();
   if (!provider.get()) jni::throwNullPointer();
-  FaceTrackerDataProviderAndroid* native =
-      jni::findNative<FaceTrackerDataProviderAndroid>(provider.get());
+  auto native = jni::useNative<FaceTrackerDataProviderAndroid>(provider.get());
   std::lock_guard<std::mutex> lock(providerMutex);
-  faceTrackerDataProvider = native;
+  providerSerial = native.serial();
+  faceTrackerDataProvider = native.get();
 }
 
 void BasicEffectServiceHost::destroyFaceTrackerDataProvider() {
@@ -93,6 +103,7 @@ void BasicEffectServiceHost::destroyFaceTrackerDataProvider() {
     std::lock_guard<std::mutex> lock(providerMutex);
     if (!faceTrackerDataProvider) return;
     faceTrackerDataProvider = nullptr;
+    providerSerial = 0;
   }
   // No frame native can reach the provider any more; Java may now free it.
   JNIEnv* env = qzjni::Environment::current();
@@ -110,20 +121,19 @@ jobject JNICALL nativeInitHybrid(JNIEnv* env, jobject self) {
 }
 
 void JNICALL nativeStopEffect(JNIEnv* env, jobject self) {
-  jni::nativeEntry(env, [&] { jni::findNative<EffectServiceHostAndroid>(self)->stopEffect(); });
+  jni::nativeEntry(env, [&] { jni::useNative<EffectServiceHostAndroid>(self)->stopEffect(); });
 }
 
 }  // namespace
 
 void BasicEffectServiceHost::registerNatives() {
   static const JNINativeMethod methods[] = {
-      {const_cast<char*>("initHybrid"), const_cast<char*>("()Lcom/halvard/jni/HybridData;"),
-       reinterpret_cast<void*>(&nativeInitHybrid)},
-      {const_cast<char*>("stopEffect"), const_cast<char*>("()V"),
-       reinterpret_cast<void*>(&nativeStopEffect)},
+      qzjni::nativeMethod("initHybrid", "()Lcom/halvard/jni/HybridData;", &nativeInitHybrid),
+      qzjni::nativeMethod("stopEffect", "()V", &nativeStopEffect),
   };
   JNIEnv* env = qzjni::Environment::current();
-  qzjni::throwCppExceptionIf(env->RegisterNatives(hostClass(), methods, 2) != JNI_OK);
+  qzjni::throwCppExceptionIf(
+      env->RegisterNatives(hostClass(), methods, static_cast<jint>(std::size(methods))) != JNI_OK);
 }
 
 }  // namespace android

@@ -11,6 +11,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -28,6 +29,8 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
 
   std::shared_ptr<dataprovider::FaceTrackerDataProvider> getFaceTrackerDataProvider() override;
   dataprovider::android::FaceTrackerDataProviderAndroid* getFaceTrackingProviderAndroid() override;
+  // The provider, in use, unless Java released it behind the host's back.
+  FaceProviderUse useFaceTrackingProviderAndroid() override;
   // Asks the Java peer for a provider unless one is present. A Java exception
   // is rethrown; a null or peerless provider raises a NullPointerException.
   void createFaceTrackerDataProvider() override;
@@ -43,8 +46,11 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
  private:
   jobject javaPeer;
   std::mutex lifecycleMutex;  // held by create and destroy, across their Java calls
+  // Written under providerMutex; the serial is the provider's registration,
+  // so that a use is only taken of that very provider.
   std::atomic<dataprovider::android::FaceTrackerDataProviderAndroid*> faceTrackerDataProvider{
       nullptr};
+  uint64_t providerSerial = 0;
 };
 
 }  // namespace android

@@ -1,6 +1,7 @@
 // EffectServiceHostAndroid: service reconciliation and the frame natives.
 #include "effect_service_host_android.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,11 @@ OpticalFlowDataProviderAndroid* EffectServiceHostAndroid::getOpticalFlowDataProv
 TouchServiceAndroid* EffectServiceHostAndroid::getTouchServiceAndroid() { return nullptr; }
 std::shared_ptr<VideoServiceAndroid> EffectServiceHostAndroid::getVideoServiceAndroid() {
   return {};
+}
+
+EffectServiceHostAndroid::FaceProviderUse
+EffectServiceHostAndroid::useFaceTrackingProviderAndroid() {
+  return {getFaceTrackingProviderAndroid(), {}};
 }
 
 void EffectServiceHostAndroid::createFaceTrackerDataProvider() {}
@@ -138,11 +144,12 @@ namespace {
 void JNICALL nativeSetupImageSourceFacet(JNIEnv* env, jobject self, jint width, jint height,
                                          jint stride, jint degrees, jboolean flag) {
   jni::nativeEntry(env, [&] {
-    EffectServiceHostAndroid* host = jni::findNative<EffectServiceHostAndroid>(self);
+    auto host = jni::useNative<EffectServiceHostAndroid>(self);
     const bool orientationFlag = flag != JNI_FALSE;
-    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host));
-    if (auto* faces = host->getFaceTrackingProviderAndroid()) {
-      faces->setupImageSourceFacet(width, height, stride, degrees, orientationFlag);
+    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
+    auto faces = host->useFaceTrackingProviderAndroid();
+    if (faces.provider) {
+      faces.provider->setupImageSourceFacet(width, height, stride, degrees, orientationFlag);
     }
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) {
       flow->setupImageSourceFacet(width, height, stride, degrees, orientationFlag);
@@ -152,18 +159,20 @@ void JNICALL nativeSetupImageSourceFacet(JNIEnv* env, jobject self, jint width, 
 
 void JNICALL nativeUpdateFrameArray(JNIEnv* env, jobject self, jbyteArray frame) {
   jni::nativeEntry(env, [&] {
-    EffectServiceHostAndroid* host = jni::findNative<EffectServiceHostAndroid>(self);
-    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host));
-    if (auto* faces = host->getFaceTrackingProviderAndroid()) faces->updateFrame(frame);
+    auto host = jni::useNative<EffectServiceHostAndroid>(self);
+    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
+    auto faces = host->useFaceTrackingProviderAndroid();
+    if (faces.provider) faces.provider->updateFrame(frame);
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) flow->updateFrame(frame);
   });
 }
 
 void JNICALL nativeUpdateFrameBuffer(JNIEnv* env, jobject self, jobject buffer, jint count) {
   jni::nativeEntry(env, [&] {
-    EffectServiceHostAndroid* host = jni::findNative<EffectServiceHostAndroid>(self);
-    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host));
-    if (auto* faces = host->getFaceTrackingProviderAndroid()) faces->updateFrame(buffer, count);
+    auto host = jni::useNative<EffectServiceHostAndroid>(self);
+    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
+    auto faces = host->useFaceTrackingProviderAndroid();
+    if (faces.provider) faces.provider->updateFrame(buffer, count);
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) flow->updateFrame(buffer);
   });
 }
@@ -178,15 +187,14 @@ void EffectServiceHostAndroid::registerNatives() {
     return qzjni::findClassStatic(name.c_str());
   }();
   static const JNINativeMethod methods[] = {
-      {const_cast<char*>("setupImageSourceFacet"), const_cast<char*>("(IIIIZ)V"),
-       reinterpret_cast<void*>(&nativeSetupImageSourceFacet)},
-      {const_cast<char*>("nativeUpdateFrame"), const_cast<char*>("([B)V"),
-       reinterpret_cast<void*>(&nativeUpdateFrameArray)},
-      {const_cast<char*>("nativeUpdateFrame"), const_cast<char*>("(Ljava/nio/ByteBuffer;I)V"),
-       reinterpret_cast<void*>(&nativeUpdateFrameBuffer)},
+      qzjni::nativeMethod("setupImageSourceFacet", "(IIIIZ)V", &nativeSetupImageSourceFacet),
+      qzjni::nativeMethod("nativeUpdateFrame", "([B)V", &nativeUpdateFrameArray),
+      qzjni::nativeMethod("nativeUpdateFrame", "(Ljava/nio/ByteBuffer;I)V",
+                          &nativeUpdateFrameBuffer),
   };
   JNIEnv* env = qzjni::Environment::current();
-  qzjni::throwCppExceptionIf(env->RegisterNatives(cls, methods, 3) != JNI_OK);
+  qzjni::throwCppExceptionIf(
+      env->RegisterNatives(cls, methods, static_cast<jint>(std::size(methods))) != JNI_OK);
 }
 
 }  // namespace android

@@ -6,7 +6,9 @@
 //
 // Thread rules: prepareServices() runs on the engine's thread, stopEffect()
 // and the natives on Java threads. The frame natives and a derived host's
-// provider swaps are ordered by providerMutex; nothing else is locked.
+// provider swaps are ordered by providerMutex. Each native keeps the host
+// (and the face tracking provider it reaches) in use while it runs, so
+// closing the Java host waits for natives in flight on it.
 #pragma once
 
 #include <jni.h>
@@ -57,6 +59,16 @@ class EffectServiceHostAndroid : public EffectServiceHostBase, public qzjni::Hyb
   getOpticalFlowDataProviderAndroid();
   virtual TouchServiceAndroid* getTouchServiceAndroid();
   virtual std::shared_ptr<VideoServiceAndroid> getVideoServiceAndroid();
+
+  // The face tracking provider for one frame native, and what keeps it from
+  // deletion until the native ends. Called with providerMutex held. By
+  // default getFaceTrackingProviderAndroid(), which the host then keeps
+  // alive itself while it hands it out.
+  struct FaceProviderUse {
+    dataprovider::android::FaceTrackerDataProviderAndroid* provider = nullptr;
+    qzjni::PeerUse use;
+  };
+  virtual FaceProviderUse useFaceTrackingProviderAndroid();
 
   virtual void createFaceTrackerDataProvider();
   virtual void destroyFaceTrackerDataProvider();

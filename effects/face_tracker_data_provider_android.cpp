@@ -2,6 +2,7 @@
 // pipeline, models, and the natives of FaceTrackerDataProviderImpl.
 #include "face_tracker_data_provider_android.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -186,16 +187,16 @@ jobject JNICALL nativeInitHybrid(JNIEnv* env, jobject) {
 }
 
 void JNICALL nativeInit(JNIEnv* env, jobject self, jint a, jint b, jint c) {
-  jni::nativeEntry(env, [&] { jni::findNative<Provider>(self)->init(a, b, c); });
+  jni::nativeEntry(env, [&] { jni::useNative<Provider>(self)->init(a, b, c); });
 }
 
 void JNICALL nativeDestroy(JNIEnv* env, jobject self) {
-  jni::nativeEntry(env, [&] { jni::findNative<Provider>(self)->destroy(); });
+  jni::nativeEntry(env, [&] { jni::useNative<Provider>(self)->destroy(); });
 }
 
 void JNICALL nativeLoadModels(JNIEnv* env, jobject self, jstring a, jstring b, jstring c) {
   jni::nativeEntry(env, [&] {
-    Provider* provider = jni::findNative<Provider>(self);
+    auto provider = jni::useNative<Provider>(self);
     std::string first = qzjni::JString::toStdString(a);
     std::string second = qzjni::JString::toStdString(b);
     std::string third = qzjni::JString::toStdString(c);
@@ -204,18 +205,18 @@ void JNICALL nativeLoadModels(JNIEnv* env, jobject self, jstring a, jstring b, j
 }
 
 void JNICALL nativeReleaseModels(JNIEnv* env, jobject self) {
-  jni::nativeEntry(env, [&] { jni::findNative<Provider>(self)->releaseModels(); });
+  jni::nativeEntry(env, [&] { jni::useNative<Provider>(self)->releaseModels(); });
 }
 
 jboolean JNICALL nativeIsFaceTrackerReady(JNIEnv* env, jobject self) {
   return jni::nativeEntry(env, [&]() -> jboolean {
-    return jni::findNative<Provider>(self)->isFaceTrackerReady() ? JNI_TRUE : JNI_FALSE;
+    return jni::useNative<Provider>(self)->isFaceTrackerReady() ? JNI_TRUE : JNI_FALSE;
   });
 }
 
 void JNICALL nativeSetStillImageCapture(JNIEnv* env, jobject self, jboolean on) {
   jni::nativeEntry(env,
-                   [&] { jni::findNative<Provider>(self)->setStillImageCapture(on != JNI_FALSE); });
+                   [&] { jni::useNative<Provider>(self)->setStillImageCapture(on != JNI_FALSE); });
 }
 
 }  // namespace
@@ -225,24 +226,18 @@ void FaceTrackerDataProviderAndroid::registerNatives() {
       "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/"
       "FaceTrackerDataProviderImpl");
   static const JNINativeMethod methods[] = {
-      {const_cast<char*>("initHybrid"), const_cast<char*>("()Lcom/halvard/jni/HybridData;"),
-       reinterpret_cast<void*>(&nativeInitHybrid)},
-      {const_cast<char*>("init"), const_cast<char*>("(III)V"),
-       reinterpret_cast<void*>(&nativeInit)},
-      {const_cast<char*>("destroy"), const_cast<char*>("()V"),
-       reinterpret_cast<void*>(&nativeDestroy)},
-      {const_cast<char*>("loadModels"),
-       const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-       reinterpret_cast<void*>(&nativeLoadModels)},
-      {const_cast<char*>("releaseModels"), const_cast<char*>("()V"),
-       reinterpret_cast<void*>(&nativeReleaseModels)},
-      {const_cast<char*>("isFaceTrackerReady"), const_cast<char*>("()Z"),
-       reinterpret_cast<void*>(&nativeIsFaceTrackerReady)},
-      {const_cast<char*>("setStillImageCapture"), const_cast<char*>("(Z)V"),
-       reinterpret_cast<void*>(&nativeSetStillImageCapture)},
+      qzjni::nativeMethod("initHybrid", "()Lcom/halvard/jni/HybridData;", &nativeInitHybrid),
+      qzjni::nativeMethod("init", "(III)V", &nativeInit),
+      qzjni::nativeMethod("destroy", "()V", &nativeDestroy),
+      qzjni::nativeMethod("loadModels", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                          &nativeLoadModels),
+      qzjni::nativeMethod("releaseModels", "()V", &nativeReleaseModels),
+      qzjni::nativeMethod("isFaceTrackerReady", "()Z", &nativeIsFaceTrackerReady),
+      qzjni::nativeMethod("setStillImageCapture", "(Z)V", &nativeSetStillImageCapture),
   };
   JNIEnv* env = qzjni::Environment::current();
-  qzjni::throwCppExceptionIf(env->RegisterNatives(cls, methods, 7) != JNI_OK);
+  qzjni::throwCppExceptionIf(
+      env->RegisterNatives(cls, methods, static_cast<jint>(std::size(methods))) != JNI_OK);
 }
 
 }  // namespace android

@@ -4,8 +4,11 @@
 // A Java hybrid object owns its native peer through a com.halvard.jni
 // HybridData: the peer's address (of its qzjni::HybridBase part) sits in the
 // HybridData's destructor object, and qzjni deletes the peer when Java
-// resets or collects the HybridData. A native class T names the Java class
-// that declares its "mHybridData" field in T::kJavaHybridClass.
+// resets or collects the HybridData. Every native holds its peer in use
+// (useNative) while it runs, and the reset or collection waits for the natives
+// in flight; a native called afterwards finds no peer and raises a Java
+// NullPointerException. A native class T names the Java class that declares
+// its "mHybridData" field in T::kJavaHybridClass.
 #pragma once
 
 #include <jni.h>
@@ -20,29 +23,15 @@
 namespace nuvex {
 namespace jni {
 
-// Deletes a local reference on every path.
-class LocalRef {
- public:
-  LocalRef(JNIEnv* env, jobject ref) : env_(env), ref_(ref) {}
-  ~LocalRef() {
-    if (ref_) env_->DeleteLocalRef(ref_);
-  }
-  LocalRef(const LocalRef&) = delete;
-  LocalRef& operator=(const LocalRef&) = delete;
-  jobject get() const { return ref_; }
-  jobject release() { return std::exchange(ref_, nullptr); }
-
- private:
-  JNIEnv* env_;
-  jobject ref_;
-};
+using qzjni::LocalRef;
 
 [[noreturn]] inline void throwNullPointer() {
   qzjni::throwNewJavaException("java/lang/NullPointerException", "java.lang.NullPointerException");
 }
 
 // Stores `object` as the native peer of `hybridData`. A HybridData holds one
-// peer for its whole life: a second one ends the process.
+// peer for its whole life: a second one ends the process. A null `object`
+// detaches and deletes the present peer.
 inline void setNativePeer(jobject hybridData, std::unique_ptr<qzjni::HybridBase> object) {
   JNIEnv* env = qzjni::Environment::current();
   LocalRef destructor(env, env->GetObjectField(hybridData, qzjni::HybridData::destructorField()));
@@ -54,9 +43,10 @@ inline void setNativePeer(jobject hybridData, std::unique_ptr<qzjni::HybridBase>
     qzjni::assertInternal("Attempt to set C++ native pointer twice");
   }
   qzjni::HybridBase* peer = object.release();
+  if (peer) qzjni::registerPeer(peer);
   env->SetLongField(destructor.get(), pointerField,
                     static_cast<jlong>(reinterpret_cast<intptr_t>(peer)));
-  if (old != 0) delete reinterpret_cast<qzjni::HybridBase*>(static_cast<intptr_t>(old));
+  if (old != 0) qzjni::deletePeer(reinterpret_cast<qzjni::HybridBase*>(static_cast<intptr_t>(old)));
 }
 
 // A new HybridData (local reference) owning `object`. The object is deleted
@@ -100,20 +90,49 @@ jobject findDestructor(JNIEnv* env, jobject javaObject) {
   return destructor;
 }
 
-// The native peer of `javaObject`. Throws a Java NullPointerException when
-// the object has no peer; a peer of another type ends the process.
+// The native peer of a Java object, kept from deletion while this object
+// lives (see qzjni::PeerUse). Stays on the thread that took it.
 template <class T>
-T* findNative(jobject javaObject) {
+class NativeUse {
+ public:
+  NativeUse(qzjni::PeerUse use, T* native) : use_(std::move(use)), native_(native) {}
+  T* get() const { return native_; }
+  T* operator->() const { return native_; }
+  T& operator*() const { return *native_; }
+  // The peer's registration, to take a use of it again later.
+  uint64_t serial() const { return use_.serial(); }
+
+ private:
+  qzjni::PeerUse use_;
+  T* native_;
+};
+
+// The native peer of `javaObject`, in use until the result goes. Throws a
+// Java NullPointerException when the object has no peer or its peer is being
+// deleted; a peer of another type ends the process.
+template <class T>
+NativeUse<T> useNative(jobject javaObject) {
   JNIEnv* env = qzjni::Environment::current();
   LocalRef destructor(env, findDestructor<T>(env, javaObject));
   if (!destructor.get()) throwNullPointer();
-  const jlong pointer =
-      env->GetLongField(destructor.get(), qzjni::HybridData::nativePointerField());
-  if (pointer == 0) throwNullPointer();
-  auto* base = reinterpret_cast<qzjni::HybridBase*>(static_cast<intptr_t>(pointer));
-  T* native = dynamic_cast<T*>(base);
+  // The pointer is read under the registry's lock, so it cannot be deleted
+  // (and its address reused) before the use is taken.
+  qzjni::PeerUse use = qzjni::usePeer([env, &destructor] {
+    const jlong pointer =
+        env->GetLongField(destructor.get(), qzjni::HybridData::nativePointerField());
+    return reinterpret_cast<qzjni::HybridBase*>(static_cast<intptr_t>(pointer));
+  });
+  if (!use) throwNullPointer();
+  T* native = dynamic_cast<T*>(use.get());
   if (!native) qzjni::assertInternal("Incorrect C++ type in hybrid field");
-  return native;
+  return NativeUse<T>(std::move(use), native);
+}
+
+// The native peer of `javaObject`, without keeping it: for callers that know
+// it outlives their use (the object's owner, tests).
+template <class T>
+T* findNative(jobject javaObject) {
+  return useNative<T>(javaObject).get();
 }
 
 // Runs `body` as a native entry: in a thread scope of `env`, with any

@@ -1,7 +1,6 @@
 // The frame slot, the worker loop and the result slot of the background processor.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "background_processor.h"
+#include "manual_clock.h"
 #include "test_support.h"
 
 namespace {
@@ -52,7 +52,7 @@ class FakeTask : public nuvex::fx::BackgroundTask {
 
   void waitUntilBusy() {
     std::unique_lock<std::mutex> lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, 2s, [this] { return busy; }));
+    ASSERT_TRUE(changed.wait_for(lock, 30s, [this] { return busy; }));
   }
   void release() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -61,7 +61,7 @@ class FakeTask : public nuvex::fx::BackgroundTask {
   }
   void waitForProcessed(size_t n) {
     std::unique_lock<std::mutex> lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, 2s, [&] { return processed.size() >= n && !busy; }));
+    ASSERT_TRUE(changed.wait_for(lock, 30s, [&] { return processed.size() >= n && !busy; }));
   }
   std::vector<uint8_t> ids() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -89,8 +89,17 @@ void post(BackgroundProcessor& p, uint8_t id, size_t size = 16, int width = 4) {
   p.post(d, bytes.data(), bytes.data() + bytes.size());
 }
 
-TEST(BackgroundProcessor, CopiesTheFrameAndPublishesItsResultBeforeProcessing) {
-  auto task = std::make_shared<FakeTask>();
+// Every test runs on a stopped clock: frame ages and result waits move only
+// when the test moves them, and the clock shows when the worker is idle.
+class BackgroundProcessorTest : public testing::Test {
+ protected:
+  effects_test::ManualClock clock;
+  std::shared_ptr<FakeTask> task = std::make_shared<FakeTask>();
+};
+
+Result* idOf(const ResultRecord& r) { return static_cast<Result*>(r.result.get()); }
+
+TEST_F(BackgroundProcessorTest, CopiesTheFrameAndPublishesItsResultBeforeProcessing) {
   BackgroundProcessor processor(nullptr, task, 1000000, 1000000, 1000000);
   post(processor, 1, 1000, 320);
   task->waitForProcessed(1);
@@ -101,11 +110,10 @@ TEST(BackgroundProcessor, CopiesTheFrameAndPublishesItsResultBeforeProcessing) {
   EXPECT_TRUE(task->publishedBeforeProcessing[0]);
   ResultRecord r = processor.waitForResult();
   ASSERT_TRUE(r.result);
-  EXPECT_EQ(static_cast<Result*>(r.result.get())->id, 1);
+  EXPECT_EQ(idOf(r)->id, 1);
 }
 
-TEST(BackgroundProcessor, KeepsOnlyTheNewestFrameWhileTheWorkerIsBusy) {
-  auto task = std::make_shared<FakeTask>();
+TEST_F(BackgroundProcessorTest, KeepsOnlyTheNewestFrameWhileTheWorkerIsBusy) {
   task->hold = true;
   BackgroundProcessor processor(nullptr, task, 1000000, 1000000, 1000000);
   post(processor, 1);
@@ -115,52 +123,29 @@ TEST(BackgroundProcessor, KeepsOnlyTheNewestFrameWhileTheWorkerIsBusy) {
   post(processor, 4);
   task->release();
   task->waitForProcessed(2);
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(clock.awaitIdleWait());
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1, 4}));
+  EXPECT_EQ(task->made, (std::vector<uint8_t>{1, 4}));
 }
 
-// The steady clock of frame ages, stopped: it moves only when a test moves
-// it, and counts how often it is read.
-struct StoppedClock {
-  StoppedClock() {
-    now = 1000000000;
-    readings = 0;
-    nuvex::fx::setSteadyClockForTesting(&read);
-  }
-  ~StoppedClock() { nuvex::fx::setSteadyClockForTesting(nullptr); }
-  static int64_t read() {
-    ++readings;
-    return now;
-  }
-  static std::atomic<int64_t> now;
-  static std::atomic<int> readings;
-};
-std::atomic<int64_t> StoppedClock::now{0};
-std::atomic<int> StoppedClock::readings{0};
-
-TEST(BackgroundProcessor, DropsAFrameThatWaitedLongerThanTheMaximumAge) {
-  StoppedClock clock;
-  auto task = std::make_shared<FakeTask>();
+TEST_F(BackgroundProcessorTest, DropsAFrameThatWaitedLongerThanTheMaximumAge) {
   task->hold = true;
   BackgroundProcessor processor(nullptr, task, 1000000, 1000000, 100000);
   post(processor, 1);
   task->waitUntilBusy();
   post(processor, 2);
-  StoppedClock::now += 150000000;  // frame 2 waits 150 ms in the slot
-  const int before = StoppedClock::readings;
+  clock.advance(150000000);  // frame 2 waits 150 ms in the slot
   task->release();
-  // The worker reads the clock once, when it takes frame 2 and finds it stale.
-  for (int i = 0; i < 2000 && StoppedClock::readings == before; ++i)
-    std::this_thread::sleep_for(1ms);
-  ASSERT_GT(StoppedClock::readings, before);
+  ASSERT_TRUE(clock.awaitIdleWait());  // frame 2 taken and dropped
+  EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1}));
+  EXPECT_EQ(task->made, (std::vector<uint8_t>{1})) << "a result published for a stale frame";
+
   post(processor, 3);
   task->waitForProcessed(2);
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1, 3}));
-  EXPECT_EQ(task->made, (std::vector<uint8_t>{1, 3}));
 }
 
-TEST(BackgroundProcessor, AnEmptyFrameReplacesThePendingOneButIsNeverProcessed) {
-  auto task = std::make_shared<FakeTask>();
+TEST_F(BackgroundProcessorTest, AnEmptyFrameReplacesThePendingOneButIsNeverProcessed) {
   task->hold = true;
   BackgroundProcessor processor(nullptr, task, 1000000, 1000000, 1000000);
   post(processor, 1);
@@ -168,105 +153,117 @@ TEST(BackgroundProcessor, AnEmptyFrameReplacesThePendingOneButIsNeverProcessed) 
   post(processor, 2);
   processor.post(ImageDescription(), nullptr, nullptr);
   task->release();
-  std::this_thread::sleep_for(30ms);
+  ASSERT_TRUE(clock.awaitIdleWait());
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1}));
   post(processor, 3);
   task->waitForProcessed(2);
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1, 3}));
 }
 
-TEST(BackgroundProcessor, DestroyingWithAFramePendingFreesItUnprocessed) {
-  auto task = std::make_shared<FakeTask>();
+FakeTask* g_releasedAtShutdown = nullptr;
+
+TEST_F(BackgroundProcessorTest, DestroyingWithAFramePendingFreesItUnprocessed) {
   task->hold = true;
-  std::thread releaser;
+  g_releasedAtShutdown = task.get();
+  nuvex::fx::setShutdownHookForTesting([] { g_releasedAtShutdown->release(); });
   {
     BackgroundProcessor processor(nullptr, task, 1000000, 1000000, 1000000);
     post(processor, 1);
     task->waitUntilBusy();
     post(processor, 2);
-    releaser = std::thread([&] {
-      std::this_thread::sleep_for(30ms);
-      task->release();
-    });
-  }  // the destructor waits for frame 1, then stops with frame 2 pending
-  releaser.join();
+  }  // frame 1 ends only once the worker is told to stop, with frame 2 pending
+  nuvex::fx::setShutdownHookForTesting(nullptr);
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1}));
+  EXPECT_EQ(task->made, (std::vector<uint8_t>{1}));
 }
 
-TEST(BackgroundProcessor, AFailingTaskIsReportedAndTheWorkerGoesOn) {
+TEST_F(BackgroundProcessorTest, AFailingTaskIsReportedAndTheWorkerGoesOn) {
   effects_test::SoftErrors errors;
-  auto task = std::make_shared<FakeTask>();
   task->throwOn = 1;
   BackgroundProcessor processor(nullptr, task, 1000000, 1000000, 1000000);
   post(processor, 1);
   task->waitForProcessed(1);
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(clock.awaitIdleWait());
+  ASSERT_EQ(errors.count(), 1u);
+  EXPECT_NE(errors.reports()[0].message.find("task failed"), std::string::npos);
   post(processor, 2);
   task->waitForProcessed(2);
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{1, 2}));
-  ASSERT_GE(errors.count(), 1u);
-  EXPECT_NE(errors.reports()[0].message.find("task failed"), std::string::npos);
 }
 
-TEST(BackgroundProcessor, DropsTheFrameWhenItsBufferCannotBeAllocated) {
-  auto task = std::make_shared<FakeTask>();
+TEST_F(BackgroundProcessorTest, DropsTheFrameWhenItsBufferCannotBeAllocated) {
   BackgroundProcessor processor(nullptr, task, 1000000, 1000000, 1000000);
   nuvex::fx::setFrameAllocatorForTesting([](size_t) -> void* { return nullptr; });
   post(processor, 1);
   nuvex::fx::setFrameAllocatorForTesting(nullptr);
-  std::this_thread::sleep_for(30ms);
+  ASSERT_TRUE(clock.awaitIdleWait());
   EXPECT_TRUE(task->ids().empty());
   post(processor, 2);
   task->waitForProcessed(1);
   EXPECT_EQ(task->ids(), (std::vector<uint8_t>{2}));
 }
 
-TEST(BackgroundProcessorWait, ReturnsTheLatestResultAtOnceWhenFresh) {
-  auto task = std::make_shared<FakeTask>();
+// The engine's wait for a result, on its own thread.
+class Consumer {
+ public:
+  explicit Consumer(BackgroundProcessor& processor)
+      : thread_([this, &processor] { record_ = processor.waitForResult(); }) {}
+  ResultRecord finish() {
+    thread_.join();
+    return record_;
+  }
+
+ private:
+  ResultRecord record_;
+  std::thread thread_;
+};
+
+TEST_F(BackgroundProcessorTest, AFreshResultIsReturnedWithoutWaiting) {
   BackgroundProcessor processor(nullptr, task, 500000, 2000000, 1000000);
   post(processor, 1);
   task->waitForProcessed(1);
-  auto start = std::chrono::steady_clock::now();
+  clock.advance(500000000);  // exactly as old as the freshness window allows
   ResultRecord r = processor.waitForResult();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms);
+  EXPECT_EQ(clock.timedWaitsBegun(), 0u);
   ASSERT_TRUE(r.result);
-  EXPECT_EQ(static_cast<Result*>(r.result.get())->id, 1);
+  EXPECT_EQ(idOf(r)->id, 1);
 }
 
-TEST(BackgroundProcessorWait, WaitsForAFreshResultWhenTheLatestIsStale) {
-  auto task = std::make_shared<FakeTask>();
+TEST_F(BackgroundProcessorTest, AStaleResultIsWaitedOnUntilAFreshOneIsPublished) {
   BackgroundProcessor processor(nullptr, task, 20000, 2000000, 1000000);
   post(processor, 1);
   task->waitForProcessed(1);
-  std::this_thread::sleep_for(60ms);
-  auto start = std::chrono::steady_clock::now();
-  std::thread camera([&] {
-    std::this_thread::sleep_for(100ms);
-    post(processor, 2);
-  });
-  ResultRecord r = processor.waitForResult();
-  auto waited = std::chrono::steady_clock::now() - start;
-  camera.join();
+  clock.advance(60000000);
+  Consumer consumer(processor);
+  ASSERT_TRUE(clock.awaitTimedWaits(1));
+  const int64_t before = clock.now();
+  post(processor, 2);
+  ResultRecord r = consumer.finish();
   ASSERT_TRUE(r.result);
-  EXPECT_EQ(static_cast<Result*>(r.result.get())->id, 2);
-  EXPECT_GE(waited, 100ms);
-  EXPECT_LT(waited, 1500ms);
+  EXPECT_EQ(idOf(r)->id, 2);
+  EXPECT_EQ(clock.now(), before) << "returned on the publication, not the time-out";
 }
 
-TEST(BackgroundProcessorWait, GivesUpAfterTheTimeOut) {
-  auto task = std::make_shared<FakeTask>();
+TEST_F(BackgroundProcessorTest, TheWaitGivesUpAtTheTimeOutWithTheLatestResult) {
   BackgroundProcessor processor(nullptr, task, 1000, 50000, 1000000);
-  auto start = std::chrono::steady_clock::now();
-  ResultRecord empty = processor.waitForResult();
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
-  EXPECT_FALSE(empty.result);
-
+  {
+    Consumer consumer(processor);
+    ASSERT_TRUE(clock.awaitTimedWaits(1));
+    clock.advance(49999999);  // a nanosecond short: the wait goes on
+    ASSERT_TRUE(clock.awaitTimedWaits(2));
+    clock.advance(1);
+    EXPECT_FALSE(consumer.finish().result) << "no result yet: empty";
+  }
   post(processor, 1);
   task->waitForProcessed(1);
-  std::this_thread::sleep_for(20ms);
-  ResultRecord stale = processor.waitForResult();
-  ASSERT_TRUE(stale.result);  // the stale one, after the time-out
-  EXPECT_EQ(static_cast<Result*>(stale.result.get())->id, 1);
+  clock.advance(20000000);  // older than the freshness window
+  const size_t waits = clock.timedWaitsBegun();
+  Consumer consumer(processor);
+  ASSERT_TRUE(clock.awaitTimedWaits(waits + 1));
+  clock.advance(50000000);
+  ResultRecord stale = consumer.finish();
+  ASSERT_TRUE(stale.result);
+  EXPECT_EQ(idOf(stale)->id, 1);
 }
 
 // --- jemalloc probe ---------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "face_tracker_provider.h"
 #include "invariant_exception.h"
+#include "manual_clock.h"
 #include "mienscan/script.h"
 #include "test_support.h"
 
@@ -98,6 +99,8 @@ class ProviderCore : public testing::Test {
     core.enqueueFrame(description, frame.data(), frame.data() + frame.size());
   }
 
+  // Result ages and waits move only when a test moves this clock.
+  effects_test::ManualClock clock;
   effects_test::ModelFiles models;
   std::shared_ptr<FaceTracker> tracker = std::make_shared<FaceTracker>(nullptr);
   ImageDescription description;
@@ -150,9 +153,13 @@ TEST_F(ProviderCore, PublishesTheResultBeforeTrackingEnds) {
 
 TEST_F(ProviderCore, HasNoResultBeforeAnyFrame) {
   FaceTrackerProvider core(nullptr, tracker, 1000, 30000, 1000000, 1);
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(core.getLatestResult());
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+  std::shared_ptr<PendingFaces> result = std::make_shared<PendingFaces>();
+  std::thread engine([&] { result = core.getLatestResult(); });
+  const bool waited = clock.awaitTimedWaits(1);
+  clock.advance(30000000);  // the whole time-out
+  engine.join();
+  EXPECT_TRUE(waited);
+  EXPECT_FALSE(result);
 }
 
 TEST_F(ProviderCore, AFailedFrameWakesItsWaitersAndTheNextFrameIsTracked) {
@@ -164,7 +171,7 @@ TEST_F(ProviderCore, AFailedFrameWakesItsWaitersAndTheNextFrameIsTracked) {
   ASSERT_EQ(failed->future.wait_for(2s), std::future_status::ready);
   EXPECT_THROW(failed->future.get(), nuvex::InvariantException);
 
-  std::this_thread::sleep_for(10ms);
+  clock.advance(10000000);  // the failed result is no longer fresh
   script::queueFaces({script::makeFace(5, 5, 2)});
   enqueue(core, 0);
   std::shared_ptr<PendingFaces> next = core.getLatestResult();

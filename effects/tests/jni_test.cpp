@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -472,9 +473,9 @@ void JNICALL runNative(JNIEnv* jniEnv, jobject) {
 jobject nativeRunnable() {
   static const bool registered = [] {
     jclass cls = effects_test::findClass("com/halvard/effects/testing/NativeRunnable");
-    const JNINativeMethod run = {const_cast<char*>("run"), const_cast<char*>("()V"),
-                                 reinterpret_cast<void*>(&runNative)};
-    const bool ok = env()->RegisterNatives(cls, &run, 1) == JNI_OK;
+    const JNINativeMethod methods[] = {qzjni::nativeMethod("run", "()V", &runNative)};
+    const bool ok =
+        env()->RegisterNatives(cls, methods, static_cast<jint>(std::size(methods))) == JNI_OK;
     env()->DeleteLocalRef(cls);
     return ok;
   }();

@@ -12,6 +12,7 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/safe_file.h"
+#include "base/scoped_mutex.h"
 #include "platform/host/devpath.h"
 
 uint8_t pcba_phone = MODE_PHONE;
@@ -26,12 +27,11 @@ static pthread_mutex_t result_lock = PTHREAD_MUTEX_INITIALIZER;
 static const mode_t kResultFileMode = 0644;
 
 void results_reset(void) {
-  pthread_mutex_lock(&result_lock);
+  scoped_mutex hold(&result_lock);
   memset(pcba_results, 0, sizeof(pcba_results));
   memset(phone_results, 0, sizeof(phone_results));
   pcba_loaded = 0;
   phone_loaded = 0;
-  pthread_mutex_unlock(&result_lock);
 }
 
 int results_loaded(const result_record* records) {
@@ -130,10 +130,9 @@ static int load_locked(const char* path, result_record* records, int* loaded) {
 }
 
 int read_bin(void) {
-  pthread_mutex_lock(&result_lock);
+  scoped_mutex hold(&result_lock);
   int phone = load_locked(PHONE_RESULT_PATH, phone_results, &phone_loaded);
   int pcba = load_locked(PCBA_RESULT_PATH, pcba_results, &pcba_loaded);
-  pthread_mutex_unlock(&result_lock);
   return phone == 0 && pcba == 0 ? 0 : -1;
 }
 
@@ -195,21 +194,18 @@ int write_bin(const char* path) {
     return -1;
   }
 
-  pthread_mutex_lock(&result_lock);
+  scoped_mutex hold(&result_lock);
   if (!*loaded && reload_locked(path, records, loaded) < 0) {
     // Writing now would replace the stored results with an empty array.
     log_failure(errno, __LINE__, "%s: %s was never loaded, not saving", __func__, path);
-    pthread_mutex_unlock(&result_lock);
     return -1;
   }
   result_record* verdict = &records[VERDICT_RECORD];
   verdict->result = result_verdict(records, verdict->result);
   if (replace_file(path, records, RESULT_FILE_SIZE, kResultFileMode, 0) < 0) {
     log_failure(errno, __LINE__, "%s: write %s failed,len = %d", __func__, path, -1);
-    pthread_mutex_unlock(&result_lock);
     return -1;
   }
-  pthread_mutex_unlock(&result_lock);
   LOGD("%s: %s pcba_phone = %d,len = %d\n", __func__, path, pcba_phone, RESULT_FILE_SIZE);
   return 0;
 }

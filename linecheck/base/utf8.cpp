@@ -1,3 +1,4 @@
+// Prefix lengths of UTF-8 texts that end at a character boundary.
 #include "base/utf8.h"
 
 #include <string.h>

@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "base/log.h"
+#include "base/scoped_mutex.h"
 #include "display/adf.h"
 #include "display/fbdev.h"
 
@@ -27,9 +28,8 @@ gr_surface* gr_draw = nullptr;
 // One pointer per glyph into a single block of alpha bitmaps, built once.
 unsigned char** glyph_bitmaps = nullptr;
 
-struct lock_guard {
-  lock_guard() { pthread_mutex_lock(&gr_lock); }
-  ~lock_guard() { pthread_mutex_unlock(&gr_lock); }
+struct lock_guard : scoped_mutex {
+  lock_guard() : scoped_mutex(&gr_lock) {}
 };
 
 int expand_font(void) {

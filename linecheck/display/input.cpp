@@ -15,6 +15,7 @@
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
+#include "platform/host/operator_wait.h"
 
 #define INPUT_DIR "/dev/input"
 #define REL_STEP 4  // relative units per up/down key
@@ -64,6 +65,7 @@ int input_poll(struct input_event* ev, int dont_wait) {
       kdev_poll(NULL, 0, -1);
       continue;
     }
+    if (!dont_wait) operator_wait(OPERATOR_WAIT_INPUT);
     int n = kdev_poll(g_fds, g_fd_count, dont_wait ? 0 : -1);
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -76,8 +76,8 @@ void input_set_menu_key(int present);
 // Opens every "event*" node of /dev/input (at most 16). Returns 0.
 int input_open_all(void);
 
-// Reads one event into *ev. With dont_wait 0 waits until an event is read;
-// otherwise returns at once. Returns the descriptor read, or -1 (dont_wait
+// Reads one event into *ev. With dont_wait 0 waits until an event is read,
+// reporting an operator wait before each poll; otherwise returns at once. Returns the descriptor read, or -1 (dont_wait
 // and nothing ready, or poll itself failed). A device that reports an error
 // or hang-up, or whose read fails, is dropped (and closed); with no device
 // left a waiting poll sleeps for good.
@@ -100,7 +100,7 @@ const struct touch_device* input_touch_device(int fd);
 
 // Waits for the next key. *deadline is the time (clock_now) when the
 // caller's wait began; each empty step adds one second to it and waits until
-// then. Returns the key code, or an error number (ETIMEDOUT, 110, when a
+// then, and first reports an operator wait. Returns the key code, or an error number (ETIMEDOUT, 110, when a
 // one-second step passed without a key; callers wait again).
 int ui_wait_key(struct timespec* deadline);
 

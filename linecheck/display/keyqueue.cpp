@@ -4,9 +4,11 @@
 #include <pthread.h>
 #include <string.h>
 
+#include "base/scoped_mutex.h"
 #include "display/input.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
+#include "platform/host/operator_wait.h"
 
 static pthread_mutex_t g_key_queue_mutex = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t g_key_queue_cond;
@@ -19,19 +21,16 @@ static void key_queue_init(void) { clock_cond_init(&g_key_queue_cond); }
 
 void key_queue_push(int code) {
   pthread_once(&g_key_queue_once, key_queue_init);
-  pthread_mutex_lock(&g_key_queue_mutex);
+  scoped_mutex hold(&g_key_queue_mutex);
   if (g_key_queue_len < KEY_QUEUE_MAX) {
     g_key_queue[g_key_queue_len++] = code;
     pthread_cond_signal(&g_key_queue_cond);
   }
-  pthread_mutex_unlock(&g_key_queue_mutex);
 }
 
 int key_queue_length(void) {
-  pthread_mutex_lock(&g_key_queue_mutex);
-  int len = g_key_queue_len;
-  pthread_mutex_unlock(&g_key_queue_mutex);
-  return len;
+  scoped_mutex hold(&g_key_queue_mutex);
+  return g_key_queue_len;
 }
 
 void ui_push_result_key(int kind) {
@@ -44,9 +43,8 @@ void ui_push_result_key(int kind) {
 }
 
 void ui_clear_key_queue(void) {
-  pthread_mutex_lock(&g_key_queue_mutex);
+  scoped_mutex hold(&g_key_queue_mutex);
   g_key_queue_len = 0;
-  pthread_mutex_unlock(&g_key_queue_mutex);
 }
 
 // Moves the deadline one second on. A deadline that lags behind the clock
@@ -63,18 +61,15 @@ static void advance_deadline(struct timespec* deadline) {
 
 int ui_wait_key(struct timespec* deadline) {
   pthread_once(&g_key_queue_once, key_queue_init);
-  pthread_mutex_lock(&g_key_queue_mutex);
+  scoped_mutex hold(&g_key_queue_mutex);
   while (g_key_queue_len == 0) {
+    operator_wait(OPERATOR_WAIT_KEY);
     advance_deadline(deadline);
-    int rc = clock_cond_timedwait(&g_key_queue_cond, &g_key_queue_mutex, deadline);
-    if (rc != 0 && g_key_queue_len == 0) {
-      pthread_mutex_unlock(&g_key_queue_mutex);
-      return rc;
-    }
+    int rc = clock_cond_timedwait(&g_key_queue_cond, hold.mutex, deadline);
+    if (rc != 0 && g_key_queue_len == 0) return rc;
   }
   int key = g_key_queue[0];
   g_key_queue_len--;
   memmove(&g_key_queue[0], &g_key_queue[1], (size_t)g_key_queue_len * sizeof(g_key_queue[0]));
-  pthread_mutex_unlock(&g_key_queue_mutex);
   return key;
 }

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "base/log.h"
+#include "base/scoped_mutex.h"
 #include "base/utf8.h"
 #include "display/graphics.h"
 #include "display/input.h"
@@ -41,9 +42,8 @@ int menu_change_prev = 0;
 int text_visible = 0;
 const gr_surface* background_image = nullptr;  // never set by this program
 
-struct ui_guard {
-  ui_guard() { pthread_mutex_lock(&ui_lock); }
-  ~ui_guard() { pthread_mutex_unlock(&ui_lock); }
+struct ui_guard : scoped_mutex {
+  ui_guard() : scoped_mutex(&ui_lock) {}
 };
 
 // Copies text into a menu buffer: at most text_cols - 1 bytes (and never

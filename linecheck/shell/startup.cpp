@@ -13,6 +13,11 @@
 #include "shell/control_socket.h"
 #include "shell/log_capture.h"
 
+void startup_read_config(void) {
+  parse_config();
+  input_set_menu_key(config_has_menu_key());
+}
+
 void linecheck_startup(void) {
   LOGD("%s: ==== factory test start ====\n", "main");
 
@@ -30,10 +35,7 @@ void linecheck_startup(void) {
     log_failure(err, 2, "%s: mmitest create modem_init_func thread failed.", "main");
   }
 
-  // The input thread builds each touch screen's virtual keys from the
-  // configuration on the first event, so the configuration comes first.
-  parse_config();
-  input_set_menu_key(config_has_menu_key());
+  startup_read_config();
 
   LOGD("%s: mmitest start ui_init!!\n", "main");
   ui_init();

@@ -3,11 +3,17 @@
 
 #include <android/log.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <iterator>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qzjni {
@@ -21,63 +27,98 @@ thread_local JNIEnv* t_env = nullptr;
 std::mutex g_hookMutex;
 SoftErrorHook g_hook;
 
-// Local reference that is deleted when it goes out of scope.
-struct LocalRef {
-  JNIEnv* env;
-  jobject ref;
-  ~LocalRef() {
-    if (ref) env->DeleteLocalRef(ref);
-  }
-};
-
 std::string describe(JNIEnv* env, jthrowable throwable) {
-  jclass object = env->FindClass("java/lang/Object");
-  if (!object) {
+  LocalRef object(env, env->FindClass("java/lang/Object"));
+  if (!object.get()) {
     env->ExceptionClear();
     return "Java exception";
   }
-  jmethodID toString = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
-  env->DeleteLocalRef(object);
-  auto text = static_cast<jstring>(env->CallObjectMethod(throwable, toString));
+  jmethodID toString =
+      env->GetMethodID(static_cast<jclass>(object.get()), "toString", "()Ljava/lang/String;");
+  LocalRef text(env, env->CallObjectMethod(throwable, toString));
   if (env->ExceptionCheck()) {
     env->ExceptionClear();
     return "Java exception";
   }
   std::string out = "Java exception";
-  if (text) {
-    const char* chars = env->GetStringUTFChars(text, nullptr);
+  if (text.get()) {
+    auto string = static_cast<jstring>(text.get());
+    const char* chars = env->GetStringUTFChars(string, nullptr);
     if (chars) {
       out = chars;
-      env->ReleaseStringUTFChars(text, chars);
+      env->ReleaseStringUTFChars(string, chars);
     }
-    env->DeleteLocalRef(text);
   }
   return out;
 }
 
 void throwJava(JNIEnv* env, const char* className, const char* message) {
-  jclass cls = env->FindClass(className);
-  if (!cls) return;  // FindClass left NoClassDefFoundError pending
-  env->ThrowNew(cls, message);
-  env->DeleteLocalRef(cls);
+  LocalRef cls(env, env->FindClass(className));
+  if (!cls.get()) return;  // FindClass left NoClassDefFoundError pending
+  env->ThrowNew(static_cast<jclass>(cls.get()), message);
+}
+
+// The registry of live peers (see PeerUse in the header).
+struct PeerEntry {
+  uint64_t serial;
+  int uses = 0;
+  bool going = false;     // deletePeer() has begun: no new uses
+  bool deferred = false;  // the deleting thread uses the peer itself: its last use deletes
+};
+
+struct PeerRegistry {
+  std::mutex mutex;
+  std::condition_variable released;
+  std::unordered_map<const HybridBase*, PeerEntry> peers;
+  uint64_t lastSerial = 0;
+};
+
+PeerRegistry& registry() {
+  static PeerRegistry* r = new PeerRegistry;  // never destroyed: peers may outlive static teardown
+  return *r;
+}
+
+// The uses held by this thread, one element per use.
+thread_local std::vector<const HybridBase*> t_uses;
+
+// Ends one use of `peer` by this thread; returns whether the caller must now
+// delete it. Called with the registry lock held.
+bool endUseLocked(PeerRegistry& r, HybridBase* peer) {
+  auto mine = std::find(t_uses.begin(), t_uses.end(), peer);
+  if (mine != t_uses.end()) t_uses.erase(mine);
+  auto it = r.peers.find(peer);
+  if (it == r.peers.end()) return false;
+  PeerEntry& entry = it->second;
+  --entry.uses;
+  if (!entry.going) return false;
+  r.released.notify_all();
+  if (entry.deferred && entry.uses == 0) {
+    r.peers.erase(it);
+    return true;
+  }
+  return false;
 }
 
 // HybridData$Destructor.deleteNative(long): deletes a native peer.
-void JNICALL deleteNative(JNIEnv*, jclass, jlong pointer) {
-  delete reinterpret_cast<HybridBase*>(static_cast<intptr_t>(pointer));
+void JNICALL deleteNative(JNIEnv* env, jclass, jlong pointer) {
+  ThreadScope scope(env);
+  try {
+    deletePeer(reinterpret_cast<HybridBase*>(static_cast<intptr_t>(pointer)));
+  } catch (...) {
+    translatePendingCppExceptionToJavaException();
+  }
 }
 
 void registerJavaHalf(JNIEnv* env) {
   static std::once_flag once;
   std::call_once(once, [env] {
-    jclass destructor = env->FindClass("com/halvard/jni/HybridData$Destructor");
-    throwCppExceptionIf(destructor == nullptr);
+    LocalRef destructor(env, env->FindClass("com/halvard/jni/HybridData$Destructor"));
+    throwCppExceptionIf(destructor.get() == nullptr);
     static const JNINativeMethod methods[] = {
-        {const_cast<char*>("deleteNative"), const_cast<char*>("(J)V"),
-         reinterpret_cast<void*>(&deleteNative)},
+        nativeMethod("deleteNative", "(J)V", &deleteNative),
     };
-    jint rc = env->RegisterNatives(destructor, methods, 1);
-    env->DeleteLocalRef(destructor);
+    jint rc = env->RegisterNatives(static_cast<jclass>(destructor.get()), methods,
+                                   static_cast<jint>(std::size(methods)));
     throwCppExceptionIf(rc != JNI_OK);
   });
 }
@@ -142,10 +183,9 @@ const char* JniException::what() const noexcept { return message_.c_str(); }
 
 jclass findClassStatic(const char* name) {
   JNIEnv* env = Environment::current();
-  jclass local = env->FindClass(name);
-  throwCppExceptionIf(local == nullptr);
-  auto global = static_cast<jclass>(env->NewGlobalRef(local));
-  env->DeleteLocalRef(local);
+  LocalRef local(env, env->FindClass(name));
+  throwCppExceptionIf(local.get() == nullptr);
+  auto global = static_cast<jclass>(env->NewGlobalRef(local.get()));
   if (!global) throw std::bad_alloc();
   return global;
 }
@@ -155,7 +195,7 @@ void throwPendingJniExceptionAsCppException() {
   if (!env->ExceptionCheck()) return;
   jthrowable throwable = env->ExceptionOccurred();
   env->ExceptionClear();
-  LocalRef ref{env, throwable};
+  LocalRef ref(env, throwable);
   throw JniException(throwable);
 }
 
@@ -206,6 +246,111 @@ void assertInternal(const char* format, ...) {
 }
 
 HybridBase::~HybridBase() = default;
+
+JNINativeMethod nativeMethodEntry(const char* name, const char* signature, void* function) {
+  // Tables are built once per class; their strings are kept, never freed.
+  static std::mutex mutex;
+  static auto* kept = new std::deque<std::string>;
+  std::lock_guard<std::mutex> lock(mutex);
+  JNINativeMethod method{};
+  method.name = kept->emplace_back(name).data();
+  method.signature = kept->emplace_back(signature).data();
+  method.fnPtr = function;
+  return method;
+}
+
+// Only usePeer() makes uses; it holds the registry lock.
+PeerUse usePeerLocked(HybridBase* peer, uint64_t serial) {
+  PeerRegistry& r = registry();
+  auto it = r.peers.find(peer);
+  if (it == r.peers.end() || it->second.going) return {};
+  if (serial != 0 && it->second.serial != serial) return {};
+  ++it->second.uses;
+  t_uses.push_back(peer);
+  return PeerUse(peer, it->second.serial);
+}
+
+PeerUse::PeerUse(PeerUse&& other) noexcept
+    : peer_(std::exchange(other.peer_, nullptr)), serial_(std::exchange(other.serial_, 0)) {}
+
+PeerUse& PeerUse::operator=(PeerUse&& other) noexcept {
+  if (this != &other) {
+    reset();
+    peer_ = std::exchange(other.peer_, nullptr);
+    serial_ = std::exchange(other.serial_, 0);
+  }
+  return *this;
+}
+
+PeerUse::~PeerUse() { reset(); }
+
+void PeerUse::reset() {
+  HybridBase* peer = std::exchange(peer_, nullptr);
+  serial_ = 0;
+  if (!peer) return;
+  bool deleteNow;
+  {
+    PeerRegistry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    deleteNow = endUseLocked(r, peer);
+  }
+  if (deleteNow) delete peer;
+}
+
+uint64_t registerPeer(HybridBase* peer) {
+  PeerRegistry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.peers.find(peer);
+  if (it != r.peers.end()) return it->second.serial;
+  const uint64_t serial = ++r.lastSerial;
+  r.peers.emplace(peer, PeerEntry{serial});
+  return serial;
+}
+
+PeerUse usePeer(const std::function<HybridBase*()>& readPointer) {
+  PeerRegistry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  HybridBase* peer = readPointer();
+  if (!peer) return {};
+  return usePeerLocked(peer, 0);
+}
+
+PeerUse usePeer(HybridBase* peer, uint64_t serial) {
+  if (!peer) return {};
+  PeerRegistry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return usePeerLocked(peer, serial);
+}
+
+void deletePeer(HybridBase* peer) {
+  if (!peer) return;
+  PeerRegistry& r = registry();
+  {
+    std::unique_lock<std::mutex> lock(r.mutex);
+    auto it = r.peers.find(peer);
+    if (it != r.peers.end()) {
+      if (it->second.going) return;
+      it->second.going = true;
+      const auto own = [peer] {
+        return static_cast<int>(std::count(t_uses.begin(), t_uses.end(), peer));
+      };
+      r.released.wait(lock, [&] { return r.peers.at(peer).uses == own(); });
+      if (own() > 0) {
+        r.peers.at(peer).deferred = true;
+        return;
+      }
+      r.peers.erase(peer);
+    }
+  }
+  delete peer;
+}
+
+bool peerDeletionPending(const HybridBase* peer) {
+  PeerRegistry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.peers.find(peer);
+  return it != r.peers.end() && it->second.going;
+}
 
 jclass HybridData::javaClass() {
   static jclass cls = findClassStatic("com/halvard/jni/HybridData");

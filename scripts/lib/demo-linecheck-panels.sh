@@ -21,16 +21,16 @@ fi
 cat >"$dir/panels.script" <<'SCRIPT'
 # Root menu, third row: "> Board Single Test Item".
 touch 360 245
-# Board menu, fourth row: "> Test LED". Let the LEDs go round.
+# Board menu, fourth row: "> Test LED". Let the LEDs go round once.
 touch 360 315
-wait 2000
+log loop = 3!
 touch 80 1200
 # Back to the root menu, fourth row: "> Phone Single Test Item".
 key power
 touch 360 315
-# Phone menu, first row: "> Test Lcd". The five colours take 2.5 s.
+# Phone menu, first row: "> Test Lcd". The five colours take 2.5 s; the
+# step ends when the verdict buttons wait.
 touch 360 105
-wait 3500
 touch 80 1200
 key power
 SCRIPT
@@ -44,7 +44,7 @@ if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
 fi
 cp "$root/productinfo/PCBAtest.txt" "$root/productinfo/wholephonetest.txt" "$dir/"
 case "$root" in
-  */lc_host.*) rm -rf -- "$root" ;;
+  */lcroot.*) rm -rf -- "$root" ;;
 esac
 
 # Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).

@@ -1,15 +1,11 @@
-// The simulated phone: fixture files, framebuffer and input drivers behind
-// the kernel-call table, frame dumps and the recording command runner.
+// The simulated phone: the host layer's fakes put together as one phone,
+// frame dumps, the program's log, and the operator-wait bookkeeping the
+// runner paces its input by.
 #include "tools/lc_host/fake_phone.h"
-
-#include "cases/panel_nodes.h"
 
 #include <android/log.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <ftw.h>
-#include <linux/fb.h>
-#include <linux/input.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,17 +14,29 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
-#include "platform/host/command.h"
-#include "platform/host/devpath.h"
-#include "platform/host/kernel.h"
+#include "base/config.h"
+#include "cases/charge_test.h"
+#include "cases/otg_test.h"
+#include "cases/panel_nodes.h"
+#include "platform/host/operator_wait.h"
+#include "platform/host/testing/fake_commands.h"
+#include "platform/host/testing/fake_evdev.h"
+#include "platform/host/testing/fake_fb.h"
+#include "platform/host/testing/fake_kernel.h"
+#include "platform/host/testing/fixture.h"
+#include "shell/case_tables.h"
 #include "tools/lc_host/png_file.h"
 
 namespace {
@@ -36,55 +44,155 @@ namespace {
 const int kRowBytes = PHONE_WIDTH * 4;
 const size_t kScreenBytes = (size_t)kRowBytes * PHONE_HEIGHT;
 
-std::string g_root;
-std::string g_out;
-FILE* g_log = nullptr;
-std::mutex g_log_mutex;
+// ---- the program's log ----
 
-int g_keys_writer = -1;
-int g_touch_writer = -1;
-ino_t g_fb_ino = 0, g_keys_ino = 0, g_touch_ino = 0;
-uint8_t* g_fb_view = nullptr;  // the runner's own mapping of the framebuffer file
-std::atomic<int> g_frames{0};
-std::atomic<int> g_pans{0};
-std::atomic<long> g_last_frame_ms{0};
-std::atomic<int> g_tracking_id{1};
-struct kernel_ops g_ops;
+// The log file and every line in memory, for the runner's log steps.
+struct phone_log {
+  std::mutex mutex;
+  std::condition_variable grew;
+  FILE* file = nullptr;
+  std::vector<std::string> lines;
+  std::vector<long> key_waits;  // the wait state's key waits when each line was written
+};
+phone_log g_log;
 
-long now_ms() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
+long key_waits_now();
 
-void log_line(const char* text) {
-  std::lock_guard<std::mutex> lock(g_log_mutex);
-  if (g_log == nullptr) return;
-  fputs(text, g_log);
-  size_t n = strlen(text);
-  if (n == 0 || text[n - 1] != '\n') fputc('\n', g_log);
-  fflush(g_log);
+void log_line(const std::string& text) {
+  std::string line = text;
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  std::lock_guard<std::mutex> lock(g_log.mutex);
+  if (g_log.file != nullptr) {
+    fprintf(g_log.file, "%s\n", line.c_str());
+    fflush(g_log.file);
+  }
+  g_log.lines.push_back(std::move(line));
+  g_log.key_waits.push_back(key_waits_now());
+  g_log.grew.notify_all();
 }
 
 void liblog_to_file(const struct __android_logger_data* data, const char* message) {
-  std::string line = std::string(data->tag ? data->tag : "") + ": " + (message ? message : "");
-  log_line(line.c_str());
+  log_line(std::string(data->tag ? data->tag : "") + ": " + (message ? message : ""));
 }
 
-// ---- files ----
+// ---- operator waits ----
 
-int write_file(const std::string& device_path, const std::string& content) {
-  std::string path = g_root + device_path;
-  if (make_dirs(path.substr(0, path.rfind('/'))) != 0) return -1;
-  FILE* f = fopen(path.c_str(), "we");
-  if (f == nullptr) return -1;
-  fwrite(content.data(), 1, content.size(), f);
-  return fclose(f);
+// What the runner knows of the program's progress through its input, all
+// under one lock:
+// - written/read: bytes of input events played and taken by the program;
+// - input_waits: polls of the input thread, each after the events before it
+//   were handled (keys queued); input_waits_at_last_read notes the count at
+//   the last read, so a higher count means the last event was handled;
+// - key_waits: key waits that found the queue empty; key_waits_at_input_wait
+//   notes the count at the last input poll, so a higher count is a wait that
+//   began after every key of the input was queued, and found them taken.
+struct wait_state {
+  std::mutex mutex;
+  std::condition_variable changed;
+  long written = 0;
+  long read = 0;
+  long input_waits = 0;
+  long input_waits_at_last_read = 0;
+  long key_waits = 0;
+  long key_waits_at_input_wait = 0;
+  // Key waits counted when the log line of the last log step was written:
+  // the program is ready again only with a wait that began after it.
+  long key_waits_at_log_line = 0;
+
+  bool ready_locked() const {
+    return read == written && input_waits > input_waits_at_last_read &&
+           key_waits > key_waits_at_input_wait && key_waits > key_waits_at_log_line;
+  }
+};
+wait_state g_wait;
+
+long key_waits_now() {
+  std::lock_guard<std::mutex> lock(g_wait.mutex);
+  return g_wait.key_waits;
+}
+
+void on_operator_wait(enum operator_wait_kind kind) {
+  std::lock_guard<std::mutex> lock(g_wait.mutex);
+  if (kind == OPERATOR_WAIT_KEY) {
+    g_wait.key_waits++;
+  } else {
+    g_wait.input_waits++;
+    g_wait.key_waits_at_input_wait = g_wait.key_waits;
+  }
+  g_wait.changed.notify_all();
+}
+
+// An input device that tells the wait state what the program read.
+class PhoneInput : public hosttest::FakeEvdev {
+ public:
+  ssize_t read(int fd, void* buf, size_t count) override {
+    ssize_t n = FakeEvdev::read(fd, buf, count);
+    if (n > 0) {
+      std::lock_guard<std::mutex> lock(g_wait.mutex);
+      g_wait.read += n;
+      g_wait.input_waits_at_last_read = g_wait.input_waits;
+      g_wait.changed.notify_all();
+    }
+    return n;
+  }
+
+  // Plays events; the wait state counts them before the program can read.
+  void play(const std::initializer_list<input_event>& events) {
+    {
+      std::lock_guard<std::mutex> lock(g_wait.mutex);
+      g_wait.written += (long)(events.size() * sizeof(input_event));
+    }
+    for (const input_event& ev : events) send_bytes(&ev, sizeof(ev));
+  }
+};
+
+input_event event(int type, int code, int value) {
+  input_event ev;
+  memset(&ev, 0, sizeof(ev));
+  ev.type = (uint16_t)type;
+  ev.code = (uint16_t)code;
+  ev.value = value;
+  return ev;
+}
+
+// ---- the phone ----
+
+struct phone {
+  std::unique_ptr<hosttest::FixtureRoot> root;
+  std::unique_ptr<hosttest::FakeKernel> kernel;
+  std::unique_ptr<hosttest::FakeCommands> commands;
+  std::shared_ptr<hosttest::FakeFramebuffer> fb;
+  std::shared_ptr<PhoneInput> keys;
+  std::shared_ptr<PhoneInput> touch;
+  std::string out;
+  const uint8_t* fb_view = nullptr;  // the runner's own mapping of the screen memory
+  int tracking_id = 1;
+};
+phone g_phone;
+
+// Held while a frame is written; tear-down takes it for good, so the
+// program never leaves a half-written frame behind.
+std::mutex g_frame_mutex;
+int g_shows = 0;  // under g_frame_mutex
+std::atomic<int> g_frames{0};
+
+void write_frame(int screen) {
+  std::lock_guard<std::mutex> lock(g_frame_mutex);
+  // The first pan is the driver's start-up, not a frame of the program.
+  if (g_shows++ == 0) return;
+  int n = g_frames + 1;
+  char name[64];
+  snprintf(name, sizeof(name), "/frame-%04d.png", n);
+  if (png_write_rgbx(g_phone.out + name, g_phone.fb_view + (size_t)screen * kScreenBytes,
+                     PHONE_WIDTH, PHONE_HEIGHT, kRowBytes) != 0) {
+    fprintf(stderr, "lc_host: cannot write %s%s\n", g_phone.out.c_str(), name);
+  }
+  g_frames = n;
 }
 
 // The panel's sysfs nodes: both backlights with their maxima, the three LEDs
 // and the vibrator, as plain files the panel tests write to.
-int panel_nodes_setup() {
+void write_panel_nodes(const hosttest::FixtureRoot& root) {
   static const struct {
     const char* path;
     const char* content;
@@ -98,38 +206,71 @@ int panel_nodes_setup() {
       {LED_BLUE, "0\n"},
       {VIBRATOR_ENABLE, "0\n"},
   };
-  for (const auto& node : nodes) {
-    if (write_file(node.path, node.content) != 0) return -1;
+  for (const auto& node : nodes) root.write(node.path, node.content);
+}
+
+// A battery's charging current: readings around 400 mA, one a read.
+class ChargingCurrent : public hosttest::FakeNode {
+ public:
+  ssize_t read(int, void* buf, size_t count) override {
+    static const char* const kReadings[] = {"396", "412", "403", "388", "421", "399", "405"};
+    std::string v = kReadings[next_++ % (sizeof(kReadings) / sizeof(kReadings[0]))];
+    size_t n = v.size() < count ? v.size() : count;
+    memcpy(buf, v.data(), n);
+    return (ssize_t)n;
   }
-  return 0;
+
+ private:
+  std::atomic<unsigned> next_{0};
+};
+
+// The charger, battery, flash, OTG port, memory card and fingerprint sensor
+// of the power and storage tests: a USB charger with a healthy battery, a
+// 14.56 GB flash, a typeC port in host role with a 7633 MB USB disk, a 16 MB
+// card image, and the factory library of the fingerprint sensor.
+void write_power_nodes(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel) {
+  static const struct {
+    const char* path;
+    const char* content;
+  } nodes[] = {
+      {CHARGE_HEALTH, "Good\n"},
+      {CHARGE_USB_ONLINE, "1\n"},
+      {CHARGE_AC_ONLINE, "0\n"},
+      {CHARGE_BATTERY_VOLTAGE, "3987\n"},
+      {CHARGE_CHARGER_VOLTAGE, "5021\n"},
+      {CHARGE_FGU_CURRENT, "402\n"},
+      {EMMC_SIZE, "30535680\n"},
+      {OTG_TYPEC_ENABLE, "enable\n"},
+      {OTG_TYPEC_STATUS, "host\n"},
+      {OTG_UDISK_SIZE, "15633408\n"},
+      {"/sys/block/mmcblk1/size", "32768\n"},
+  };
+  for (const auto& node : nodes) root.write(node.path, node.content);
+  root.write(CHARGE_STOP, std::string("1\0", 2));
+  kernel.add(CHARGE_CURRENT, std::make_shared<ChargingCurrent>());
+  root.write("/dev/block/mmcblk1p1", std::string(16 << 20, '\0'));
+  root.mkdirs("/storage/sdcard0");
+  setenv("EXTERNAL_STORAGE", "/storage/sdcard0", 1);
+  std::ifstream library(LC_HOST_FACTORYLIB, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << library.rdbuf();
+  root.write("/system/lib/libfactorylib.so", bytes.str());
 }
 
-ino_t inode_of(int fd) {
-  struct stat st;
-  return fstat(fd, &st) == 0 ? st.st_ino : 0;
-}
-
-ino_t inode_of(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-// A model with every case supported and the three hardware keys.
 // The radios: the fake Bluetooth and GPS modules with their scripts, the
 // wake lock files and the fake supplicant's script. Bluetooth finds two
 // devices before its discovery stops, GPS hears more satellites each second
 // until four are in view, one clearly, and WiFi finds three access points.
-int radio_setup() {
-#if defined(FAKE_BT_MODULE) && defined(FAKE_GPS_MODULE)
+void write_radio_files(const hosttest::FixtureRoot& root) {
   static const struct {
     const char* library;
     const char* id;
     const char* script;
   } modules[] = {
-      {FAKE_BT_MODULE, "bluetooth",
+      {LC_HOST_BT_MODULE, "bluetooth",
        "device 5C:F3:70:21:8A:01 Bench headset\n"
        "device 00:1A:7D:DA:71:13 Line scanner\n"},
-      {FAKE_GPS_MODULE, "gps",
+      {LC_HOST_GPS_MODULE, "gps",
        "interval_ms 1000\n"
        "report 22\n"
        "report 22 27\n"
@@ -137,174 +278,31 @@ int radio_setup() {
        "report 22 27 31 38\n"},
   };
   for (const auto& m : modules) {
-    FILE* in = fopen(m.library, "rbe");
-    if (in == nullptr) return -1;
-    std::string bytes;
-    char buf[65536];
-    for (size_t n; (n = fread(buf, 1, sizeof(buf), in)) > 0;) bytes.append(buf, n);
-    fclose(in);
-    std::string dir = std::string("/system/lib/hw/");
-    if (write_file(dir + m.id + ".default.so", bytes) != 0 ||
-        write_file(dir + m.id + ".script", m.script) != 0) {
-      return -1;
-    }
+    std::ifstream library(m.library, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << library.rdbuf();
+    root.write(std::string("/system/lib/hw/") + m.id + ".default.so", bytes.str());
+    root.write(std::string("/system/lib/hw/") + m.id + ".script", m.script);
   }
-#endif
-  if (write_file("/sys/power/wake_lock", "") != 0 ||
-      write_file("/sys/power/wake_unlock", "") != 0 ||
-      write_file("/data/misc/wifi/supplicant.script",
-                 "ap 5c:f3:70:21:8a:10 2412 -41 [WPA2-PSK-CCMP][ESS] Line 3 bench\n"
-                 "ap 00:1a:7d:da:71:20 5180 -58 [WPA2-PSK-CCMP][ESS] Factory guest\n"
-                 "ap 00:1a:7d:da:71:31 2437 -67 [ESS] Test AP\n") != 0) {
-    return -1;
-  }
-  return 0;
+  root.write("/sys/power/wake_lock", "");
+  root.write("/sys/power/wake_unlock", "");
+  root.write("/data/misc/wifi/supplicant.script",
+             "ap 5c:f3:70:21:8a:10 2412 -41 [WPA2-PSK-CCMP][ESS] Line 3 bench\n"
+             "ap 00:1a:7d:da:71:20 5180 -58 [WPA2-PSK-CCMP][ESS] Factory guest\n"
+             "ap 00:1a:7d:da:71:31 2437 -67 [ESS] Test AP\n");
 }
 
-std::string phone_config() {
-  std::string conf = "# Simulated phone of the host runner\n";
-  for (int id = 0; id <= 54; id++)
-    conf += std::to_string(id) + "\t1\tcase" + std::to_string(id) + "\n";
-  conf += "key\tPower\t116\nkey\tVolumeUp\t115\nkey\tVolumeDown\t114\n";
-  return conf;
-}
-
-// ---- drivers ----
-
-// Held while a frame is written; tear-down takes it for good, so the
-// program never leaves a half-written frame behind.
-std::mutex g_frame_mutex;
-
-void write_frame(int buffer) {
-  std::lock_guard<std::mutex> lock(g_frame_mutex);
-  int n = g_frames + 1;
-  char name[64];
-  snprintf(name, sizeof(name), "/frame-%04d.png", n);
-  if (png_write_rgbx(g_out + name, g_fb_view + (size_t)buffer * kScreenBytes, PHONE_WIDTH,
-                     PHONE_HEIGHT, kRowBytes) != 0) {
-    fprintf(stderr, "lc_host: cannot write %s%s\n", g_out.c_str(), name);
-  }
-  g_last_frame_ms = now_ms();
-  g_frames = n;
-}
-
-int fb_ioctl(unsigned long request, void* arg) {
-  switch (request) {
-    case FBIOGET_FSCREENINFO: {
-      fb_fix_screeninfo* fi = static_cast<fb_fix_screeninfo*>(arg);
-      memset(fi, 0, sizeof(*fi));
-      snprintf(fi->id, sizeof(fi->id), "lc_host fb");
-      fi->smem_len = (uint32_t)(2 * kScreenBytes);
-      fi->line_length = kRowBytes;
-      fi->type = FB_TYPE_PACKED_PIXELS;
-      fi->visual = FB_VISUAL_TRUECOLOR;
-      return 0;
-    }
-    case FBIOGET_VSCREENINFO: {
-      fb_var_screeninfo* vi = static_cast<fb_var_screeninfo*>(arg);
-      memset(vi, 0, sizeof(*vi));
-      vi->xres = vi->xres_virtual = PHONE_WIDTH;
-      vi->yres = PHONE_HEIGHT;
-      vi->yres_virtual = 2 * PHONE_HEIGHT;
-      vi->bits_per_pixel = 32;
-      vi->red = {0, 8, 0};
-      vi->green = {8, 8, 0};
-      vi->blue = {16, 8, 0};
-      return 0;
-    }
-    case FBIOPUT_VSCREENINFO: {
-      const fb_var_screeninfo* vi = static_cast<const fb_var_screeninfo*>(arg);
-      int buffer = vi->yoffset >= PHONE_HEIGHT ? 1 : 0;
-      // The first pan is the driver's start-up, not a frame of the program.
-      if (g_pans++ > 0) write_frame(buffer);
-      return 0;
-    }
-    case FBIOBLANK: return 0;
-    default: errno = ENOTTY; return -1;
-  }
-}
-
-int touch_ioctl(unsigned long request, void* arg) {
-  if (request == EVIOCGABS(ABS_MT_POSITION_X) || request == EVIOCGABS(ABS_MT_POSITION_Y)) {
-    input_absinfo* abs = static_cast<input_absinfo*>(arg);
-    memset(abs, 0, sizeof(*abs));
-    abs->maximum = request == EVIOCGABS(ABS_MT_POSITION_X) ? PHONE_WIDTH : PHONE_HEIGHT;
-    return 0;
-  }
-  if (_IOC_TYPE(request) == 'E' && _IOC_NR(request) == 0x06) {  // EVIOCGNAME(len)
-    const char name[] = "lc_host-touchscreen";
-    size_t n = _IOC_SIZE(request) < sizeof(name) ? _IOC_SIZE(request) : sizeof(name);
-    memcpy(arg, name, n);
-    return (int)n;
-  }
-  errno = ENOTTY;
-  return -1;
-}
-
-int phone_ioctl(int fd, unsigned long request, void* arg) {
-  ino_t ino = inode_of(fd);
-  if (ino != 0 && ino == g_fb_ino) return fb_ioctl(request, arg);
-  if (ino != 0 && ino == g_touch_ino) return touch_ioctl(request, arg);
-  if (ino != 0 && ino == g_keys_ino) {
-    errno = ENOTTY;  // a plain key device: no axes, no name
-    return -1;
-  }
-  return kernel_libc_ops()->ioctl(fd, request, arg);
-}
-
-void send_events(int fd, const std::initializer_list<input_event>& events) {
-  // The input code reads no time stamps; they stay zero.
-  for (const input_event& ev : events) (void)!write(fd, &ev, sizeof(ev));
-}
-
-input_event event(int type, int code, int value) {
-  input_event ev;
-  memset(&ev, 0, sizeof(ev));
-  ev.type = (uint16_t)type;
-  ev.code = (uint16_t)code;
-  ev.value = value;
-  return ev;
-}
-
-// ---- commands: recorded, never run ----
-
-int record_system(const char* command) {
-  std::string line = std::string("lc_host: not run: ") + command;
-  log_line(line.c_str());
-  return 0;
-}
-
-int record_spawn(const char* const argv[], cmd_spawn_mode mode) {
-  std::string line = "lc_host: not run:";
-  for (int i = 0; argv[i] != nullptr; i++) line += std::string(" ") + argv[i];
-  if (mode == CMD_BACKGROUND) line += " &";
-  log_line(line.c_str());
-  return 0;
-}
-
-FILE* record_popen(const char* command, const char* type) {
-  record_system(command);
-  return fopen("/dev/null", type[0] == 'w' ? "we" : "re");
-}
-
-int record_pclose(FILE* f) { return fclose(f) == 0 ? 0 : -1; }
-
-const command_runner g_runner = {record_system, record_spawn, record_popen, record_pclose};
-
-// Mounts are recorded in the log and in mounts.txt of the output folder,
-// never made on this machine.
-int record_mount(const char* source, const char* target, const char* fstype, unsigned long flags,
-                 const void*) {
-  std::string line = std::string("lc_host: not mounted: ") + source + " " + target + " " +
-                     (fstype ? fstype : "") + " " + std::to_string(flags);
-  log_line(line.c_str());
-  std::lock_guard<std::mutex> lock(g_log_mutex);
-  FILE* f = fopen((g_out + "/mounts.txt").c_str(), "ae");
-  if (f != nullptr) {
-    fprintf(f, "%s\n", line.c_str() + strlen("lc_host: not mounted: "));
-    fclose(f);
-  }
-  return 0;
+// Every case id some table offers a row for.
+std::set<int> ids_with_a_case() {
+  std::set<int> ids;
+  auto add = [&ids](const case_row* table, int rows) {
+    for (int i = 0; i < rows; i++) ids.insert((int)case_row_case(&table[i]));
+  };
+  add(auto_test_table, AUTO_TEST_ROWS);
+  add(single_test_table, SINGLE_TEST_ROWS);
+  add(proposed_table, PROPOSED_ROWS);
+  add(pretest_table, PRETEST_ROWS);
+  return ids;
 }
 
 // ---- modem control service ----
@@ -330,15 +328,80 @@ void serve_modem_control() {
   close(fd);
 }
 
-int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+int build_phone(const phone_options& options) {
+  phone& p = g_phone;
+  p.root.reset(new hosttest::FixtureRoot());
+  const hosttest::FixtureRoot& root = *p.root;
 
-void remove_tree(const std::string& path) {
-  if (nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS) != 0) {
-    fprintf(stderr, "lc_host: cannot remove %s\n", path.c_str());
-  }
+  std::string cmdline = "console=ttyS1,115200n8 androidboot.hardware=velmora";
+  if (options.modem_wait) cmdline += " modem=shutdown";
+  root.write("/proc/cmdline", cmdline + "\n");
+  root.write(PCBA_CONFIG_PATH, phone_config(options.enabled_cases));
+  root.write("/default.prop", "persist.modem.l.enable=1\n");
+  write_panel_nodes(root);
+  root.mkdirs("/productinfo");
+  root.mkdirs("/data/trelog");
+
+  // The kernel fake reads the device root when it is made: after the root.
+  p.kernel.reset(new hosttest::FakeKernel());
+  hosttest::FakeFbConfig fb;
+  fb.xres = PHONE_WIDTH;
+  fb.yres = PHONE_HEIGHT;
+  fb.screens = 2;
+  p.fb = hosttest::FakeFramebuffer::install(*p.kernel, fb);
+  if (!p.fb) return -1;
+  int fd = open(p.fb->file().c_str(), O_RDONLY | O_CLOEXEC);
+  void* view = fd < 0 ? MAP_FAILED : mmap(nullptr, 2 * kScreenBytes, PROT_READ, MAP_SHARED, fd, 0);
+  if (fd >= 0) close(fd);
+  if (view == MAP_FAILED) return -1;
+  p.fb_view = static_cast<const uint8_t*>(view);
+  p.fb->set_on_show(write_frame);
+  write_power_nodes(root, *p.kernel);
+  write_radio_files(root);
+
+  // A plain key device (no name, no axes) and a named touch screen.
+  p.keys = std::make_shared<PhoneInput>();
+  p.kernel->add("/dev/input/event0", p.keys);
+  p.touch = std::make_shared<PhoneInput>();
+  p.touch->set_name("lc_host-touchscreen");
+  p.touch->set_touch_range(PHONE_WIDTH, PHONE_HEIGHT);
+  p.kernel->add("/dev/input/event1", p.touch);
+
+  // Mounts are recorded in the log and in mounts.txt of the output folder,
+  // never made on this machine.
+  p.kernel->set_on_mount([](const std::string& mount) {
+    log_line("lc_host: not mounted: " + mount);
+    std::lock_guard<std::mutex> lock(g_log.mutex);
+    FILE* f = fopen((g_phone.out + "/mounts.txt").c_str(), "ae");
+    if (f != nullptr) {
+      fprintf(f, "%s\n", mount.c_str());
+      fclose(f);
+    }
+  });
+
+  p.commands.reset(new hosttest::FakeCommands());
+  p.commands->set_on_command(
+      [](const std::string& command) { log_line("lc_host: not run: " + command); });
+  operator_wait_set_listener(on_operator_wait);
+  // Relative device paths (typeA OTG nodes) are the phone's, as on a phone
+  // whose program runs in /.
+  if (chdir(root.root().c_str()) != 0) return -1;
+  return 0;
 }
 
 }  // namespace
+
+std::string phone_config(const std::vector<int>& enabled_cases) {
+  std::set<int> enabled(enabled_cases.begin(), enabled_cases.end());
+  if (enabled.empty()) enabled = ids_with_a_case();
+  std::string conf = "# Simulated phone of the host runner\n";
+  for (int id = 0; id < CASE_COUNT; id++) {
+    conf += std::to_string(id) + "\t" + (enabled.count(id) ? "1" : "0") + "\tcase" +
+            std::to_string(id) + "\n";
+  }
+  conf += "key\tPower\t116\nkey\tVolumeUp\t115\nkey\tVolumeDown\t114\n";
+  return conf;
+}
 
 int make_dirs(const std::string& path) {
   for (size_t i = 1; i <= path.size(); i++) {
@@ -350,107 +413,96 @@ int make_dirs(const std::string& path) {
 }
 
 int phone_setup(const phone_options& options, std::string* error) {
-  g_out = options.out_dir;
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lc_host.XXXXXX";
-  if (mkdtemp(&pattern[0]) == nullptr) {
-    *error = "mkdtemp: " + std::string(strerror(errno));
-    return -1;
+  // The program runs in the phone's root (typeA OTG nodes are relative), so
+  // the output folder is made absolute first.
+  g_phone.out = options.out_dir;
+  if (g_phone.out.empty() || g_phone.out[0] != '/') {
+    char* cwd = getcwd(nullptr, 0);
+    if (cwd != nullptr) g_phone.out = std::string(cwd) + "/" + g_phone.out;
+    free(cwd);
   }
-  g_root = pattern;
-
-  std::string log_path = g_out + "/linecheck.log";
-  g_log = fopen(log_path.c_str(), "we");
-  if (g_log == nullptr) {
+  std::string log_path = g_phone.out + "/linecheck.log";
+  g_log.file = fopen(log_path.c_str(), "we");
+  if (g_log.file == nullptr) {
     *error = log_path + ": " + strerror(errno);
     return -1;
   }
   __android_log_set_logger(liblog_to_file);
   __android_log_set_minimum_priority(ANDROID_LOG_VERBOSE);
 
-  std::string cmdline = "console=ttyS1,115200n8 androidboot.hardware=velmora";
-  if (options.modem_wait) cmdline += " modem=shutdown";
-  cmdline += "\n";
-  if (write_file("/proc/cmdline", cmdline) != 0 ||
-      write_file("/system/etc/linecheck/PCBA.conf", phone_config()) != 0 ||
-      write_file("/default.prop", "persist.modem.l.enable=1\n") != 0 || panel_nodes_setup() != 0 ||
-      radio_setup() != 0 || make_dirs(g_root + "/productinfo") != 0 ||
-      make_dirs(g_root + "/data/trelog") != 0 || make_dirs(g_root + "/dev/input") != 0 ||
-      make_dirs(g_root + "/dev/graphics") != 0) {
-    *error = "cannot build the fixture root " + g_root;
+  try {
+    if (build_phone(options) != 0) {
+      *error = "cannot set up the framebuffer: " + std::string(strerror(errno));
+      return -1;
+    }
+  } catch (const std::exception& e) {
+    *error = std::string("cannot build the phone: ") + e.what();
     return -1;
   }
-
-  // Framebuffer: a regular file of two screens, mapped by the driver and by
-  // the runner alike.
-  std::string fb = g_root + "/dev/graphics/fb0";
-  int fbfd = open(fb.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fbfd < 0 || ftruncate(fbfd, (off_t)(2 * kScreenBytes)) != 0) {
-    *error = fb + ": " + strerror(errno);
-    return -1;
-  }
-  void* view = mmap(nullptr, 2 * kScreenBytes, PROT_READ, MAP_SHARED, fbfd, 0);
-  close(fbfd);
-  if (view == MAP_FAILED) {
-    *error = "mmap " + fb + ": " + strerror(errno);
-    return -1;
-  }
-  g_fb_view = static_cast<uint8_t*>(view);
-  g_fb_ino = inode_of(fb);
-
-  // Input devices: FIFOs, held open for writing so the program's read-only
-  // opens do not block and never see an end of file.
-  std::string keys = g_root + "/dev/input/event0";
-  std::string touch = g_root + "/dev/input/event1";
-  if (mkfifo(keys.c_str(), 0600) != 0 || mkfifo(touch.c_str(), 0600) != 0) {
-    *error = "mkfifo: " + std::string(strerror(errno));
-    return -1;
-  }
-  g_keys_writer = open(keys.c_str(), O_RDWR | O_CLOEXEC);
-  g_touch_writer = open(touch.c_str(), O_RDWR | O_CLOEXEC);
-  if (g_keys_writer < 0 || g_touch_writer < 0) {
-    *error = "open input FIFOs: " + std::string(strerror(errno));
-    return -1;
-  }
-  g_keys_ino = inode_of(keys);
-  g_touch_ino = inode_of(touch);
-
-  g_ops = *kernel_libc_ops();
-  g_ops.ioctl = phone_ioctl;
-  g_ops.mount = record_mount;
-  kernel_set_ops(&g_ops);
-  cmd_set_runner(&g_runner);
-  dev_set_root(g_root.c_str());
-
   if (options.modem_wait) std::thread(serve_modem_control).detach();
   return 0;
 }
 
 void phone_teardown(bool keep) {
   g_frame_mutex.lock();  // never released: the process ends after this
-  if (keep) {
-    printf("lc_host: fixture root kept at %s\n", g_root.c_str());
-  } else if (!g_root.empty()) {
-    remove_tree(g_root);
+  if (g_phone.root) {
+    if (keep) {
+      printf("lc_host: fixture root kept at %s\n", g_phone.root->root().c_str());
+    } else {
+      g_phone.root->remove_tree();
+    }
   }
-  std::lock_guard<std::mutex> lock(g_log_mutex);
-  if (g_log != nullptr) fflush(g_log);
+  std::lock_guard<std::mutex> lock(g_log.mutex);
+  if (g_log.file != nullptr) fflush(g_log.file);
 }
 
 void phone_key(int code) {
-  send_events(g_keys_writer, {event(EV_KEY, code, 1), event(EV_SYN, SYN_REPORT, 0),
-                              event(EV_KEY, code, 0), event(EV_SYN, SYN_REPORT, 0)});
+  g_phone.keys->play({event(EV_KEY, code, 1), event(EV_SYN, SYN_REPORT, 0), event(EV_KEY, code, 0),
+                      event(EV_SYN, SYN_REPORT, 0)});
 }
 
 void phone_touch(int x, int y) {
-  int id = g_tracking_id++;
-  send_events(g_touch_writer,
-              {event(EV_ABS, ABS_MT_TRACKING_ID, id), event(EV_ABS, ABS_MT_POSITION_X, x),
-               event(EV_ABS, ABS_MT_POSITION_Y, y), event(EV_SYN, SYN_REPORT, 0)});
-  send_events(g_touch_writer,
-              {event(EV_ABS, ABS_MT_TRACKING_ID, -1), event(EV_SYN, SYN_REPORT, 0)});
+  int id = g_phone.tracking_id++;
+  g_phone.touch->play({event(EV_ABS, ABS_MT_TRACKING_ID, id), event(EV_ABS, ABS_MT_POSITION_X, x),
+                       event(EV_ABS, ABS_MT_POSITION_Y, y), event(EV_SYN, SYN_REPORT, 0),
+                       event(EV_ABS, ABS_MT_TRACKING_ID, -1), event(EV_SYN, SYN_REPORT, 0)});
+}
+
+int phone_wait_ready(long limit_ms) {
+  {
+    std::unique_lock<std::mutex> lock(g_wait.mutex);
+    if (!g_wait.changed.wait_for(lock, std::chrono::milliseconds(limit_ms),
+                                 [] { return g_wait.ready_locked(); })) {
+      return -1;
+    }
+  }
+  // Frames of other threads (a blinking LED) may be on their way to disk.
+  std::lock_guard<std::mutex> frames(g_frame_mutex);
+  return 0;
+}
+
+size_t phone_log_mark(void) {
+  std::lock_guard<std::mutex> lock(g_log.mutex);
+  return g_log.lines.size();
+}
+
+int phone_wait_log(const std::string& text, size_t mark, long limit_ms) {
+  std::unique_lock<std::mutex> lock(g_log.mutex);
+  size_t from = mark;
+  bool found = g_log.grew.wait_for(lock, std::chrono::milliseconds(limit_ms), [&] {
+    for (; from < g_log.lines.size(); from++) {
+      if (g_log.lines[from].find(text) != std::string::npos) return true;
+    }
+    return false;
+  });
+  if (!found) return -1;
+  // A wait that began before the line (the screen that logged it) does not
+  // make the program ready for the next step.
+  long waits = g_log.key_waits[from];
+  lock.unlock();
+  std::lock_guard<std::mutex> wait_lock(g_wait.mutex);
+  if (waits > g_wait.key_waits_at_log_line) g_wait.key_waits_at_log_line = waits;
+  return 0;
 }
 
 int phone_frames(void) { return g_frames.load(); }
-
-long phone_ms_since_frame(void) { return now_ms() - g_last_frame_ms.load(); }

@@ -1,15 +1,21 @@
-// The simulated phone of the host runner: a fixture root that stands for
-// the phone's file system, a 720x1280 32-bpp framebuffer file behind the
-// framebuffer driver, a key device and a touch screen fed through FIFOs,
-// and a command runner that records instead of running phone tools.
+// The simulated phone of the host runner, built from the host layer's fakes:
+// a fixture root that stands for the phone's file system, a 720x1280 32-bpp
+// framebuffer, a key device and a touch screen, and a command runner and
+// mounts that are recorded instead of run or made.
 //
 // Every frame the program shows (a pan of the framebuffer) is written as a
-// PNG file. Thread rules: set-up and tear-down on the runner's main thread;
-// the drivers are called from linecheck's threads.
+// PNG file. The phone listens to the program's operator waits, so the runner
+// can play each input when the program is ready for it.
+//
+// Thread rules: set-up, input and tear-down on the runner's main thread; the
+// drivers and the wait listener are called from linecheck's threads.
 #ifndef LC_HOST_FAKE_PHONE_H
 #define LC_HOST_FAKE_PHONE_H
 
+#include <stddef.h>
+
 #include <string>
+#include <vector>
 
 #define PHONE_WIDTH 720
 #define PHONE_HEIGHT 1280
@@ -17,21 +23,39 @@
 struct phone_options {
   std::string out_dir;      // frames and the log go here
   bool modem_wait = false;  // "modem=shutdown" and a modem control service
+  // Case ids PCBA.conf enables (flag 1); empty: every id that has a case.
+  // The other ids get flag 0.
+  std::vector<int> enabled_cases;
 };
 
 // Builds the phone and installs its drivers. Returns 0, or -1 with *error.
 int phone_setup(const phone_options& options, std::string* error);
-// Removes the fixture root (unless keep is set; its path is printed).
+// Removes the fixture root (unless keep is set; its path is printed). The
+// program's threads keep running; the process is to end after this.
 void phone_teardown(bool keep);
+
+// PCBA.conf of the phone: one line per case id 0..63 and the three keys.
+std::string phone_config(const std::vector<int>& enabled_cases);
 
 void phone_key(int code);
 void phone_touch(int x, int y);
 
+// Blocks until the program took every input event played so far, handled
+// it, and waits for the operator again, with no frame half written. Returns
+// 0, or -1 when that did not happen within limit_ms.
+int phone_wait_ready(long limit_ms);
+
+// Log lines written so far (a mark for phone_wait_log).
+size_t phone_log_mark(void);
+// Blocks until a log line written after `mark` contains text; the program is
+// then ready only once it waits for the operator after that line. Returns 0,
+// or -1 after limit_ms.
+int phone_wait_log(const std::string& text, size_t mark, long limit_ms);
+
 // mkdir -p.
 int make_dirs(const std::string& path);
 
-// Frames written so far, and the real time in ms since the last one.
+// Frames written so far.
 int phone_frames(void);
-long phone_ms_since_frame(void);
 
 #endif

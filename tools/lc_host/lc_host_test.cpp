@@ -1,22 +1,30 @@
 // The host runner end to end: lc_host runs linecheck with a script, and the
 // frames it writes must be the screens the graphics core draws for the root
-// menu, pixel for pixel.
+// menu, pixel for pixel, with the menu's colours where the screen layout puts
+// them. A board with only the LED test reaches a PASS verdict.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <spawn.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/case_ids.h"
+#include "base/config.h"
+#include "base/results.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "display/tests/memory_display.h"
 #include "shell/root_menu.h"
+#include "tools/lc_host/fake_phone.h"
 #include "tools/lc_host/png_file.h"
 #include "tools/lc_host/script.h"
 
@@ -43,12 +51,56 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(steps[3].action, STEP_WAIT);
   EXPECT_EQ(steps[3].a, 50);
 
+  // A log step takes the rest of its step, blanks inside included; a ';' in
+  // a comment ends nothing.
+  steps.clear();
+  ASSERT_EQ(script_parse("log get led name: loop = 3!  \n# wait; then\nkey up", &steps, &error), 0)
+      << error;
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].action, STEP_LOG);
+  EXPECT_EQ(steps[0].text, "get led name: loop = 3!");
+  EXPECT_EQ(steps[1].a, 115);
+
   for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
-                          "wait -5", "jump 3", "wait 10x"}) {
+                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;
     EXPECT_TRUE(none.empty()) << bad;
   }
+}
+
+// The simulated phone's PCBA.conf enables exactly the ids some case table
+// offers, so that passing every offered case can reach a PASS verdict.
+TEST(HostPhone, ConfigurationEnablesOnlyTheIdsThatHaveACase) {
+  std::map<int, int> flags;
+  std::istringstream conf(phone_config({}));
+  std::string line;
+  int keys = 0;
+  while (std::getline(conf, line)) {
+    int id, flag;
+    if (line.compare(0, 4, "key\t") == 0) keys++;
+    if (sscanf(line.c_str(), "%d\t%d\t", &id, &flag) == 2) flags[id] = flag;
+  }
+  EXPECT_EQ(keys, 3);
+  ASSERT_EQ(flags.size(), (size_t)CASE_COUNT);
+  const int without_case[] = {8,  11, 17, 19, 27, 28, 29, 30, 33, 37, 38, 39, 40,
+                              42, 43, 47, 48, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+  std::map<int, int> want;
+  for (int id = 0; id < CASE_COUNT; id++) want[id] = 1;
+  for (int id : without_case) want[id] = 0;
+  EXPECT_EQ(flags, want);
+
+  // --cases: only the ids named.
+  std::istringstream led(phone_config({CASE_LED}));
+  int enabled = 0;
+  while (std::getline(led, line)) {
+    int id, flag;
+    if (sscanf(line.c_str(), "%d\t%d\t", &id, &flag) == 2 && flag != 0) {
+      EXPECT_EQ(id, CASE_LED);
+      enabled++;
+    }
+  }
+  EXPECT_EQ(enabled, 1);
 }
 
 // The root menu with `selected` highlighted, drawn in memory by the core.
@@ -103,16 +155,68 @@ int find_frame(const std::vector<frame>& frames, const std::vector<uint8_t>& wan
   return -1;
 }
 
-int run_lc_host(const std::vector<std::string>& args) {
+// Runs lc_host; a non-empty tmpdir becomes its TMPDIR (where its fixture
+// root goes).
+int run_lc_host(const std::vector<std::string>& args, const std::string& tmpdir = "") {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(g_lc_host.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e != nullptr; e++) {
+    if (tmpdir.empty() || strncmp(*e, "TMPDIR=", 7) != 0) env_text.push_back(*e);
+  }
+  if (!tmpdir.empty()) env_text.push_back("TMPDIR=" + tmpdir);
+  std::vector<char*> envp;
+  for (std::string& e : env_text) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
   pid_t pid;
-  if (posix_spawn(&pid, g_lc_host.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, g_lc_host.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    return -1;
+  }
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return status;
+}
+
+uint32_t rgb(const frame& f, int x, int y) {
+  const uint8_t* p = &f.pixels[((size_t)y * 720 + (size_t)x) * 4];
+  return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+}
+
+std::string read_text(const std::string& path) {
+  FILE* f = fopen(path.c_str(), "re");
+  std::string text;
+  if (f == nullptr) return text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) text.append(buf, n);
+  fclose(f);
+  return text;
+}
+
+// The menu colours at fixed places of a 720x1280 root menu with item
+// `selected` highlighted: title bar rows 0..69, the highlight bar's 71 rows
+// from 70 * (selected + 1), the separator under the twelfth row (y 910), and
+// the Next and Back squares of 160 pixels in the bottom row.
+void expect_root_menu_pixels(const frame& f, int selected) {
+  const uint32_t kTitleBar = 0x3e1e33, kHighlight = 0xc98fb6, kBackground = 0x21101c;
+  const uint32_t kSeparator = 0xffffff, kNext = 0x0000ff, kBack = 0xff0000;
+  const int bar = 70 * (selected + 1);
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } points[] = {
+      {719, 0, kTitleBar},         {700, 69, kTitleBar},         {700, bar, kHighlight},
+      {719, bar + 70, kHighlight}, {700, bar + 72, kBackground}, {700, 909, kBackground},
+      {700, 910, kSeparator},      {700, 911, kBackground},      {281, 1121, kNext},
+      {439, 1279, kNext},          {279, 1200, kBackground},     {561, 1121, kBack},
+      {719, 1279, kBack},          {559, 1200, kBackground},
+  };
+  for (const auto& p : points) {
+    EXPECT_EQ(rgb(f, p.x, p.y), p.colour)
+        << f.name << " (item " << selected << ") at " << p.x << "," << p.y;
+  }
 }
 
 TEST(HostRunner, RootMenuFramesHoldTheTitleAndRowsDrawnByTheCore) {
@@ -133,21 +237,93 @@ TEST(HostRunner, RootMenuFramesHoldTheTitleAndRowsDrawnByTheCore) {
     int found = find_frame(frames, expected_root_menu(selected), at);
     EXPECT_GE(found, at) << "no root menu frame with item " << selected << " highlighted";
     if (found < 0) break;
+    expect_root_menu_pixels(frames[found], selected);
     at = found;
   }
 
   // The log holds the start-up and the chosen item.
-  FILE* f = fopen((out + "/linecheck.log").c_str(), "re");
-  ASSERT_NE(f, nullptr);
-  std::string log;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) log.append(buf, n);
-  fclose(f);
+  std::string log = read_text(out + "/linecheck.log");
   EXPECT_NE(log.find("==== factory test start ===="), std::string::npos);
   EXPECT_NE(log.find("mmitest select menu = <> Phone Single Test Item>"), std::string::npos);
   EXPECT_NE(log.find("not run: /system/bin/logcat -v threadtime -f"), std::string::npos);
   EXPECT_EQ(log.find("try to connect socket"), std::string::npos) << "no modem wait asked";
+
+  std::string cmd = std::string("rm -rf ") + dir;
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+// Result byte of record n in a result file.
+int result_of(const std::string& file, int n) {
+  std::string bytes = read_text(file);
+  return bytes.size() == RESULT_FILE_SIZE ? (uint8_t)bytes[4 * n + 3] : -1;
+}
+
+// The fixture root a run with --keep-root left in dir, or "".
+std::string kept_root(const char* dir) {
+  std::string root;
+  DIR* d = opendir(dir);
+  if (d == nullptr) return root;
+  while (struct dirent* de = readdir(d)) {
+    if (strncmp(de->d_name, "lcroot.", 7) == 0) root = std::string(dir) + "/" + de->d_name;
+  }
+  closedir(d);
+  return root;
+}
+
+TEST(HostRunner, BoardWithOnlyTheLedTestReachesAPassVerdict) {
+  ASSERT_FALSE(g_lc_host.empty());
+  char dir[] = "/tmp/lc_host_test.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string out = std::string(dir) + "/frames";
+
+  // Root menu, third row: the board menu, whose only row is the LED test.
+  // The LEDs go round once before the pass button is touched; then back to
+  // the root menu.
+  int status = run_lc_host({"--out", out, "--cases", "44", "--keep-root", "-e",
+                            "touch 360 245; touch 360 105; log loop = 3!; touch 80 1200; "
+                            "key power"},
+                           dir);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  std::string root = kept_root(dir);
+  ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
+  const std::string board = root + PCBA_RESULT_PATH;
+  EXPECT_EQ(result_of(board, CASE_LED), RESULT_PASS);
+  EXPECT_EQ(result_of(board, VERDICT_RECORD), RESULT_PASS);
+
+  std::string log = read_text(out + "/linecheck.log");
+  EXPECT_NE(log.find("mmitest select menu = <> Test LED>"), std::string::npos);
+  EXPECT_NE(log.find("mmitest vir pass solved"), std::string::npos);
+
+  std::string cmd = std::string("rm -rf ") + dir;
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+TEST(HostRunner, CasesThatEndByThemselvesFollowEachOther) {
+  ASSERT_FALSE(g_lc_host.empty());
+  char dir[] = "/tmp/lc_host_test.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string out = std::string(dir) + "/frames";
+
+  // The board menu lists Charge and EMMC; both judge by themselves. A touch
+  // played after a case's end is logged must reach the menu that follows,
+  // not the case's own screen.
+  int status = run_lc_host(
+      {"--out", out, "--cases", "16,45", "--keep-root", "-e",
+       "touch 360 245; touch 360 105; log select menu = <> Test Charge> consume time; "
+       "touch 360 175; log select menu = <> Test EMMC> consume time; key power"},
+      dir);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  std::string root = kept_root(dir);
+  ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
+  const std::string board = root + PCBA_RESULT_PATH;
+  EXPECT_EQ(result_of(board, CASE_CHARGE), RESULT_PASS);
+  EXPECT_EQ(result_of(board, CASE_EMMC), RESULT_PASS);
+  EXPECT_EQ(read_text(root + "/sys/class/power_supply/battery/stop_charge"), std::string("1\0", 2));
+  std::string log = read_text(out + "/linecheck.log");
+  EXPECT_NE(log.find(", charge current=4"), std::string::npos);
+  EXPECT_NE(log.find("sys/block/mmcblk0/size value = 30535680"), std::string::npos);
 
   std::string cmd = std::string("rm -rf ") + dir;
   EXPECT_EQ(system(cmd.c_str()), 0);

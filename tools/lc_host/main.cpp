@@ -1,17 +1,21 @@
 // linecheck_host: runs linecheck on a simulated phone on this host and writes
 // every frame it shows as a PNG file.
 //
-//   linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--modem] [--keep-root]
+//   linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--cases IDS] [--modem]
+//                  [--keep-root]
 //
-// The program starts as on a phone (start-up, then the root menu); once the
-// root menu is drawn the script's steps are played one by one, each after
-// the screen has settled. Then lc_host exits. Frames go to DIR
+// The program starts as on a phone (start-up, then the root menu); once it
+// waits for the operator the script's steps are played one by one, each
+// when the program waits again after the one before. Then lc_host exits:
+// 0 when every step ran, 1 when the program stopped waiting for input (a
+// step's time bound ran out). Frames go to DIR
 // (out/demo/linecheck by default) as frame-0001.png, ...; the program's log
 // lines go to DIR/linecheck.log. See script.h for the steps.
 #include <dirent.h>
 #include <errno.h>
 #include <pthread.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,16 +35,19 @@
 
 namespace {
 
-// A screen counts as settled when no frame came for this long.
-const long kSettleMs = 250;
-const long kSettleLimitMs = 10000;
+// Bounds on the program, far above what a loaded machine or a sanitizer
+// build needs: reaching the next operator wait after a step (start-up,
+// a five-colour LCD test), and a log line of a log step.
+const long kReadyLimitMs = 60000;
+const long kLogLimitMs = 60000;
 
 void usage(FILE* f) {
-  fprintf(
-      f,
-      "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--modem] [--keep-root]\n"
-      "  steps: key NAME|CODE; touch X Y; wait MS  (names: down up power back pass fail "
-      "next page)\n");
+  fprintf(f,
+          "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--cases IDS] "
+          "[--modem] [--keep-root]\n"
+          "  steps: key NAME|CODE; touch X Y; log TEXT; wait MS  (names: down up power back "
+          "pass fail next page)\n"
+          "  --cases 44,0: PCBA.conf enables only these case ids\n");
 }
 
 // Frames of an earlier run would mix with this one's.
@@ -53,22 +60,63 @@ void remove_old_frames(const std::string& dir) {
   closedir(d);
 }
 
-// Waits for the first frame after `frames_before` (up to first_ms: a step
-// may change nothing on screen), then until no frame came for a while.
-void settle(int frames_before, long first_ms) {
-  auto start = std::chrono::steady_clock::now();
-  while (phone_frames() == frames_before &&
-         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(first_ms)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// "44,0" -> {44, 0}; false for anything but ids 0..63 between commas.
+bool parse_case_ids(const std::string& text, std::vector<int>* ids) {
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    long id = strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0' || id < 0 || id > 63) return false;
+    ids->push_back((int)id);
   }
-  while (phone_frames() == 0 || phone_ms_since_frame() < kSettleMs) {
-    auto spent = std::chrono::steady_clock::now() - start;
-    if (std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() > kSettleLimitMs) {
-      fprintf(stderr, "lc_host: the screen did not settle\n");
-      return;
+  return !ids->empty();
+}
+
+const char* step_name(const script_step& s) {
+  switch (s.action) {
+    case STEP_KEY: return "key";
+    case STEP_TOUCH: return "touch";
+    case STEP_LOG: return "log";
+    case STEP_WAIT: return "wait";
+  }
+  return "?";
+}
+
+// Plays the steps; returns 0, or 1 when the program did not come back.
+int play(const std::vector<script_step>& steps) {
+  if (phone_wait_ready(kReadyLimitMs) != 0) {
+    fprintf(stderr, "lc_host: the program never waited for input\n");
+    return 1;
+  }
+  size_t mark = phone_log_mark();
+  for (size_t i = 0; i < steps.size(); i++) {
+    const script_step& s = steps[i];
+    switch (s.action) {
+      case STEP_KEY:
+        mark = phone_log_mark();
+        phone_key(s.a);
+        break;
+      case STEP_TOUCH:
+        mark = phone_log_mark();
+        phone_touch(s.a, s.b);
+        break;
+      case STEP_LOG:
+        if (phone_wait_log(s.text, mark, kLogLimitMs) != 0) {
+          fprintf(stderr, "lc_host: step %zu: no log line \"%s\" within %ld ms\n", i + 1,
+                  s.text.c_str(), kLogLimitMs);
+          return 1;
+        }
+        break;
+      case STEP_WAIT: std::this_thread::sleep_for(std::chrono::milliseconds(s.a)); break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (phone_wait_ready(kReadyLimitMs) != 0) {
+      fprintf(stderr, "lc_host: step %zu (%s): the program did not wait for input again\n", i + 1,
+              step_name(s));
+      return 1;
+    }
   }
+  return 0;
 }
 
 void* run_linecheck(void*) {
@@ -86,7 +134,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     std::string error;
-    if ((arg == "--out" || arg == "--script" || arg == "-e") && i + 1 >= argc) {
+    if ((arg == "--out" || arg == "--script" || arg == "-e" || arg == "--cases") && i + 1 >= argc) {
       usage(stderr);
       return 2;
     }
@@ -103,6 +151,11 @@ int main(int argc, char** argv) {
     } else if (arg == "-e") {
       if (script_parse(argv[++i], &steps, &error) != 0) {
         fprintf(stderr, "lc_host: %s\n", error.c_str());
+        return 2;
+      }
+    } else if (arg == "--cases") {
+      if (!parse_case_ids(argv[++i], &options.enabled_cases)) {
+        fprintf(stderr, "lc_host: --cases wants ids 0..63 between commas: %s\n", argv[i]);
         return 2;
       }
     } else if (arg == "--modem") {
@@ -143,24 +196,11 @@ int main(int argc, char** argv) {
   }
   pthread_detach(thread);
 
-  // A key or touch normally changes the screen; on a loaded machine its
-  // frame may take a while. A wait step may change nothing.
-  const long kStepFrameMs = 5000, kWaitFrameMs = 1000;
-  settle(0, kStepFrameMs);  // start-up done and the root menu shown
-  for (const script_step& s : steps) {
-    int before = phone_frames();
-    switch (s.action) {
-      case STEP_KEY: phone_key(s.a); break;
-      case STEP_TOUCH: phone_touch(s.a, s.b); break;
-      case STEP_WAIT: std::this_thread::sleep_for(std::chrono::milliseconds(s.a)); break;
-    }
-    settle(before, s.action == STEP_WAIT ? kWaitFrameMs : kStepFrameMs);
-  }
-
+  int rc = play(steps);
   printf("lc_host: %d frames in %s\n", phone_frames(), options.out_dir.c_str());
   phone_teardown(keep_root);
   fflush(stdout);
   fflush(stderr);
   // linecheck's threads run for ever; leave without tearing them down.
-  _exit(phone_frames() > 0 ? 0 : 1);
+  _exit(rc == 0 && phone_frames() > 0 ? 0 : 1);
 }

@@ -1,6 +1,7 @@
 // Input script parsing.
 #include "tools/lc_host/script.h"
 
+#include <ctype.h>
 #include <linux/input.h>
 #include <stdlib.h>
 
@@ -38,40 +39,53 @@ bool parse_int(std::istringstream& in, int* value) {
   return true;
 }
 
+// One step's text; blank text adds nothing.
+int parse_step(const std::string& text, std::vector<script_step>* steps, std::string* error) {
+  std::istringstream in(text);
+  std::string verb;
+  if (!(in >> verb)) return 0;
+  script_step step = {STEP_WAIT, 0, 0, ""};
+  bool ok = false;
+  if (verb == "key") {
+    std::string name;
+    step.action = STEP_KEY;
+    ok = (bool)(in >> name) && (step.a = script_key_code(name)) > 0;
+  } else if (verb == "touch") {
+    step.action = STEP_TOUCH;
+    ok = parse_int(in, &step.a) && parse_int(in, &step.b);
+  } else if (verb == "log") {
+    step.action = STEP_LOG;
+    std::getline(in >> std::ws, step.text);
+    while (!step.text.empty() && isspace((unsigned char)step.text.back())) step.text.pop_back();
+    ok = !step.text.empty();
+  } else if (verb == "wait") {
+    step.action = STEP_WAIT;
+    ok = parse_int(in, &step.a);
+  }
+  std::string rest;
+  if (!ok || (in >> rest)) {
+    *error = "bad step: " + text;
+    return -1;
+  }
+  steps->push_back(step);
+  return 0;
+}
+
 }  // namespace
 
 int script_parse(const std::string& text, std::vector<script_step>* steps, std::string* error) {
-  std::string normalised = text;
-  for (char& c : normalised) {
-    if (c == ';') c = '\n';
-  }
-  std::istringstream lines(normalised);
+  std::vector<script_step> parsed;
+  std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
-    std::istringstream in(line);
-    std::string verb;
-    if (!(in >> verb)) continue;
-    script_step step = {STEP_WAIT, 0, 0};
-    bool ok = false;
-    if (verb == "key") {
-      std::string name;
-      step.action = STEP_KEY;
-      ok = (bool)(in >> name) && (step.a = script_key_code(name)) > 0;
-    } else if (verb == "touch") {
-      step.action = STEP_TOUCH;
-      ok = parse_int(in, &step.a) && parse_int(in, &step.b);
-    } else if (verb == "wait") {
-      step.action = STEP_WAIT;
-      ok = parse_int(in, &step.a);
+    std::istringstream parts(line);
+    std::string part;
+    while (std::getline(parts, part, ';')) {
+      if (parse_step(part, &parsed, error) != 0) return -1;
     }
-    std::string rest;
-    if (!ok || (in >> rest)) {
-      *error = "bad step: " + line;
-      return -1;
-    }
-    steps->push_back(step);
   }
+  steps->insert(steps->end(), parsed.begin(), parsed.end());
   return 0;
 }

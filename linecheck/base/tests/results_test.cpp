@@ -191,6 +191,7 @@ TEST_F(Results, ShortWriteFailsAndKeepsTheOldFile) {
   EXPECT_EQ(-1, ret);
   EXPECT_EQ(before, root.read(PHONE_RESULT_PATH));
   EXPECT_FALSE(root.exists(PHONE_RESULT_PATH ".tmp"));
+  EXPECT_EQ(0, read_bin());  // the failed save let go of the result lock
 }
 
 TEST_F(Results, WriteBinRefusesOtherPaths) { EXPECT_EQ(-1, write_bin("/productinfo/other")); }

@@ -106,7 +106,8 @@ class OperatorScript {
   // Queues `key` at the next key wait.
   void press(int key) { add(key, nullptr); }
   // Queues `key` at the first key wait at which `ready` holds (checked for
-  // up to two real seconds, then the key is queued anyway).
+  // up to ten real seconds, then the key is queued anyway, so that a
+  // broken test ends; a loaded machine is far quicker than that).
   void press_when(int key, std::function<bool()> ready) { add(key, std::move(ready)); }
 
   // Key waits that found the script empty and ran out.
@@ -156,7 +157,7 @@ class OperatorScript {
     // The caller holds the queue mutex, as in a real wait: give it up while
     // the key is queued.
     pthread_mutex_unlock(mutex);
-    for (int i = 0; next.ready && i < 2000 && !next.ready(); i++) {
+    for (int i = 0; next.ready && i < 10000 && !next.ready(); i++) {
       struct timespec ms = {0, 1000000};
       nanosleep(&ms, nullptr);
     }

@@ -52,6 +52,9 @@ TEST_F(FbdevTest, DoubleBufferedFlipShowsTheFrameJustDrawnAndSwaps) {
   install({64, 48, 32, 0, 2, 0});
   gr_surface* first = backend->init(backend);
   ASSERT_NE(first, nullptr);
+  // The show listener (the host runner's frame dump) sees each frame drawn.
+  std::vector<std::pair<int, uint32_t>> shown;
+  fb->set_on_show([&](int screen) { shown.push_back({screen, fb->pixel(screen, 10, 10)}); });
   paint(first, 0xAAAAAAAA);
   gr_surface* second = backend->flip(backend);
   ASSERT_NE(second, first);
@@ -59,6 +62,7 @@ TEST_F(FbdevTest, DoubleBufferedFlipShowsTheFrameJustDrawnAndSwaps) {
   gr_surface* third = backend->flip(backend);
   EXPECT_EQ(third, first);
   EXPECT_EQ(fb->shown_offsets(), std::vector<uint32_t>({0, 48, 0}));
+  EXPECT_EQ(shown, (std::vector<std::pair<int, uint32_t>>{{1, 0xAAAAAAAAu}, {0, 0xBBBBBBBBu}}));
   EXPECT_EQ(fb->pixel(1, 10, 10), 0xAAAAAAAAu);
   EXPECT_EQ(fb->pixel(0, 10, 10), 0xBBBBBBBBu);
 }

@@ -11,6 +11,7 @@
 #include "display/input.h"
 #include "display/tests/device_fixture.h"
 #include "platform/host/kernel.h"
+#include "platform/host/operator_wait.h"
 #include "platform/host/testing/fake_evdev.h"
 
 using hosttest::FakeEvdev;
@@ -140,6 +141,24 @@ TEST_F(InputTest, PollReturnsTheDeviceAndItsEvent) {
   EXPECT_EQ(ev.type, EV_KEY);
   EXPECT_EQ(ev.code, KEY_POWER);
   EXPECT_EQ(ev.value, 1);
+}
+
+int g_input_waits = 0;  // the test's own thread polls; no lock needed
+
+TEST_F(InputTest, OnlyAPollThatMayBlockReportsAnOperatorWait) {
+  operator_wait_set_listener([](enum operator_wait_kind kind) {
+    if (kind == OPERATOR_WAIT_INPUT) g_input_waits++;
+  });
+  g_input_waits = 0;
+  auto dev = FakeEvdev::install(kernel, "/dev/input/event0");
+  ASSERT_EQ(input_open_all(), 0);
+  struct input_event ev;
+  EXPECT_EQ(input_poll(&ev, 1), -1);
+  EXPECT_EQ(g_input_waits, 0) << "a poll that returns at once waits for nobody";
+  dev->send(EV_KEY, KEY_POWER, 1);
+  EXPECT_GE(input_poll(&ev, 0), 0);
+  EXPECT_EQ(g_input_waits, 1);
+  operator_wait_set_listener(nullptr);
 }
 
 TEST_F(InputTest, DevicesThatHangUpOrFailAreDropped) {

@@ -5,6 +5,7 @@
 
 #include "display/input.h"
 #include "display/tests/device_fixture.h"
+#include "platform/host/operator_wait.h"
 
 namespace {
 
@@ -71,6 +72,23 @@ TEST_F(KeyQueueTest, AQueuedKeyIsReturnedWithoutWaiting) {
   struct timespec deadline = start;
   EXPECT_EQ(ui_wait_key(&deadline), KEY_BACK);
   EXPECT_EQ(timespec_diff_ms(&deadline, &start), 0) << "no step was taken";
+}
+
+int g_key_waits = 0;  // reported on the test's own thread
+
+TEST_F(KeyQueueTest, AWaitReportsToTheOperatorOnlyWhenTheQueueIsEmpty) {
+  operator_wait_set_listener([](enum operator_wait_kind kind) {
+    if (kind == OPERATOR_WAIT_KEY) g_key_waits++;
+  });
+  g_key_waits = 0;
+  struct timespec deadline = clock.now();
+  ui_push_result_key(RESULT_KEY_BACK);
+  EXPECT_EQ(ui_wait_key(&deadline), KEY_BACK);
+  EXPECT_EQ(g_key_waits, 0) << "a queued key is taken without waiting";
+  EXPECT_EQ(ui_wait_key(&deadline), ETIMEDOUT);
+  EXPECT_EQ(ui_wait_key(&deadline), ETIMEDOUT);
+  EXPECT_EQ(g_key_waits, 2) << "one report per one-second step";
+  operator_wait_set_listener(nullptr);
 }
 
 TEST_F(KeyQueueTest, APushFromAnotherThreadWakesTheWaiter) {

@@ -65,10 +65,26 @@ int FakeCommands::status_for(const std::string& command) const {
   return s ? *s : 0;
 }
 
-int FakeCommands::do_system(const char* command) {
+void FakeCommands::set_on_command(std::function<void(const std::string& command)> on_command) {
   std::lock_guard<std::mutex> lock(mutex_);
-  commands_.push_back(command ? command : "");
-  int status = status_for(commands_.back());
+  on_command_ = std::move(on_command);
+}
+
+std::function<void(const std::string&)> FakeCommands::record_locked(const std::string& command) {
+  commands_.push_back(command);
+  return on_command_;
+}
+
+int FakeCommands::do_system(const char* command) {
+  std::string line = command ? command : "";
+  std::function<void(const std::string&)> observer;
+  int status;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    observer = record_locked(line);
+    status = status_for(line);
+  }
+  if (observer) observer(line);
   if (status == -1) errno = EAGAIN;
   return status;
 }
@@ -76,9 +92,14 @@ int FakeCommands::do_system(const char* command) {
 int FakeCommands::do_spawn(const char* const argv[], int background) {
   std::string line;
   for (int i = 0; argv[i] != nullptr; i++) line += (i ? " " : "") + std::string(argv[i]);
-  std::lock_guard<std::mutex> lock(mutex_);
-  int status = status_for(line);
-  commands_.push_back(background ? line + " &" : line);
+  std::function<void(const std::string&)> observer;
+  int status;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status = status_for(line);
+    observer = record_locked(background ? line + " &" : line);
+  }
+  if (observer) observer(background ? line + " &" : line);
   if (status == -1) {
     errno = ENOENT;
     return -1;
@@ -87,14 +108,22 @@ int FakeCommands::do_spawn(const char* const argv[], int background) {
 }
 
 FILE* FakeCommands::do_popen(const char* command, const char* type) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  commands_.push_back(command ? command : "");
-  if (status_for(commands_.back()) == -1) {
+  std::string line = command ? command : "";
+  std::function<void(const std::string&)> observer;
+  int status;
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    observer = record_locked(line);
+    status = status_for(line);
+    const std::string* out = longest_prefix(output_, line);
+    if (out) text = *out;
+  }
+  if (observer) observer(line);
+  if (status == -1) {
     errno = EAGAIN;
     return nullptr;
   }
-  const std::string* out = longest_prefix(output_, commands_.back());
-  std::string text = out ? *out : "";
   FILE* f = tmpfile();
   if (f == nullptr) return nullptr;
   if (strchr(type, 'r') != nullptr) {

@@ -2,6 +2,7 @@
 // scripted results; nothing is run.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,6 +29,9 @@ class FakeCommands {
   void set_status(const std::string& prefix, int status);
   // Output that popen() of commands beginning with prefix reads.
   void set_output(const std::string& prefix, const std::string& output);
+  // Called with each command as commands() records it, on the caller's
+  // thread and outside the fake's lock.
+  void set_on_command(std::function<void(const std::string& command)> on_command);
 
   // Table entries.
   int do_system(const char* command);
@@ -36,12 +40,15 @@ class FakeCommands {
 
  private:
   int status_for(const std::string& command) const;
+  // Records a command; returns the observer to call once the lock is gone.
+  std::function<void(const std::string&)> record_locked(const std::string& command);
   FakeCommands* previous_;
   const struct command_runner* previous_runner_;
   mutable std::mutex mutex_;
   std::vector<std::string> commands_;
   std::map<std::string, int> status_;
   std::map<std::string, std::string> output_;
+  std::function<void(const std::string&)> on_command_;
 };
 
 }  // namespace hosttest

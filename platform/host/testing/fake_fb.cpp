@@ -39,6 +39,11 @@ void FakeFramebuffer::fail_ioctl(unsigned long request, int err) {
   failures_.push_back({request, err});
 }
 
+void FakeFramebuffer::set_on_show(std::function<void(int screen)> on_show) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  on_show_ = std::move(on_show);
+}
+
 std::vector<uint32_t> FakeFramebuffer::shown_offsets() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return shown_;
@@ -75,6 +80,15 @@ int FakeFramebuffer::open(const std::string& host_path, int flags) {
 }
 
 int FakeFramebuffer::ioctl(int fd, unsigned long request, void* arg) {
+  std::function<void(int)> on_show;
+  int screen = 0;
+  int rc = locked_ioctl(fd, request, arg, &on_show, &screen);
+  if (rc == 0 && on_show) on_show(screen);
+  return rc;
+}
+
+int FakeFramebuffer::locked_ioctl(int fd, unsigned long request, void* arg,
+                                  std::function<void(int)>* on_show, int* screen) {
   (void)fd;
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& f : failures_) {
@@ -95,6 +109,8 @@ int FakeFramebuffer::ioctl(int fd, unsigned long request, void* arg) {
       }
       var_.yoffset = v->yoffset;
       shown_.push_back(v->yoffset);
+      *on_show = on_show_;
+      *screen = var_.yres ? (int)(v->yoffset / var_.yres) : 0;
       return 0;
     }
     case FBIOBLANK: blanks_.push_back((int)(intptr_t)arg); return 0;

@@ -7,6 +7,7 @@
 #include <linux/fb.h>
 #include <stdint.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ class FakeFramebuffer : public FakeNode {
 
   // Makes one ioctl request fail with err.
   void fail_ioctl(unsigned long request, int err);
+  // Called with the screen number on every FBIOPUT_VSCREENINFO and
+  // FBIOPAN_DISPLAY that shows one, on the caller's thread, after the
+  // request is recorded and outside the fake's lock.
+  void set_on_show(std::function<void(int screen)> on_show);
+  // Host path of the screen memory file.
+  const std::string& file() const { return file_; }
 
   const fb_fix_screeninfo& fix() const { return fix_; }
   // yoffset of every FBIOPUT_VSCREENINFO / FBIOPAN_DISPLAY, in order.
@@ -48,6 +55,10 @@ class FakeFramebuffer : public FakeNode {
   int ioctl(int fd, unsigned long request, void* arg) override;
 
  private:
+  // The request under the lock; a shown screen hands back the listener.
+  int locked_ioctl(int fd, unsigned long request, void* arg, std::function<void(int)>* on_show,
+                   int* screen);
+
   mutable std::mutex mutex_;
   std::string file_;
   fb_var_screeninfo var_{};
@@ -55,6 +66,7 @@ class FakeFramebuffer : public FakeNode {
   std::vector<uint32_t> shown_;
   std::vector<int> blanks_;
   std::vector<std::pair<unsigned long, int>> failures_;
+  std::function<void(int)> on_show_;
 };
 
 }  // namespace hosttest

@@ -188,13 +188,26 @@ void FakeKernel::fail_mounts(int err) {
   mount_error_ = err;
 }
 
+void FakeKernel::set_on_mount(std::function<void(const std::string& mount)> on_mount) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  on_mount_ = std::move(on_mount);
+}
+
 int FakeKernel::do_mount(const char* source, const char* target, const char* fstype,
                          unsigned long flags) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  mounts_.push_back(device_path_of(source) + " " + device_path_of(target) + " " +
-                    (fstype ? fstype : "") + " " + std::to_string(flags));
-  if (mount_error_ != 0) {
-    errno = mount_error_;
+  std::string line = device_path_of(source) + " " + device_path_of(target) + " " +
+                     (fstype ? fstype : "") + " " + std::to_string(flags);
+  std::function<void(const std::string&)> observer;
+  int err;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mounts_.push_back(line);
+    observer = on_mount_;
+    err = mount_error_;
+  }
+  if (observer) observer(line);
+  if (err != 0) {
+    errno = err;
     return -1;
   }
   return 0;

@@ -11,6 +11,7 @@
 #include <stdint.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,9 @@ class FakeKernel {
   // with device paths. They succeed unless fail_mounts() set an error.
   std::vector<std::string> mounts() const;
   void fail_mounts(int err);
+  // Called with each mount as mounts() records it, on the caller's thread
+  // and outside the fake's lock.
+  void set_on_mount(std::function<void(const std::string& mount)> on_mount);
 
   // Table entries.
   int do_open(const char* path, int flags, mode_t mode);
@@ -82,6 +86,7 @@ class FakeKernel {
   std::vector<int> closed_;
   std::vector<std::string> mounts_;
   int mount_error_ = 0;
+  std::function<void(const std::string&)> on_mount_;
 };
 
 }  // namespace hosttest

@@ -33,6 +33,10 @@ static int remove_entry(const char* path, const struct stat*, int, struct FTW*) 
 
 FixtureRoot::~FixtureRoot() {
   dev_set_root(previous_.c_str());
+  remove_tree();
+}
+
+void FixtureRoot::remove_tree() const {
   nftw(root_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 

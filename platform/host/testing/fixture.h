@@ -23,6 +23,10 @@ class FixtureRoot {
   // Contents of a file, or "" when it cannot be read.
   std::string read(const std::string& device_path) const;
   bool exists(const std::string& device_path) const;
+  // Removes the tree now and keeps the device root set: for a process that
+  // ends with threads still using the root (the destructor would point them
+  // back at the host's own paths).
+  void remove_tree() const;
 
  private:
   std::string root_;

@@ -1,4 +1,4 @@
-// The device-path, command and clock seams.
+// The device-path, kernel-call, command and clock seams.
 #include <errno.h>
 #include <limits.h>
 #include <string.h>
@@ -11,8 +11,11 @@
 #include "platform/host/clock.h"
 #include "platform/host/command.h"
 #include "platform/host/devpath.h"
+#include "platform/host/kernel.h"
 #include "platform/host/testing/fake_clock.h"
 #include "platform/host/testing/fake_commands.h"
+#include "platform/host/testing/fake_kernel.h"
+#include "platform/host/testing/fixture.h"
 
 namespace {
 
@@ -77,6 +80,8 @@ TEST(CommandRunner, TheFakeRecordsAndScriptsCommands) {
   fake.set_status("sync", 1 << 8);
   fake.set_status("/system/bin/logcat", -1);
   fake.set_output("getprop", "ro.x\n");
+  std::vector<std::string> observed;
+  fake.set_on_command([&observed](const std::string& command) { observed.push_back(command); });
   const char* logcat[] = {"/system/bin/logcat", "-v", "threadtime", nullptr};
   EXPECT_EQ(cmd_spawn(logcat, CMD_BACKGROUND), -1);
   EXPECT_FALSE(cmd_succeeded(cmd_system("sync")));
@@ -89,6 +94,23 @@ TEST(CommandRunner, TheFakeRecordsAndScriptsCommands) {
   EXPECT_EQ(cmd_pclose(f), 0);
   EXPECT_EQ(fake.commands(), std::vector<std::string>({"/system/bin/logcat -v threadtime &", "sync",
                                                        "echo", "getprop ro.x"}));
+  EXPECT_EQ(observed, fake.commands()) << "the observer hears each command as it is recorded";
+}
+
+TEST(KernelCalls, TheFakeRecordsMountsInDevicePathsAndTellsItsObserver) {
+  hosttest::FixtureRoot root;
+  hosttest::FakeKernel kernel;
+  std::vector<std::string> observed;
+  kernel.set_on_mount([&observed](const std::string& mount) { observed.push_back(mount); });
+  EXPECT_EQ(kdev_mount("/dev/block/mmcblk1p1", "/storage/sdcard0", "vfat", 0, nullptr), 0);
+  kernel.fail_mounts(EBUSY);
+  errno = 0;
+  EXPECT_EQ(kdev_mount("/dev/block/mmcblk1", "/storage/sdcard0", "vfat", 1, nullptr), -1);
+  EXPECT_EQ(errno, EBUSY);
+  const std::vector<std::string> want = {"/dev/block/mmcblk1p1 /storage/sdcard0 vfat 0",
+                                         "/dev/block/mmcblk1 /storage/sdcard0 vfat 1"};
+  EXPECT_EQ(kernel.mounts(), want);
+  EXPECT_EQ(observed, want) << "failed mounts are heard too";
 }
 
 TEST(Clock, TimespecArithmeticStaysNormalised) {

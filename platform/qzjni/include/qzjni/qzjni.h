@@ -16,6 +16,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "qzjni/local_ref.h"
+#include "qzjni/native_method.h"
+#include "qzjni/peer_registry.h"
+
 namespace qzjni {
 
 // Stores `vm`, registers the natives of the Java half (HybridData's

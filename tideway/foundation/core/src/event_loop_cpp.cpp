@@ -59,11 +59,16 @@ EventLoopCpp::~EventLoopCpp() {
   }
   core_->queue_cv.notify_one();
   dropped.clear();
+  if (stopped_observer_) stopped_observer_();
   if (!wait_for_thread) {
     return;
   }
   std::unique_lock<std::mutex> lock(core_->exit_mutex);
   core_->exit_cv.wait(lock, [this] { return core_->finished; });
+}
+
+void EventLoopCpp::set_stopped_observer(std::function<void()> observer) {
+  stopped_observer_ = std::move(observer);
 }
 
 void EventLoopCpp::post(const std::function<void()>& closure) {

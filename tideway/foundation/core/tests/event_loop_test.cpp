@@ -124,22 +124,17 @@ TEST(EventLoopCpp, AClosureMayPostToItsOwnLoop) {
 TEST(EventLoopCpp, DestroyingWhileTheFirstOfTenRunsWaitsForItAndDropsTheRest) {
   auto launcher = std::make_shared<fakes::ThreadLauncher>();
   auto loop = std::make_shared<EventLoopCpp>(launcher, "destroy");
-  std::weak_ptr<EventLoopCpp> watch = loop;
-  Latch first_started, destruction_seen, release_first;
+  Latch first_started, stopped;
   std::atomic<bool> first_done{false};
   std::atomic<bool> destroyed{false};
   std::atomic<bool> destroyed_while_running{false};
   std::atomic<int> others_ran{0};
+  // The destructor has stopped the loop and not yet waited: the first
+  // closure ends only then, so the other nine are still queued.
+  loop->set_stopped_observer([&] { stopped.open(); });
   loop->post([&] {
     first_started.open();
-    // The last owner is gone once the weak pointer expires: from then on the
-    // destructor runs on the destroying thread.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!watch.expired() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::yield();
-    }
-    destruction_seen.open();
-    release_first.wait();
+    stopped.wait();
     destroyed_while_running = destroyed.load();
     first_done = true;
   });
@@ -154,8 +149,6 @@ TEST(EventLoopCpp, DestroyingWhileTheFirstOfTenRunsWaitsForItAndDropsTheRest) {
     first_done_at_return = first_done.load();
     destroyed = true;
   });
-  ASSERT_TRUE(destruction_seen.wait());
-  release_first.open();
   destroyer.join();
   EXPECT_FALSE(destroyed_while_running) << "the destructor must wait for the running closure";
   EXPECT_TRUE(first_done_at_return);

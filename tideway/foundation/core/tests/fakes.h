@@ -35,10 +35,11 @@ class Latch {
     open_ = true;
     cv_.notify_all();
   }
-  // Waits at most five seconds; returns whether the latch opened.
+  // Waits at most 30 seconds (a bound for a broken test, far beyond a loaded
+  // machine); returns whether the latch opened.
   bool wait() {
     std::unique_lock<std::mutex> lock(mutex_);
-    return cv_.wait_for(lock, std::chrono::seconds(5), [this] { return open_; });
+    return cv_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; });
   }
   bool is_open() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -73,7 +74,10 @@ class ThreadLauncher final : public gen::ThreadLauncher {
     }
   }
   void run_on_thread(std::shared_ptr<gen::AsyncTask> task) {
-    threads_.emplace_back([task = std::move(task)] { task->execute(); });
+    threads_.emplace_back([this, task = std::move(task)] {
+      task->execute();
+      ended.open();
+    });
   }
   void run_deferred() {
     for (auto& task : deferred) {
@@ -85,6 +89,8 @@ class ThreadLauncher final : public gen::ThreadLauncher {
   bool defer = false;
   bool fail = false;
   std::vector<std::string> names;
+  // Opened when a task started by this launcher has returned.
+  Latch ended;
   std::vector<std::shared_ptr<gen::AsyncTask>> deferred;
 
  private:

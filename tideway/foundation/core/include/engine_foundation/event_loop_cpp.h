@@ -35,6 +35,11 @@ class EventLoopCpp final : public SingleThreadTaskRunner {
 
   void post(const std::function<void()>& closure) override;
 
+  // Test seam: called by the destructor on the destroying thread once the
+  // loop is stopped (no further closure will start), before it waits for
+  // the running one.
+  void set_stopped_observer(std::function<void()> observer);
+
  private:
   // The queue, locks and flags. The loop thread's task shares ownership, so
   // the loop thread never touches freed memory, whenever the loop object goes.
@@ -43,6 +48,7 @@ class EventLoopCpp final : public SingleThreadTaskRunner {
   static void run_loop(const std::shared_ptr<Core>& core);
 
   std::shared_ptr<Core> core_;
+  std::function<void()> stopped_observer_;
 };
 
 }  // namespace engine_foundation

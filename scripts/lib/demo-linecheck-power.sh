@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Power and storage tests on the simulated phone, from the board test menu:
+# charge (a USB charger, readings around 400 mA; passes by itself), SD card
+# (a card image), EMMC, RTC on the real clock, fingerprint (Start, Start, a
+# finger detected) and OTG (a typeC port in host role with a USB disk, then
+# PASS). Leaves the frames, the program's log, the stop_charge node, the SD
+# test file, the recorded mounts and PCBAtest.txt in $OUT/linecheck-power/.
+set -euo pipefail
+: "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
+
+dir="$OUT/linecheck-power"
+mkdir -p "$dir"
+rm -f "$dir/PCBAtest.txt" "$dir/stop_charge" "$dir/test.txt" "$dir/mounts.txt"
+
+runner="$BUILD/tools/lc_host/linecheck_host"
+if [ ! -x "$runner" ]; then
+  echo "demo-linecheck-power: $runner was not built (libpng missing?)" >&2
+  exit 1
+fi
+
+# Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1); the pass
+# button is the square in the lower left corner, centred at (80, 1200), the
+# middle button is centred at (360, 1200). With only these cases enabled the
+# board menu lists Charge, Sdcard, EMMC, RTC, Fingersor and OTG.
+cat >"$dir/power.script" <<'SCRIPT'
+# Root menu, third row: "> Board Single Test Item".
+touch 360 245
+# Each case that ends by itself is followed until the menu logs its end.
+touch 360 105
+log select menu = <> Test Charge> consume time
+touch 360 175
+log select menu = <> Test Sdcard> consume time
+touch 360 245
+log select menu = <> Test EMMC> consume time
+touch 360 315
+log select menu = <> Test RTC> consume time
+# Fingersor: Start to initialise, Start to recognise.
+touch 360 385
+touch 360 1200
+touch 360 1200
+log select menu = <> Test Fingersor> consume time
+# OTG: PASS once the disk's size is shown.
+touch 360 455
+log /sys/block/sda/size value = 15633408
+touch 80 1200
+log select menu = <> Test OTG> consume time
+key power
+SCRIPT
+
+log="$dir/lc_host.out"
+"$runner" --out "$dir" --keep-root --cases 16,14,45,24,41,25 --script "$dir/power.script" | tee "$log"
+root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
+if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
+  echo "demo-linecheck-power: the runner did not keep its fixture root" >&2
+  exit 1
+fi
+cp "$root/productinfo/PCBAtest.txt" "$dir/"
+cp "$root/sys/class/power_supply/battery/stop_charge" "$dir/stop_charge"
+cp "$root/storage/sdcard0/test.txt" "$dir/test.txt"
+case "$root" in
+  */lcroot.*) rm -rf -- "$root" ;;
+esac
+
+# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
+result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
+failed=0
+for entry in charge:16 sdcard:14 emmc:45 rtc:24 fingersor:41 otg:25; do
+  name=${entry%%:*}
+  result=$(result_of "$dir/PCBAtest.txt" "${entry##*:}")
+  echo "demo-linecheck-power: $name result $result (1 = pass)"
+  [ "$result" = 1 ] || failed=1
+done
+echo "demo-linecheck-power: stop_charge holds $(od -An -c "$dir/stop_charge" | tr -s ' ')"
+echo "demo-linecheck-power: mounts: $(tr '\n' ';' <"$dir/mounts.txt" 2>/dev/null)"
+echo "demo-linecheck-power: frames, log and files in $dir"
+if [ "$failed" != 0 ]; then
+  echo "demo-linecheck-power: a case did not record its pass" >&2
+  exit 1
+fi
