@@ -2,14 +2,14 @@
 # Radio tests on the simulated phone, from the board test menu: Bluetooth
 # (two devices found before the discovery stops), WiFi (three access points)
 # and GPS (reports growing to four satellites, one heard clearly, which
-# passes by itself). Leaves the frames, the program's log and the board
-# result file in $OUT/linecheck-radio/.
+# passes by itself). Leaves the frames, the program's log, the board result
+# file and the radios' request records in $OUT/linecheck-radio/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
 
 dir="$OUT/linecheck-radio"
 mkdir -p "$dir"
-rm -f "$dir/PCBAtest.txt" "$dir"/frame-*.png
+rm -f "$dir/PCBAtest.txt" "$dir"/frame-*.png "$dir"/*.requests
 
 runner="$BUILD/tools/lc_host/linecheck_host"
 if [ ! -x "$runner" ]; then
@@ -17,37 +17,35 @@ if [ ! -x "$runner" ]; then
   exit 1
 fi
 
-# Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1); the
-# "Next" button (next page) is centred at (360, 1200).
+# Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1). With
+# only these cases enabled the board menu lists Bluetooth, WiFi and GPS.
 cat >"$dir/radio.script" <<'SCRIPT'
-# Root menu, third row: "> Board Single Test Item", then its second page.
+# Root menu, third row: "> Board Single Test Item".
 touch 360 245
-touch 360 1200
-wait 300
-# Row 13: "> Test Bluetooth". The scan and the verdict take about 3 s.
-touch 360 945
-wait 6000
-# Row 14: "> Test WiFi".
-touch 360 1015
-wait 7000
-# Third page, first row: "> Test GPS". Four satellites after about 4 s.
-touch 360 1200
-wait 300
+# Each case ends by itself; it is followed until the menu logs its end.
 touch 360 105
-wait 10000
+log select menu = <> Test Bluetooth> consume time
+touch 360 175
+log select menu = <> Test WiFi> consume time
+# GPS passes once four satellites are in view, one of them clearly.
+touch 360 245
+log select menu = <> Test GPS> consume time
 key power
 SCRIPT
 
 log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --script "$dir/radio.script" | tee "$log"
+"$runner" --out "$dir" --keep-root --cases 21,22,23 --script "$dir/radio.script" | tee "$log"
 root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
 if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
   echo "demo-linecheck-radio: the runner did not keep its fixture root" >&2
   exit 1
 fi
 cp "$root/productinfo/PCBAtest.txt" "$dir/"
+# What the radios were asked: the fake modules' and the supplicant's records.
+cp "$root/system/lib/hw/bluetooth.requests" "$root/system/lib/hw/gps.requests" \
+  "$root/data/misc/wifi/supplicant.requests" "$dir/"
 case "$root" in
-  */lc_host.*) rm -rf -- "$root" ;;
+  */lcroot.*) rm -rf -- "$root" ;;
 esac
 
 # Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
