@@ -26,6 +26,9 @@ class GpsTest : public RadioTest {
     RadioTest::SetUp();
     root.write("/sys/power/wake_lock", "");
     root.write("/sys/power/wake_unlock", "");
+    // The case's key wait ends when the display thread pushes its verdict;
+    // it takes no fake time of its own meanwhile.
+    op.clock().set_real_wait_ms(30000);
   }
   void TearDown() override {
     gps_forget_hal();
@@ -34,13 +37,6 @@ class GpsTest : public RadioTest {
   }
   void install(const std::string& script) { install_module(FAKE_GPS_MODULE, "gps", script); }
   std::vector<std::string> requests() const { return RadioTest::requests("gps"); }
-  // The operator's key, handed over only once the display thread gave its
-  // verdict, so that the verdict is what the wait returns.
-  void press_after_verdict() {
-    op.press_when(KEY_POWER, [this] {
-      return log.contains("GPS Test PASS Catch the Star") || log.contains("GPS Test FAILED");
-    });
-  }
 };
 
 TEST_F(GpsTest, FourthSatellitePassesAtTheNextCheck) {
@@ -49,7 +45,6 @@ TEST_F(GpsTest, FourthSatellitePassesAtTheNextCheck) {
     if (tick == 1) report({40, 40, 40});  // after gpsOpen's 1 s, the first check
     if (tick == 2) report({40, 40, 40, 12});
   });
-  press_after_verdict();
   EXPECT_EQ(1, test_gps_start()) << log.dump();
   EXPECT_EQ(1, phone_results[23].result);
   // 0 satellites, then 3 at SNR 40 (not enough), then the fourth.
@@ -69,7 +64,6 @@ TEST_F(GpsTest, SnrOfExactly34NeverPassesAndTheCaseFailsAfter30s) {
   SleepHook ticks(1000, [](int tick) {
     if (tick == 1) report({34, 34, 34, 34});
   });
-  press_after_verdict();
   int64_t start = fake_ms();
   EXPECT_EQ(2, test_gps_start());
   EXPECT_EQ(2, phone_results[23].result);
@@ -80,7 +74,6 @@ TEST_F(GpsTest, SnrOfExactly34NeverPassesAndTheCaseFailsAfter30s) {
 
 TEST_F(GpsTest, FailingStartIsLoggedAndTheCaseTimesOut) {
   install("fail start\nreport 40 40 40 40\ninterval_ms 1\n");
-  press_after_verdict();
   EXPECT_EQ(2, test_gps_start());
   EXPECT_EQ(1, log.count(ANDROID_LOG_ERROR, "mmitest sGpsIntrfc->start() failed,ret = -1"));
   EXPECT_EQ(2, phone_results[23].result);

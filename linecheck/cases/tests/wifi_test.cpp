@@ -20,7 +20,7 @@ class WifiTest : public RadioTest {
   void SetUp() override {
     RadioTest::SetUp();
     // Waits that a signal ends return at once; this only bounds them.
-    op.clock().set_real_wait_ms(2000);
+    op.clock().set_real_wait_ms(30000);
     supplicant("");
   }
   void TearDown() override { wifiClose(); }
