@@ -104,7 +104,8 @@ void eng_bt_hal_unload(void) {
   LOGD("%s: HAL library unloaded\n", __func__);
 }
 
-// The scan proper, once the caller holds the scanning flag; releases it.
+// The scan proper, once the caller holds the scanning flag; the caller
+// releases it.
 void run_claimed_scan(void) {
   LOGD("%s: mmitest test scan begin\n", "eng_bt_scan_start");
   cmd_system("rm -f /data/misc/bluedroid/bt_config.xml");
@@ -150,7 +151,6 @@ void run_claimed_scan(void) {
        (int)bt_enabled);
   eng_bt_cleanup();
   eng_bt_hal_unload();
-  bt_scanning = false;
   LOGD("%s: mmitest test scan end\n", fn);
 }
 
@@ -306,6 +306,7 @@ void eng_bt_scan_start(void) {
     return;
   }
   run_claimed_scan();
+  bt_scanning = false;
 }
 
 // ---- HAL callbacks ----
@@ -476,6 +477,9 @@ int test_bt_start(void) {
     eng_bt_get_discovery_result(bt_device_count);
     ret = eng_bt_display() == 0 ? 1 : 2;
     bt_devices_clear();
+    // Held until its devices were shown and cleared, so that no other scan
+    // fills the list meanwhile.
+    bt_scanning = false;
   }
   clock_sleep_ms(1000);
   set_case_result(CASE_BLUETOOTH, ret);
