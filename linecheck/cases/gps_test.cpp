@@ -16,7 +16,7 @@
 #include "base/results.h"
 #include "cases/case_handlers.h"
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/command.h"

@@ -18,9 +18,6 @@ int test_headset_start(void) { return 0; }
 int test_fm_start(void) { return 0; }
 int test_soundtrigger_start(void) { return 0; }
 
-int test_sim_card(void) { return 0; }
-int test_tel_start(void) { return 0; }
-
 int test_asensor_start(void) { return 0; }
 int test_msensor_start(void) { return 0; }
 int test_gsensor_start(void) { return 0; }
@@ -31,9 +28,3 @@ int cali_gsensor_start(void) { return 0; }
 int cali_msensor_start(void) { return 0; }
 int cali_manual_prosensor_start(void) { return 0; }
 int cali_auto_prosensor_start(void) { return 0; }
-
-int test_sim_pretest(void) { return 0; }
-
-int test_cali_info(void) { return 0; }
-int test_version_show(void) { return 0; }
-int test_phone_info_show(void) { return 0; }

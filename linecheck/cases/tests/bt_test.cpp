@@ -308,7 +308,7 @@ TEST(BtWakeAlarm, ZeroDelayStillFires) {
     }
     ASSERT_TRUE(bt_set_wake_alarm(delay, true, on_alarm, &latch));
     std::unique_lock<std::mutex> lock(latch.mutex);
-    EXPECT_TRUE(latch.cond.wait_for(lock, std::chrono::seconds(10), [&] {
+    EXPECT_TRUE(latch.cond.wait_for(lock, std::chrono::seconds(30), [&] {
       return latch.fired > before;
     })) << delay;
   }

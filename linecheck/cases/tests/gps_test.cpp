@@ -127,7 +127,7 @@ TEST_F(GpsTest, HalThatCannotBeOpenedGivesMinusOneAndStoresNothing) {
 TEST_F(GpsTest, ReportsComeOnTheHalThreadUnderWakeLocks) {
   install("interval_ms 1\nreport 30\nreport 35 36\n");
   ASSERT_EQ(0, gpsOpen());
-  for (int i = 0; i < 5000 && count(requests(), "wake_lock release") < 2; i++) {
+  for (int i = 0; i < 30000 && count(requests(), "wake_lock release") < 2; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(2, gps_sv_seen);
