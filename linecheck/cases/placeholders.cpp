@@ -15,11 +15,3 @@ int test_headset_start(void) { return 0; }
 int test_fm_start(void) { return 0; }
 int test_soundtrigger_start(void) { return 0; }
 
-int test_bt_start(void) { return 0; }
-int test_wifi_start(void) { return 0; }
-int test_gps_start(void) { return 0; }
-
-
-int wifi_pretest(void) { return 0; }
-int bt_pretest(void) { return 0; }
-int gps_pretest(void) { return 0; }
