@@ -23,11 +23,11 @@ fi
 scripts="$(cd "$(dirname "$0")/../../tools/lc_host/scripts" && pwd)"
 
 # The board run's cases that have a stand-in on the simulated phone, in the
-# order the auto test runs them (14 SD card and 15 SIM card are judged in the
-# summary); the steps of auto-test.steps answer them. Each case id with its
-# name, for the check at the end.
-cases="5:vibrator-backlight 44:led 3:key 16:charge 20:mtv 14:sdcard 15:sim 41:fingersor
-26:tel 25:otg"
+# order the auto test runs them (the SD card, the SIM card and the radios
+# are judged in the summary); the steps of auto-test.steps answer them. Each
+# case id with its name, for the check at the end.
+cases="1:tp 5:vibrator-backlight 44:led 3:key 16:charge 20:mtv 14:sdcard 15:sim 34:gyroscope
+41:fingersor 21:bluetooth 22:wifi 23:gps 26:tel 25:otg"
 ids=$(for c in $cases; do printf '%s,' "${c%%:*}"; done)
 ids=${ids%,}
 

@@ -412,9 +412,10 @@ std::string ids_text(const std::vector<int>& ids) {
 TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
   ASSERT_FALSE(g_lc_host.empty());
   ASSERT_FALSE(g_scripts.empty()) << "pass the scripts folder as the second argument";
-  const std::vector<int> run = {CASE_BACKLIGHT, CASE_LED,    CASE_KEY,       CASE_CHARGE,
-                                CASE_MTV,       CASE_SDCARD, CASE_SIM_CARD,  CASE_FINGERSOR,
-                                CASE_TEL,       CASE_OTG};
+  const std::vector<int> run = {CASE_TP,        CASE_BACKLIGHT, CASE_LED,       CASE_KEY,
+                                CASE_CHARGE,    CASE_MTV,       CASE_SDCARD,    CASE_SIM_CARD,
+                                CASE_GYROSCOPE, CASE_FINGERSOR, CASE_BLUETOOTH, CASE_WIFI,
+                                CASE_GPS,       CASE_TEL,       CASE_OTG};
   const std::string reports =
       "touch 360 525; key power; touch 360 595; key power; touch 360 665; key power";
   struct Case {
