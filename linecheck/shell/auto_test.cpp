@@ -140,8 +140,8 @@ int run_auto_test(const auto_test* test) {
   pcba_phone = test->mode;
 
   const case_row* run_list[AUTO_TEST_ROWS];
-  int count = collect_supported_rows(test->table, test->first, test->last, run_list,
-                                     AUTO_TEST_ROWS);
+  int count =
+      collect_supported_rows(test->table, test->first, test->last, run_list, AUTO_TEST_ROWS);
   for (int i = 0; i < count; i++) {
     LOGD("%s: mmitest pmenu[%d].title=%s\n", test->caller, i, run_list[i]->title);
   }
@@ -180,15 +180,22 @@ int run_auto_test(const auto_test* test) {
   return 0;
 }
 
-const auto_test board_auto_test = {
-    "PCBA_auto_all_test", "%s: mmitest Do id=%d\n", MODE_PCBA,    PCBA_RESULT_PATH,
-    auto_test_table,      1,                         AUTO_TEST_ROWS - 1, pretest_table,
-    PRETEST_ROWS,         &auto_radio_calls};
+const auto_test board_auto_test = {"PCBA_auto_all_test",
+                                   "%s: mmitest Do id=%d\n",
+                                   MODE_PCBA,
+                                   PCBA_RESULT_PATH,
+                                   auto_test_table,
+                                   1,
+                                   AUTO_TEST_ROWS - 1,
+                                   pretest_table,
+                                   PRETEST_ROWS,
+                                   &auto_radio_calls};
 
-const auto_test phone_auto_test = {
-    "auto_all_test", "%s: mmitest Do, id=%d\n", MODE_PHONE,    PHONE_RESULT_PATH,
-    auto_test_table, 0,                          AUTO_TEST_ROWS - 1, pretest_table,
-    PRETEST_ROWS,    &auto_radio_calls};
+const auto_test phone_auto_test = {"auto_all_test",    "%s: mmitest Do, id=%d\n",
+                                   MODE_PHONE,         PHONE_RESULT_PATH,
+                                   auto_test_table,    0,
+                                   AUTO_TEST_ROWS - 1, pretest_table,
+                                   PRETEST_ROWS,       &auto_radio_calls};
 
 int PCBA_auto_all_test(void) { return run_auto_test(&board_auto_test); }
 

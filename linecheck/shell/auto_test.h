@@ -16,9 +16,9 @@
 // The radio calls an auto test makes. The root-menu entries use the real
 // ones (auto_radio_calls); each may be called from an early-start thread.
 struct radio_calls {
-  int (*gps_open)(void);          // 0, or negative on failure
+  int (*gps_open)(void);  // 0, or negative on failure
   int (*gps_close)(void);
-  int (*wifi_scan_start)(void);   // 0, or negative on failure
+  int (*wifi_scan_start)(void);  // 0, or negative on failure
   int (*wifi_close)(void);
   void (*bt_scan_start)(void);
 };

@@ -49,14 +49,10 @@ void build_items(const report_menu* menu, report_items* out) {
 
 const char* report_word(uint8_t result) {
   switch (result) {
-    case RESULT_PASS:
-      return "PASS";
-    case RESULT_FAIL:
-      return "FAIL";
-    case RESULT_NOT_SUPPORTED:
-      return "NS";
-    default:
-      return "NA";
+    case RESULT_PASS: return "PASS";
+    case RESULT_FAIL: return "FAIL";
+    case RESULT_NOT_SUPPORTED: return "NS";
+    default: return "NA";
   }
 }
 
@@ -80,15 +76,13 @@ int run_report(const report_menu* menu) {
   }
 }
 
-const report_menu board_report = {"show_pcba_test_result", MODE_PCBA,
-                                  "> Board Test Report",   report_table,
-                                  1,                       kLastCaseRow,
-                                  {PCBA_RESULT_PATH, nullptr}};
+const report_menu board_report = {
+    "show_pcba_test_result",    MODE_PCBA, "> Board Test Report", report_table, 1, kLastCaseRow,
+    {PCBA_RESULT_PATH, nullptr}};
 
-const report_menu phone_report = {"show_phone_test_result", MODE_PHONE,
-                                  "> Phone Test Report",    report_table,
-                                  0,                        kLastCaseRow,
-                                  {PHONE_RESULT_PATH, nullptr}};
+const report_menu phone_report = {
+    "show_phone_test_result",    MODE_PHONE, "> Phone Test Report", report_table, 0, kLastCaseRow,
+    {PHONE_RESULT_PATH, nullptr}};
 
 const report_menu proposed_report = {"show_suggestion_test_result",
                                      MODE_PROPOSED,

@@ -385,7 +385,7 @@ TEST(HostRunner, SimulatedModemTakesTheCallAndPlacedFilesAreRead) {
 // The 256 bytes a result file should hold: record n is {board flag, n, the
 // configuration flag, the result}; record 63's result is the verdict.
 std::string result_file(bool board, const std::vector<int>& enabled,
-                         const std::map<int, int>& results, int verdict) {
+                        const std::map<int, int>& results, int verdict) {
   std::string bytes(RESULT_FILE_SIZE, '\0');
   for (int n = 0; n < RESULT_RECORDS; n++) {
     bytes[4 * n] = board ? 1 : 0;
@@ -426,7 +426,10 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
     const char* file;
   } cases[] = {
       {"board", true, "touch 360 105", {}, PCBA_RESULT_PATH},
-      {"phone", false, "touch 360 175", {"--script", g_scripts + "/auto-test-lcd.steps"},
+      {"phone",
+       false,
+       "touch 360 175",
+       {"--script", g_scripts + "/auto-test-lcd.steps"},
        PHONE_RESULT_PATH},
   };
   for (const Case& c : cases) {
@@ -436,15 +439,20 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
     std::vector<int> enabled = run;
     if (!c.board) enabled.insert(enabled.begin(), CASE_LCD);
 
-    std::vector<std::string> args = {"--out",        out,
-                                     "--cases",      ids_text(enabled),
-                                     "--keep-root",  "--modem-sim",
-                                     g_scripts + "/auto-test.modem", "--prop",
-                                     "ro.modem.l.count=2",           "-e",
+    std::vector<std::string> args = {"--out",
+                                     out,
+                                     "--cases",
+                                     ids_text(enabled),
+                                     "--keep-root",
+                                     "--modem-sim",
+                                     g_scripts + "/auto-test.modem",
+                                     "--prop",
+                                     "ro.modem.l.count=2",
+                                     "-e",
                                      c.choice};
     args.insert(args.end(), c.first_steps.begin(), c.first_steps.end());
-    for (const std::string& a : {std::string("--script"), g_scripts + "/auto-test.steps",
-                                 std::string("-e"), reports}) {
+    for (const std::string& a :
+         {std::string("--script"), g_scripts + "/auto-test.steps", std::string("-e"), reports}) {
       args.push_back(a);
     }
     int status = run_lc_host(args, dir);
@@ -458,15 +466,15 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
     std::map<int, int> results;
     for (int id : enabled) results[id] = id == CASE_MTV ? RESULT_UNTESTED : RESULT_PASS;
     results[CASE_VIBRATOR] = RESULT_PASS;
-    EXPECT_EQ(result_file(c.board, enabled, results, RESULT_UNTESTED),
-              read_text(root + c.file))
+    EXPECT_EQ(result_file(c.board, enabled, results, RESULT_UNTESTED), read_text(root + c.file))
         << c.name;
 
     std::string log = read_text(out + "/linecheck.log");
     EXPECT_NE(log.find("mmitest get sim1, state=1"), std::string::npos) << c.name;
     EXPECT_NE(log.find("mmitest retest fail cases!"), std::string::npos) << c.name;
-    for (const char* report : {"show_pcba_test_result: mmitest <", "show_phone_test_result: mmitest <",
-                               "show_suggestion_test_result: mmitest <"}) {
+    for (const char* report :
+         {"show_pcba_test_result: mmitest <", "show_phone_test_result: mmitest <",
+          "show_suggestion_test_result: mmitest <"}) {
       EXPECT_NE(log.find(report), std::string::npos) << c.name << ": " << report;
     }
     EXPECT_EQ(log.find("mmitest Do id=0"), std::string::npos) << c.name << ": LCD on the board";

@@ -110,7 +110,9 @@ TEST_F(AutoTest, RunsTheSupportedCasesOfItsRowsAndJudgesThePreTestsInTheSummary)
     const char* file;
   } cases[] = {
       {"board", board(), {"run 1", "run 5", "run 3", "run 20", "run 25"}, PCBA_RESULT_PATH},
-      {"phone", phone(), {"run 0", "run 1", "run 5", "run 3", "run 20", "run 25"},
+      {"phone",
+       phone(),
+       {"run 0", "run 1", "run 5", "run 3", "run 20", "run 25"},
        PHONE_RESULT_PATH},
   };
   for (Case& c : cases) {
@@ -147,9 +149,8 @@ TEST_F(AutoTest, UnsupportedCasesAreLeftOutOfTheRunTheSummaryAndTheEarlyStarts) 
   EXPECT_EQ(-1, index_of(radio, "gps_open")) << "GPS never opened";
   EXPECT_EQ(-1, index_of(radio, "wifi_scan_start"));
   EXPECT_NE(-1, index_of(radio, "bt_scan_start"));
-  EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{
-                {" Test Sdcard: PASS", kGreen},
-                {" Test Bluetooth: PASS", kGreen}}),
+  EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{{" Test Sdcard: PASS", kGreen},
+                                                           {" Test Bluetooth: PASS", kGreen}}),
             summary_lines());
 }
 
@@ -159,12 +160,11 @@ TEST_F(AutoTest, SummaryLinesInPreTestOrderGreenForPassRedForFail) {
   op.press(KEY_VIRTUAL_FAIL);
   auto_test test = board();
   run_auto_test(&test);
-  EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{
-                {" Test Sdcard: FAIL", kRed},
-                {" Test SIM Card: PASS", kGreen},
-                {" Test WiFi: FAIL", kRed},
-                {" Test Bluetooth: PASS", kGreen},
-                {" Test GPS: PASS", kGreen}}),
+  EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{{" Test Sdcard: FAIL", kRed},
+                                                           {" Test SIM Card: PASS", kGreen},
+                                                           {" Test WiFi: FAIL", kRed},
+                                                           {" Test Bluetooth: PASS", kGreen},
+                                                           {" Test GPS: PASS", kGreen}}),
             summary_lines())
       << text.dump();
   // Rows from 3 down, one flip a line, then the second's pause.
@@ -239,7 +239,9 @@ TEST_F(AutoTest, RetestRunsOnlyTheStoredFailuresInRunListOrder) {
   } cases[] = {
       {"a case and a pre-test case fail",
        MODE_PCBA,
-       {{3, {RESULT_FAIL, RESULT_PASS}}, {1, {RESULT_PASS, RESULT_FAIL}}, {23, {RESULT_FAIL, RESULT_PASS}}},
+       {{3, {RESULT_FAIL, RESULT_PASS}},
+        {1, {RESULT_PASS, RESULT_FAIL}},
+        {23, {RESULT_FAIL, RESULT_PASS}}},
        {},
        KEY_VIRTUAL_NEXT,
        {"run 3", "run 23"}},

@@ -128,8 +128,8 @@ class CaseRecorder {
   // judge what the start found; every other case passes.
   int default_verdict(unsigned id, bool pretest) {
     if (!pretest) return RESULT_PASS;
-    const char* start = id == CASE_GPS    ? "gps_open"
-                        : id == CASE_WIFI ? "wifi_scan_start"
+    const char* start = id == CASE_GPS         ? "gps_open"
+                        : id == CASE_WIFI      ? "wifi_scan_start"
                         : id == CASE_BLUETOOTH ? "bt_scan_start"
                                                : nullptr;
     if (start == nullptr) return RESULT_PASS;

@@ -99,7 +99,8 @@ TEST_F(Reports, EachReportShowsTheWordOfItsModesArray) {
       std::string item = std::string(r.title) + ":" + report_word(stored);
       std::vector<std::string> items = items_of(r.name);
       EXPECT_NE(items.end(), std::find(items.begin(), items.end(), item))
-          << r.name << " " << (int)stored << "\n" << log.dump();
+          << r.name << " " << (int)stored << "\n"
+          << log.dump();
     }
   }
   EXPECT_TRUE(saves().empty());
@@ -193,7 +194,8 @@ TEST_F(Reports, PassingACaseFromTheBoardReportTurnsItsItemGreen) {
   EXPECT_EQ(std::vector<std::string>{PCBA_RESULT_PATH}, saves());
   EXPECT_EQ(RESULT_PASS, root.read(PCBA_RESULT_PATH)[4 * CASE_KEY + 3]);
   EXPECT_TRUE(log.contains("show_pcba_test_result: mmitest select menu = <> Test Key>"));
-  EXPECT_TRUE(log.contains("show_pcba_test_result: mmitest select menu = <> Test Key> consume time"));
+  EXPECT_TRUE(
+      log.contains("show_pcba_test_result: mmitest select menu = <> Test Key> consume time"));
 }
 
 TEST_F(Reports, TheProposedReportSavesThePhoneFileThenTheBoardFile) {
