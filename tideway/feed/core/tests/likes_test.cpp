@@ -1,8 +1,6 @@
 // The likes stores: the like file's exact form, what a load keeps, the
 // freshness bound, failed and cut-short writes, and stores sharing a file.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <dirent.h>
@@ -218,15 +216,7 @@ TEST_F(LikesTest, AWriteCutShortLeavesTheOldFileWhole) {
 
   // The file-size limit makes the write stop part-way, as a full disk or a
   // kill would.
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  runner->run_all();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, old_handler);
+  feed_fakes::with_file_size_limit(100, [&] { runner->run_all(); });
 
   EXPECT_EQ(feed_fakes::read_file(path()), longer);
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"postslikes"});
