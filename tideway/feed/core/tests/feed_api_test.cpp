@@ -10,6 +10,7 @@
 #include "engine_foundation/log.h"
 #include "engine_foundation/platform_info.h"
 #include "engine_foundation_gen/deployment_variables.h"
+#include "feed/ads_adapter.h"
 #include "feed/logger.h"
 #include "feed/service_hosts.h"
 #include "feed_fakes.h"
@@ -66,7 +67,10 @@ TEST_F(FeedApiTest, EveryGetterMakesANewObjectAndTheAdaptersAreNotThereYet) {
   EXPECT_NE(d1, d2);
   EXPECT_TRUE(std::dynamic_pointer_cast<feed::Logger>(l1));
   EXPECT_EQ(api->get_feed_posts_adapter(nullptr), nullptr);
-  EXPECT_EQ(api->get_ads_adapter(), nullptr);
+  auto a1 = api->get_ads_adapter(), a2 = api->get_ads_adapter();
+  ASSERT_TRUE(a1 && a2);
+  EXPECT_NE(a1, a2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<feed::AdsAdapter>(a1));
 }
 
 TEST_F(FeedApiTest, TwoFeedApisDoubleEveryLineAndDestroyingEitherSilencesAllUntilANewOne) {
