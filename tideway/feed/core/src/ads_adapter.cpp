@@ -59,14 +59,7 @@ void AdsAdapter::fetch_ads_by_limit(
   if (!callback) return;
   auto variables = feed_service_provider_->get_application_variables_provider();
   if (!variables) {
-    // Without its variables the app cannot be named to the service.
-    engine_foundation::log_error("No application variables for fetch_ads_by_limit");
-    auto ui_runner = ui_runner_;
-    ui_runner->post([callback] {
-      callback->on_fetch_ads_by_limit({},
-                                      error_for_request_status(engine_foundation::REQUEST_FAILED));
-    });
-    return;
+    throw std::invalid_argument("Ads fetch needs the app's application variables provider");
   }
   AdsRequestParams params;
   params.set_app_id(variables->get_app_id());

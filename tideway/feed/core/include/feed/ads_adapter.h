@@ -47,7 +47,8 @@ class AdsAdapter final : public feed_gen::AdsAdapter,
   // when there is one (an ad fetch never starts an authentication).
   // `callback` receives the ads, each with its liked flag from the likes
   // store, and no error; or an empty list and the error of the status. An
-  // empty callback fetches nothing. Errors of the app's calls are thrown.
+  // empty callback fetches nothing. Errors of the app's calls are thrown; an
+  // app without application variables throws std::invalid_argument.
   void fetch_ads_by_limit(
       int32_t limit, const engine_foundation_gen::optional<std::string>& advertising_id,
       const std::shared_ptr<feed_gen::AdsItemsFetchCallback>& callback) override;
