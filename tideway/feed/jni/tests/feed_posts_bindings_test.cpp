@@ -137,10 +137,11 @@ TEST(FeedPostItemBinding, TheNineteenGettersPassEveryValueThrough) {
       env(), item_of(R"({"type": 1, "data": {"tok": "-5", "seq": -2147483648, "mediaType": 8,
                           "txt": "", "date": -1}, "share": {}})"));
   auto bare = NativeFeedPostItem::to_java(env(), item_of(R"({"type": 2})"));
+  auto no_data = NativeFeedPostItem::to_java(env(), item_of(R"({"type": 1})"));
   const struct {
     const char* name;
     const char* signature;
-    std::string full, sparse, bare;
+    std::string full, sparse, bare;  // an item without "data" answers as `bare`, but is a POST
   } table[] = {
       {"getConversationId", "()Ljava/lang/String;", "g1", "", ""},
       {"getConversationUri", "()Ljava/lang/String;", "pg:cats", "", ""},
@@ -173,8 +174,10 @@ TEST(FeedPostItemBinding, TheNineteenGettersPassEveryValueThrough) {
     EXPECT_EQ(get_as_text(full.get(), row.name, row.signature), row.full);
     EXPECT_EQ(get_as_text(sparse.get(), row.name, row.signature), row.sparse);
     EXPECT_EQ(get_as_text(bare.get(), row.name, row.signature), row.bare);
+    EXPECT_EQ(get_as_text(no_data.get(), row.name, row.signature),
+              std::string(row.name) == "getItemType" ? "#0" : row.bare);
   }
-  for (jobject o : {full.get(), sparse.get(), bare.get()}) call_void(o, "destroy", "()V");
+  for (jobject o : {full.get(), sparse.get(), bare.get(), no_data.get()}) call_void(o, "destroy", "()V");
 }
 
 TEST(FeedPostItemBinding, TheLinkPreviewIsOneJavaObjectWhileReachableAndAnswersItsGetters) {
