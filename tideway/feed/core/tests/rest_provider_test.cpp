@@ -107,6 +107,7 @@ TEST_F(RestProviderTest, TheFetchTypeChoosesTheRequestAndTheFlagTheBaseOfEach) {
   request.set_fetch_type(feed_posts_fetch_type::GENERIC);
   engine_foundation_gen::DeploymentVariables::set_is_production(false);
   provider->fetch_feed_posts(request, [](EngineRequestStatusCodes, const auto&) {});
+  connector->callbacks.clear();  // they hold the provider, which holds the connector
   ASSERT_EQ(connector->urls.size(), 2u);
   EXPECT_EQ(connector->urls[0], base(true) + "get_personalized_feed?auth_token=tok&cc=US&sort=0&appId=42&appSecret=s3cr3t");
   EXPECT_EQ(connector->urls[1], base(false) + "get_generic_feed?cc=US&sort=0&appId=42&appSecret=s3cr3t");
@@ -157,7 +158,9 @@ TEST_F(RestProviderTest, ConnectorStatusAndBodyGiveTheStatusAndPosts) {
     std::string err;
     const tidejson::Json value = c.body.empty() ? tidejson::Json() : tidejson::from_text(c.body, err);
     log.capture->clear();
-    connector->callbacks[0](static_cast<EngineRequestStatusCodes>(c.connector_status), value);
+    auto answer = std::move(connector->callbacks[0]);
+    connector->callbacks.clear();
+    answer(static_cast<EngineRequestStatusCodes>(c.connector_status), value);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(status, c.status);
     ASSERT_TRUE(delivered);

@@ -156,10 +156,12 @@ TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
   ASSERT_TRUE(ads && other_ads);
   EXPECT_EQ(class_name(ads.get()), "com.corvel.feed.AdsAdapter$CppProxy");
   EXPECT_FALSE(env()->IsSameObject(ads.get(), other_ads.get()));
-  EXPECT_FALSE(call_object(api.get(), "getFeedPostsAdapter",
-                           "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/"
-                           "FeedPostsAdapter;",
-                           nullptr));
+  auto adapter = call_object(api.get(), "getFeedPostsAdapter",
+                             "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/"
+                             "FeedPostsAdapter;",
+                             nullptr);
+  ASSERT_TRUE(adapter);
+  EXPECT_EQ(class_name(adapter.get()), "com.corvel.feed.FeedPostsAdapter$CppProxy");
 
   auto url_class = find("com/corvel/feed/FeedUrlProvider");
   jmethodID about =
@@ -177,7 +179,7 @@ TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
   EXPECT_FALSE(env()->IsSameObject(api.get(), second.get()));
 
   for (jobject proxy : {logger.get(), other.get(), urls.get(), variables.get(), ads.get(),
-                        other_ads.get(), api.get(), second.get()})
+                        other_ads.get(), adapter.get(), api.get(), second.get()})
     destroy(proxy);
   EXPECT_TRUE(app.loop_threads_ended());
 }
