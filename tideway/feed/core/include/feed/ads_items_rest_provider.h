@@ -61,8 +61,9 @@ class AdsItemsRestProvider final : public std::enable_shared_from_this<AdsItemsR
   // results are ignored.
   void mark_ads_as_fetched(const AdsList& ads);
 
-  // The fetch URL of `params` under the current base. Every value is
-  // percent-encoded; "aid" and "authToken" appear only when not empty.
+  // The fetch URL of `params` under the current base: the numbers in
+  // decimal, every text percent-encoded (plain values stay as they are),
+  // "adloc=0" always, "aid" and "authToken" only when not empty.
   static std::string ads_fetch_url(const AdsRequestParams& params);
 
   // Fills `ads` from the service's answer and returns the status: the value
