@@ -32,12 +32,15 @@ class DirIoModel final : public engine_foundation_gen::IoModel {
 std::string post(int n) {
   const std::string seq = std::to_string(n);
   return R"({"type": 1, "data": {"groupId": "g)" + seq + R"(", "groupUri": "pg:group)" + seq +
-         R"(", "creatorIcn": "icn)" + seq + R"(", "groupName": "Group )" + seq + R"(", "seq": )" + seq +
+         R"(", "creatorIcn": "icn)" + seq + R"(", "groupName": "Group )" + seq + R"(", "seq": )" +
+         seq +
          R"(, "tok": "12345678901234", "date": 1500000000000, "txt": "a post of some ordinary length, )"
-         R"(with a few words in it to read", "mediaType": 3, "objid": "obj)" + seq +
+         R"(with a few words in it to read", "mediaType": 3, "objid": "obj)" +
+         seq +
          R"(", "likeCount": 4, "isLiked": 0, "creatorName": "Ann", "clientInfo": "{\"Title\": \"T\", )"
          R"(\"URL\": \"https://www.example.org/a/b\", \"ThumbnailURL\": \"https://t.example.org/x.jpg\", )"
-         R"(\"Type\": \"video\"}"}, "share": {"url": "https://s.example.org/p/)" + seq + R"("}})";
+         R"(\"Type\": \"video\"}"}, "share": {"url": "https://s.example.org/p/)" +
+         seq + R"("}})";
 }
 
 // A feed answer of at least `bytes` bytes.
@@ -58,7 +61,8 @@ struct StoredFeed {
   explicit StoredFeed(int count) : dir(make_dir()), store(std::make_shared<DirIoModel>(dir)) {
     feed::FeedPostItemsCollection::Items items;
     std::string err;
-    for (int n = 0; n < count; ++n) items.push_back(feed::parse_feed_post_item(tidejson::from_text(post(n), err)));
+    for (int n = 0; n < count; ++n)
+      items.push_back(feed::parse_feed_post_item(tidejson::from_text(post(n), err)));
     auto collection = std::make_shared<feed::FeedPostItemsCollection>();
     collection->set_feed_post_items(items);
     store.persist_feed_posts(collection);
@@ -75,8 +79,9 @@ void OfflineRead(benchmark::State& state) {
   StoredFeed stored(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     size_t items = 0;
-    stored.store.fetch_feed_posts(
-        [&](const std::shared_ptr<feed::FeedPostItemsCollection>& c) { items = c->get_feed_post_items().size(); });
+    stored.store.fetch_feed_posts([&](const std::shared_ptr<feed::FeedPostItemsCollection>& c) {
+      items = c->get_feed_post_items().size();
+    });
     if (items != static_cast<size_t>(state.range(0))) state.SkipWithError("posts lost");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -93,7 +98,8 @@ void OfflineReadBare(benchmark::State& state) {
     for (;;) {
       const size_t end = content.find(sep, start);
       std::string err;
-      auto value = tidejson::from_text(content.substr(start, end == std::string::npos ? end : end - start), err);
+      auto value = tidejson::from_text(
+          content.substr(start, end == std::string::npos ? end : end - start), err);
       benchmark::DoNotOptimize(value);
       ++pieces;
       if (end == std::string::npos) break;
@@ -110,7 +116,8 @@ void ParseFeedPosts1MB(benchmark::State& state) {
   for (auto _ : state) {
     std::string err;
     feed::FeedPostItemsCollection collection;
-    const auto status = feed::FeedPostsRestProvider::parse_feed_posts(tidejson::from_text(text, err), collection);
+    const auto status =
+        feed::FeedPostsRestProvider::parse_feed_posts(tidejson::from_text(text, err), collection);
     if (status != 0) state.SkipWithError("answer refused");
     benchmark::DoNotOptimize(collection);
   }

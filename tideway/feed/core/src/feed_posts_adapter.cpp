@@ -47,7 +47,8 @@ FeedPostsAdapter::FeedPostsAdapter(
           service_provider->get_ui_thread_handler())),
       background_loop_(make_background_loop(*service_provider)),
       rest_provider_(make_rest_provider(*service_provider, background_loop_)),
-      offline_provider_(std::make_shared<FeedPostsOfflineProvider>(service_provider->get_io_model())),
+      offline_provider_(
+          std::make_shared<FeedPostsOfflineProvider>(service_provider->get_io_model())),
       feed_service_provider_(std::move(feed_service_provider)),
       access_token_provider_(std::make_shared<AccessTokenCredentialsProvider>(
           service_provider->get_credentials_provider())),
@@ -59,7 +60,8 @@ FeedPostsAdapter::FeedPostsAdapter(
   offline_provider_->fetch_feed_posts(
       [&](const std::shared_ptr<FeedPostItemsCollection>& collection) {
         merge_likes(*likes, collection);
-        ui_runner->post([listener, collection] { listener->on_fetch_offline_feed_posts(collection); });
+        ui_runner->post(
+            [listener, collection] { listener->on_fetch_offline_feed_posts(collection); });
       });
 }
 
@@ -99,7 +101,8 @@ void FeedPostsAdapter::fetch_feed_posts(feed_gen::feed_posts_fetch_type fetch_ty
         }
         engine_foundation::log_error("%s", kNoCredentialsForPersonalizedFeed);
         parts.ui_runner->post([callback] {
-          callback->on_fetch_feed_posts(nullptr, engine_foundation_gen::Error(FEED_ERROR_NO_CREDENTIALS));
+          callback->on_fetch_feed_posts(nullptr,
+                                        engine_foundation_gen::Error(FEED_ERROR_NO_CREDENTIALS));
         });
       });
 }
@@ -113,7 +116,8 @@ void FeedPostsAdapter::fetch_feed_posts_from_web(const WebParts& parts, FeedRequ
         const bool success = status == engine_foundation::REQUEST_SUCCESS;
         if (success) merge_likes(*likes, collection);
         const auto error = error_for_request_status(status);
-        ui_runner->post([callback, collection, error] { callback->on_fetch_feed_posts(collection, error); });
+        ui_runner->post(
+            [callback, collection, error] { callback->on_fetch_feed_posts(collection, error); });
         // The very collection just delivered: its items are only read from
         // here on.
         if (success) offline->persist_feed_posts(collection);

@@ -30,7 +30,8 @@ std::mutex& offline_file_mutex() {
 FeedPostsOfflineProvider::FeedPostsOfflineProvider(
     std::shared_ptr<engine_foundation_gen::IoModel> io_model)
     : io_model_(std::move(io_model)),
-      file_path_(file_in_directory(io_model_->get_application_cache_path(), kOfflineFeedFileName)) {}
+      file_path_(file_in_directory(io_model_->get_application_cache_path(), kOfflineFeedFileName)) {
+}
 
 void FeedPostsOfflineProvider::fetch_feed_posts(const Completion& completion) {
   engine_foundation::log_debug("Fetch feed posts offline request");

@@ -18,7 +18,8 @@ const JsonField<LikeRecord> kLikeRecordFields[3] = {
 
 tidejson::Json like_record_to_json(LikeRecord& record) {
   tidejson::JsonMap object;
-  for (const auto& field : kLikeRecordFields) object.insert_or_assign(field.key, field.write(record));
+  for (const auto& field : kLikeRecordFields)
+    object.insert_or_assign(field.key, field.write(record));
   return tidejson::Json(std::move(object));
 }
 

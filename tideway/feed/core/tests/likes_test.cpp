@@ -21,8 +21,10 @@ using feed::LikesOfflineProvider;
 using feed::PublicChatPostsLikesOfflineProvider;
 
 const std::string kSep = feed::kRecordSeparator;
-const std::string kCats = R"("{\"id\": \"pg:cats:42\", \"isLiked\": 1, \"timestamp\": 1700000000000}")";
-const std::string kDogs = R"("{\"id\": \"pg:dogs:-1\", \"isLiked\": 0, \"timestamp\": 1700000100000}")";
+const std::string kCats =
+    R"("{\"id\": \"pg:cats:42\", \"isLiked\": 1, \"timestamp\": 1700000000000}")";
+const std::string kDogs =
+    R"("{\"id\": \"pg:dogs:-1\", \"isLiked\": 0, \"timestamp\": 1700000100000}")";
 
 std::atomic<int64_t> g_now{1700000000000};
 int64_t test_clock() { return g_now.load(); }
@@ -83,7 +85,7 @@ TEST_F(LikesTest, WritesRecordsInIdOrderAsQuotedObjectsAndAnEmptyStoreAsAnEmptyF
   EXPECT_EQ(feed_fakes::read_file(path()), kCats + kSep + kDogs);
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"postslikes"});
 
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -101,10 +103,17 @@ TEST_F(LikesTest, LoadKeepsTheFirstOfAnIdAndSkipsPiecesThatAreNotRecords) {
     std::vector<std::string> lines;
   } cases[] = {
       {"repeated id", true, kCats + kSep + later_cats, {"pg:cats:42=1"}, {}},
-      {"trailing separator", true, kCats + kSep + kDogs + kSep, {"pg:cats:42=1", "pg:dogs:-1=0"}, {}},
+      {"trailing separator",
+       true,
+       kCats + kSep + kDogs + kSep,
+       {"pg:cats:42=1", "pg:dogs:-1=0"},
+       {}},
       {"bare object", true, bare + kSep + kDogs, {"pg:dogs:-1=0"}, {"e invalid like record json"}},
       {"not JSON", true, "{{{" + kSep + kCats, {"pg:cats:42=1"}, {}},
-      {"string that is no object", true, list_text + kSep + kCats, {"pg:cats:42=1"},
+      {"string that is no object",
+       true,
+       list_text + kSep + kCats,
+       {"pg:cats:42=1"},
        {"e invalid json structure"}},
       {"empty file", true, "", {}, {}},
       {"no file", false, "", {}, {"d load_like_records: Can't open file for reading: <path>"}},
@@ -118,7 +127,8 @@ TEST_F(LikesTest, LoadKeepsTheFirstOfAnIdAndSkipsPiecesThatAreNotRecords) {
     auto store = posts_store();
     std::vector<std::string> found;
     for (const char* id : {"pg:bare:1", "pg:cats:42", "pg:dogs:-1"}) {
-      if (auto r = store->find_like_record(id)) found.push_back(r->id + "=" + (r->liked ? "1" : "0"));
+      if (auto r = store->find_like_record(id))
+        found.push_back(r->id + "=" + (r->liked ? "1" : "0"));
     }
     EXPECT_EQ(found, c.ids);
     std::vector<std::string> expected;
@@ -192,7 +202,8 @@ TEST_F(LikesTest, AnUnwritableDirectoryLogsKeepsTheMemoryAndTheNextChangeRetries
   runner->run_all();
   EXPECT_EQ(log.capture->lines(),
             std::vector<std::string>{"e CorvelPlatformKit persist_like_records: Can't open file "
-                                     "for writing: " + missing + "/postslikes"});
+                                     "for writing: " +
+                                     missing + "/postslikes"});
   EXPECT_TRUE(store->find_post_like("pg:cats", 42));
 
   ASSERT_EQ(mkdir(missing.c_str(), 0700), 0);
@@ -238,9 +249,9 @@ TEST_F(LikesTest, StoresOfOneFileShareTheirRecordsAndNoWriteLosesALike) {
   other_runner->run_all();
   runner->run_all();
   g_now = 1700000100000;
-  EXPECT_EQ(feed_fakes::read_file(path()),
-            kCats + kSep +
-                R"("{\"id\": \"pg:dogs:-1\", \"isLiked\": 0, \"timestamp\": 1700000000000}")");
+  EXPECT_EQ(
+      feed_fakes::read_file(path()),
+      kCats + kSep + R"("{\"id\": \"pg:dogs:-1\", \"isLiked\": 0, \"timestamp\": 1700000000000}")");
 
   // A store made while the others live joins their records without reading.
   write_file(path(), "");

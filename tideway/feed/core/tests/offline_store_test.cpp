@@ -125,13 +125,26 @@ TEST_F(OfflineStoreTest, ReadsOfDamagedEmptyAndMissingFiles) {
     bool file_kept;
     std::vector<std::string> messages;
   } cases[] = {
-      {"second piece not JSON", true, std::string(kStoredCats) + kSep + "{\"type\": 1", 0, false,
+      {"second piece not JSON",
+       true,
+       std::string(kStoredCats) + kSep + "{\"type\": 1",
+       0,
+       false,
        {"Fetch feed posts offline request"}},
-      {"a piece that is no object", true, std::string(kStoredCats) + kSep + "[1]" + kSep + "{\"type\": 0}",
-       2, true, {"Fetch feed posts offline request", "invalid json item type"}},
+      {"a piece that is no object",
+       true,
+       std::string(kStoredCats) + kSep + "[1]" + kSep + "{\"type\": 0}",
+       2,
+       true,
+       {"Fetch feed posts offline request", "invalid json item type"}},
       {"empty file", true, "", 0, true, {"Fetch feed posts offline request"}},
-      {"no file", false, "", 0, false,
-       {"Fetch feed posts offline request", "fetch_feed_posts: Can't open file for reading: <path>"}},
+      {"no file",
+       false,
+       "",
+       0,
+       false,
+       {"Fetch feed posts offline request",
+        "fetch_feed_posts: Can't open file for reading: <path>"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

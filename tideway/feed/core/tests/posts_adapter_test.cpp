@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,7 +40,8 @@ class Http final : public gen::Http {
     callbacks_.push_back(callback);
     cv_.notify_all();
   }
-  void post(const std::string&, const std::string&, const std::shared_ptr<gen::HttpCallback>&) override {
+  void post(const std::string&, const std::string&,
+            const std::shared_ptr<gen::HttpCallback>&) override {
     ADD_FAILURE() << "the feed sends GETs";
   }
   // Waits (at most 30 s) for request `n` (from 0) and returns its callback.
@@ -72,12 +74,15 @@ class AppServices final : public gen::ServiceProvider {
   std::shared_ptr<gen::IoModel> get_io_model() override { return io_model; }
   std::shared_ptr<gen::LoggerOutput> get_logger() override { return nullptr; }
   std::shared_ptr<gen::Scheduler> get_scheduler() override { return nullptr; }
-  std::shared_ptr<gen::CredentialsProvider> get_credentials_provider() override { return credentials; }
+  std::shared_ptr<gen::CredentialsProvider> get_credentials_provider() override {
+    return credentials;
+  }
 
   std::shared_ptr<fakes::ThreadLauncher> launcher;
   std::shared_ptr<fakes::ThreadedEventLoop> ui = std::make_shared<fakes::ThreadedEventLoop>();
   std::shared_ptr<Http> http = std::make_shared<Http>();
-  std::shared_ptr<fakes::CredentialsProvider> credentials = std::make_shared<fakes::CredentialsProvider>();
+  std::shared_ptr<fakes::CredentialsProvider> credentials =
+      std::make_shared<fakes::CredentialsProvider>();
   std::shared_ptr<gen::IoModel> io_model;
 };
 
@@ -93,7 +98,8 @@ class Variables final : public feed_gen::ApplicationVariablesProvider {
 
 class FeedServices final : public feed_gen::FeedServiceProvider {
  public:
-  std::shared_ptr<feed_gen::ApplicationVariablesProvider> get_application_variables_provider() override {
+  std::shared_ptr<feed_gen::ApplicationVariablesProvider> get_application_variables_provider()
+      override {
     return variables;
   }
   std::shared_ptr<feed_gen::ApplicationVariablesProvider> variables = std::make_shared<Variables>();
@@ -150,7 +156,8 @@ class Listener final : public feed_gen::FeedPostsInitialDataListener, public Rec
 std::string post(const std::string& uri, int seq, int like_count, int is_liked) {
   return R"({"type": 1, "data": {"groupUri": ")" + uri + R"(", "seq": )" + std::to_string(seq) +
          R"(, "tok": "12345678901234", "likeCount": )" + std::to_string(like_count) +
-         R"(, "isLiked": )" + std::to_string(is_liked) + R"(, "txt": "hi"}, "share": {"url": "u"}})";
+         R"(, "isLiked": )" + std::to_string(is_liked) +
+         R"(, "txt": "hi"}, "share": {"url": "u"}})";
 }
 
 std::string answer(const std::vector<std::string>& posts) {
@@ -213,16 +220,18 @@ class PostsAdapterTest : public testing::Test {
 
 TEST_F(PostsAdapterTest, AnEmptyCallbackStartsNothing) {
   auto adapter = make_adapter();
-  adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT, nullptr);
-  adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED, feed_posts_fetch_sort_type::DEFAULT, nullptr);
+  adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT,
+                            nullptr);
+  adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED,
+                            feed_posts_fetch_sort_type::DEFAULT, nullptr);
   EXPECT_TRUE(app->http->urls().empty());
   EXPECT_EQ(app->credentials->reads, 0);
 }
 
 TEST_F(PostsAdapterTest, AGenericSuccessArrivesOnTheUiThreadAndIsStoredForTheNextStart) {
   auto adapter = make_adapter();
-  EXPECT_EQ(launcher->names, (std::vector<std::string>{"feed_bg_event_loop",
-                                                        "feed_posts_adapter_bg_event_loop"}));
+  EXPECT_EQ(launcher->names,
+            (std::vector<std::string>{"feed_bg_event_loop", "feed_posts_adapter_bg_event_loop"}));
   auto d = fetch_answered(*adapter, answer({post("pg:cats", 42, 3, 0), R"({"type": 2})"}));
   EXPECT_EQ(d.thread, app->ui->thread_id());
   EXPECT_FALSE(d.error);
@@ -230,13 +239,15 @@ TEST_F(PostsAdapterTest, AGenericSuccessArrivesOnTheUiThreadAndIsStoredForTheNex
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0]->get_message_token(), 12345678901234);
   ASSERT_EQ(app->http->urls().size(), 1u);
-  EXPECT_NE(app->http->urls()[0].find("/pgws/get_generic_feed?cc=US&sort=0&appId=42&appSecret=s3cr3t"),
-            std::string::npos);
+  EXPECT_NE(
+      app->http->urls()[0].find("/pgws/get_generic_feed?cc=US&sort=0&appId=42&appSecret=s3cr3t"),
+      std::string::npos);
 
   settle(*adapter);
   const std::string stored = feed_fakes::read_file(offline_path());
-  EXPECT_EQ(stored, feed::feed_post_item_to_json(std::static_pointer_cast<feed::FeedPostItem>(items[0]))
-                        .to_text());
+  EXPECT_EQ(stored,
+            feed::feed_post_item_to_json(std::static_pointer_cast<feed::FeedPostItem>(items[0]))
+                .to_text());
 }
 
 TEST_F(PostsAdapterTest, PersonalisedFetchesWithStoredCredentialsAfterASignInOrNotAtAll) {
@@ -244,10 +255,12 @@ TEST_F(PostsAdapterTest, PersonalisedFetchesWithStoredCredentialsAfterASignInOrN
   app->credentials->stored = std::unordered_map<std::string, std::string>{{"auth_token", "ab+c/="}};
   auto adapter = make_adapter();
   auto callback = std::make_shared<Callback>();
-  adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED, feed_posts_fetch_sort_type::SORTED, callback);
+  adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED, feed_posts_fetch_sort_type::SORTED,
+                            callback);
   ASSERT_EQ(app->http->urls().size(), 1u);
-  EXPECT_NE(app->http->urls()[0].find("get_personalized_feed?auth_token=ab%2bc%2f%3d&cc=US&sort=1&"),
-            std::string::npos);
+  EXPECT_NE(
+      app->http->urls()[0].find("get_personalized_feed?auth_token=ab%2bc%2f%3d&cc=US&sort=1&"),
+      std::string::npos);
   EXPECT_TRUE(app->credentials->callbacks.empty());
   app->http->answer(0, answer({}));
   EXPECT_FALSE(callback->wait(0).error);
@@ -255,7 +268,8 @@ TEST_F(PostsAdapterTest, PersonalisedFetchesWithStoredCredentialsAfterASignInOrN
   // None stored: a sign-in (reason 2) first, answered from another thread.
   app->credentials->stored = gen::nullopt;
   auto signed_in = std::make_shared<Callback>();
-  adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED, feed_posts_fetch_sort_type::DEFAULT, signed_in);
+  adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED,
+                            feed_posts_fetch_sort_type::DEFAULT, signed_in);
   ASSERT_EQ(app->credentials->callbacks.size(), 1u);
   EXPECT_EQ(app->credentials->reasons, std::vector<int>{2});
   std::thread([cb = app->credentials->callbacks[0]] {
@@ -264,12 +278,14 @@ TEST_F(PostsAdapterTest, PersonalisedFetchesWithStoredCredentialsAfterASignInOrN
   }).join();
   app->http->answer(1, answer({}));
   EXPECT_FALSE(signed_in->wait(0).error);
-  EXPECT_NE(app->http->urls()[1].find("get_personalized_feed?auth_token=&cc=US"), std::string::npos);
+  EXPECT_NE(app->http->urls()[1].find("get_personalized_feed?auth_token=&cc=US"),
+            std::string::npos);
 
   // A failed sign-in: no request, a null collection and code 2, one line.
   auto failed = std::make_shared<Callback>();
   log.capture->clear();
-  adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED, feed_posts_fetch_sort_type::DEFAULT, failed);
+  adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED,
+                            feed_posts_fetch_sort_type::DEFAULT, failed);
   ASSERT_EQ(app->credentials->callbacks.size(), 2u);
   app->credentials->callbacks[1]->on_fetching_credentials(gen::nullopt,
                                                           gen::credentials_request_status::FAILED);
@@ -280,17 +296,19 @@ TEST_F(PostsAdapterTest, PersonalisedFetchesWithStoredCredentialsAfterASignInOrN
   EXPECT_EQ(d.error->error_code, 2);
   EXPECT_EQ(app->http->urls().size(), 2u);
   const auto messages = log.capture->messages();
-  EXPECT_EQ(std::count(messages.begin(), messages.end(),
-                       "Failed to fetch credentials - on personlalized feed fetch. Required param. Abort."),
-            1);
+  EXPECT_EQ(
+      std::count(
+          messages.begin(), messages.end(),
+          "Failed to fetch credentials - on personlalized feed fetch. Required param. Abort."),
+      1);
 }
 
 TEST_F(PostsAdapterTest, StatusesMapToTheErrorCodesOfTheTable) {
   const struct {
     int status;
     int code;  // -1: no error
-  } table[] = {{0, -1},    {1004, 0}, {1006, 1}, {1005, 2}, {12, 3},  {1007, 4},
-               {1000, 5},  {1001, 5}, {1002, 5}, {7, 5},    {-1, 5}};
+  } table[] = {{0, -1},   {1004, 0}, {1006, 1}, {1005, 2}, {12, 3}, {1007, 4},
+               {1000, 5}, {1001, 5}, {1002, 5}, {7, 5},    {-1, 5}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.status);
     auto error = feed::error_for_request_status(
@@ -318,7 +336,8 @@ TEST_F(PostsAdapterTest, AFailedFetchDeliversAnEmptyCollectionAndLeavesTheOfflin
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto callback = std::make_shared<Callback>();
-    adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT, callback);
+    adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT,
+                              callback);
     auto request = app->http->request(n++);
     ASSERT_TRUE(request);
     if (c.engine < 0) {
@@ -350,15 +369,16 @@ TEST_F(PostsAdapterTest, LocalLikesAreLaidOverWhatTheServerSends) {
     int count;
     bool liked;
   } table[] = {
-      {"pg:a", 1, 0, 0, 1, true},    // liked, counted 0 by the server
-      {"pg:b", 2, 5, 0, 5, true},    // liked, counted 5
-      {"pg:c", 3, 3, 1, 3, false},   // unliked
-      {"pg:d", 4, 2, 0, 2, false},   // liked then unliked
-      {"pg:e", 5, 4, 1, 4, true},    // no record: the server's values
-      {"pg:a", 2, 0, 0, 0, false},   // another sequence of a liked conversation
+      {"pg:a", 1, 0, 0, 1, true},   // liked, counted 0 by the server
+      {"pg:b", 2, 5, 0, 5, true},   // liked, counted 5
+      {"pg:c", 3, 3, 1, 3, false},  // unliked
+      {"pg:d", 4, 2, 0, 2, false},  // liked then unliked
+      {"pg:e", 5, 4, 1, 4, true},   // no record: the server's values
+      {"pg:a", 2, 0, 0, 0, false},  // another sequence of a liked conversation
   };
   std::vector<std::string> posts;
-  for (const auto& row : table) posts.push_back(post(row.uri, row.seq, row.server_count, row.server_liked));
+  for (const auto& row : table)
+    posts.push_back(post(row.uri, row.seq, row.server_count, row.server_liked));
   auto items = items_of(fetch_answered(*adapter, answer(posts)));
   ASSERT_EQ(items.size(), std::size(table));
   for (size_t i = 0; i < items.size(); ++i) {
@@ -368,10 +388,12 @@ TEST_F(PostsAdapterTest, LocalLikesAreLaidOverWhatTheServerSends) {
   }
 }
 
-TEST_F(PostsAdapterTest, TheListenerGetsTheStoredFeedWithLikesOrAnEmptyOneAndNoListenerReadsNothing) {
+TEST_F(PostsAdapterTest,
+       TheListenerGetsTheStoredFeedWithLikesOrAnEmptyOneAndNoListenerReadsNothing) {
   log.capture->clear();
   auto quiet = make_adapter();
-  for (const auto& m : log.capture->messages()) EXPECT_EQ(m.find("offline"), std::string::npos) << m;
+  for (const auto& m : log.capture->messages())
+    EXPECT_EQ(m.find("offline"), std::string::npos) << m;
 
   auto first_listener = std::make_shared<Listener>();
   auto first = make_adapter(first_listener);
@@ -430,17 +452,18 @@ TEST_F(PostsAdapterTest, LikesWhileResultsAreMerged) {
 TEST_F(PostsAdapterTest, AnAppWithoutVariablesMakesTheFetchThrowAndSendNothing) {
   feed_services->variables = nullptr;
   auto adapter = make_adapter();
-  EXPECT_THROW(adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC,
-                                         feed_posts_fetch_sort_type::DEFAULT,
-                                         std::make_shared<Callback>()),
-               std::invalid_argument);
+  EXPECT_THROW(
+      adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT,
+                                std::make_shared<Callback>()),
+      std::invalid_argument);
   EXPECT_TRUE(app->http->urls().empty());
 }
 
 TEST_F(PostsAdapterTest, AResultAfterReleaseStillReachesTheUiThreadAndIsStored) {
   auto adapter = make_adapter();
   auto callback = std::make_shared<Callback>();
-  adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT, callback);
+  adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT,
+                            callback);
   adapter->like_public_chat_post("pg:cats", 42);
   adapter.reset();
   app->http->answer(0, answer({post("pg:cats", 42, 0, 0)}));

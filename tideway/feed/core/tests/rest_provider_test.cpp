@@ -45,8 +45,8 @@ class RecordingConnector final : public engine_foundation::WebConnectorInterface
 };
 
 std::string base(bool production) {
-  return std::string("https://") + feed::feed_service_host(feed::FeedService::feed_posts, production) +
-         "/pgws/";
+  return std::string("https://") +
+         feed::feed_service_host(feed::FeedService::feed_posts, production) + "/pgws/";
 }
 
 FeedRequestParams params(int64_t app_id, const std::string& cc, const std::string& secret,
@@ -109,8 +109,11 @@ TEST_F(RestProviderTest, TheFetchTypeChoosesTheRequestAndTheFlagTheBaseOfEach) {
   provider->fetch_feed_posts(request, [](EngineRequestStatusCodes, const auto&) {});
   connector->callbacks.clear();  // they hold the provider, which holds the connector
   ASSERT_EQ(connector->urls.size(), 2u);
-  EXPECT_EQ(connector->urls[0], base(true) + "get_personalized_feed?auth_token=tok&cc=US&sort=0&appId=42&appSecret=s3cr3t");
-  EXPECT_EQ(connector->urls[1], base(false) + "get_generic_feed?cc=US&sort=0&appId=42&appSecret=s3cr3t");
+  EXPECT_EQ(
+      connector->urls[0],
+      base(true) + "get_personalized_feed?auth_token=tok&cc=US&sort=0&appId=42&appSecret=s3cr3t");
+  EXPECT_EQ(connector->urls[1],
+            base(false) + "get_generic_feed?cc=US&sort=0&appId=42&appSecret=s3cr3t");
   EXPECT_NE(base(true), base(false));
   // No line of the provider carries a URL.
   for (const auto& m : log.capture->messages()) EXPECT_EQ(m.find("s3cr3t"), std::string::npos) << m;
@@ -125,11 +128,19 @@ TEST_F(RestProviderTest, ConnectorStatusAndBodyGiveTheStatusAndPosts) {
     size_t items;
     std::vector<std::string> messages;
   } cases[] = {
-      {"posts", 0, R"({"result": 0, "feed": [{"type": 1, "data": {"seq": 1}, "share": {}}, {"type": 2}, 5], "x": 1})", 0, 2,
+      {"posts",
+       0,
+       R"({"result": 0, "feed": [{"type": 1, "data": {"seq": 1}, "share": {}}, {"type": 2}, 5], "x": 1})",
+       0,
+       2,
        {"invalid json item type"}},
       {"empty feed", 0, R"({"result": 0, "feed": []})", 0, 0, {}},
       {"feed that is no list", 0, R"({"result": 0, "feed": {}})", 0, 0, {}},
-      {"result 3", 0, R"({"result": 3})", 1002, 0,
+      {"result 3",
+       0,
+       R"({"result": 3})",
+       1002,
+       0,
        {"json 'result' tag value should have SUCCESS value (0)"}},
       {"no result", 0, R"({"feed": []})", 1001, 0, {"result tag was not found"}},
       {"no feed", 0, R"({"result": 0})", 1001, 0, {"json 'feed' tag was not found"}},
@@ -148,15 +159,17 @@ TEST_F(RestProviderTest, ConnectorStatusAndBodyGiveTheStatusAndPosts) {
     int calls = 0;
     int status = -1;
     std::shared_ptr<feed::FeedPostItemsCollection> delivered;
-    provider->fetch_feed_posts(FeedRequestParams(), [&](EngineRequestStatusCodes s, const auto& col) {
-      ++calls;
-      status = s;
-      delivered = col;
-    });
+    provider->fetch_feed_posts(FeedRequestParams(),
+                               [&](EngineRequestStatusCodes s, const auto& col) {
+                                 ++calls;
+                                 status = s;
+                                 delivered = col;
+                               });
     provider.reset();  // the request holds the provider
     ASSERT_EQ(connector->callbacks.size(), 1u);
     std::string err;
-    const tidejson::Json value = c.body.empty() ? tidejson::Json() : tidejson::from_text(c.body, err);
+    const tidejson::Json value =
+        c.body.empty() ? tidejson::Json() : tidejson::from_text(c.body, err);
     log.capture->clear();
     auto answer = std::move(connector->callbacks[0]);
     connector->callbacks.clear();

@@ -20,11 +20,12 @@ JNIKIT_REGISTER_CLASS(NativeFeedPostUrlItem);
 
 using namespace jnikit_generated;
 
-#define FEED_POST_ITEM_GETTER(java_name, jtype, Marshal, getter)                                 \
-  extern "C" JNIEXPORT jtype JNICALL Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1##java_name( \
-      JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref) {                                      \
-    return call_getter<NativeFeedPostItem, Marshal, jtype>(jni_env, native_ref,                   \
-                                                           &::feed_gen::FeedPostItem::getter);    \
+#define FEED_POST_ITEM_GETTER(java_name, jtype, Marshal, getter)                               \
+  extern "C" JNIEXPORT jtype JNICALL                                                           \
+      Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1##java_name(                     \
+          JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref) {                               \
+    return call_getter<NativeFeedPostItem, Marshal, jtype>(jni_env, native_ref,                \
+                                                           &::feed_gen::FeedPostItem::getter); \
   }
 
 FEED_POST_ITEM_GETTER(getConversationId, jstring, ::jnikit::String, get_conversation_id)
@@ -40,10 +41,12 @@ FEED_POST_ITEM_GETTER(getMessageText, jstring, ::jnikit::String, get_message_tex
 FEED_POST_ITEM_GETTER(getMediaType, jobject, NativeFeedPostMediaType, get_media_type)
 FEED_POST_ITEM_GETTER(getObjectId, jstring, ::jnikit::String, get_object_id)
 FEED_POST_ITEM_GETTER(getMediaDownloadUrl, jstring, ::jnikit::String, get_media_download_url)
-FEED_POST_ITEM_GETTER(getThumbnailDownloadUrl, jstring, ::jnikit::String, get_thumbnail_download_url)
+FEED_POST_ITEM_GETTER(getThumbnailDownloadUrl, jstring, ::jnikit::String,
+                      get_thumbnail_download_url)
 FEED_POST_ITEM_GETTER(getShareUrl, jstring, ::jnikit::String, get_share_url)
 FEED_POST_ITEM_GETTER(getLikeCount, jint, ::jnikit::I32, get_like_count)
-FEED_POST_ITEM_GETTER(getIsLikedByCurrentUser, jboolean, ::jnikit::Bool, get_is_liked_by_current_user)
+FEED_POST_ITEM_GETTER(getIsLikedByCurrentUser, jboolean, ::jnikit::Bool,
+                      get_is_liked_by_current_user)
 FEED_POST_ITEM_GETTER(getCreatorName, jstring, ::jnikit::String, get_creator_name)
 FEED_POST_ITEM_GETTER(getItemType, jobject, NativeFeedPostItemType, get_item_type)
 FEED_POST_ITEM_GETTER(getUrl, jobject, NativeFeedPostUrlItem, get_url)

@@ -15,12 +15,12 @@ JNIKIT_REGISTER_CLASS(NativeFeedPostUrlItemMediaType);
 
 using namespace jnikit_generated;
 
-#define FEED_POST_URL_ITEM_GETTER(java_name, jtype, Marshal, getter)                  \
-  extern "C" JNIEXPORT jtype JNICALL                                                  \
-      Java_com_corvel_feed_FeedPostUrlItem_00024CppProxy_native_1##java_name(         \
-          JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref) {                      \
-    return call_getter<NativeFeedPostUrlItem, Marshal, jtype>(                        \
-        jni_env, native_ref, &::feed_gen::FeedPostUrlItem::getter);                   \
+#define FEED_POST_URL_ITEM_GETTER(java_name, jtype, Marshal, getter)          \
+  extern "C" JNIEXPORT jtype JNICALL                                          \
+      Java_com_corvel_feed_FeedPostUrlItem_00024CppProxy_native_1##java_name( \
+          JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref) {              \
+    return call_getter<NativeFeedPostUrlItem, Marshal, jtype>(                \
+        jni_env, native_ref, &::feed_gen::FeedPostUrlItem::getter);           \
   }
 
 FEED_POST_URL_ITEM_GETTER(getUrl, jstring, ::jnikit::String, get_url)

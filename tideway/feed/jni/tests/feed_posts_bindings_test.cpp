@@ -81,7 +81,8 @@ jint size_of_list(jobject list) {
 }
 
 LocalRef<jobject> element(jobject list, jint i) {
-  LocalRef<jobject> e(env(), env()->CallObjectMethod(list, method_id(list, "get", "(I)Ljava/lang/Object;"), i));
+  LocalRef<jobject> e(
+      env(), env()->CallObjectMethod(list, method_id(list, "get", "(I)Ljava/lang/Object;"), i));
   check();
   return e;
 }
@@ -115,7 +116,8 @@ std::string get_as_text(jobject object, const char* name, const char* signature)
     LocalRef<jobject> value(env(), env()->CallObjectMethod(object, id));
     check();
     if (!value) return "<null>";
-    if (result == "Ljava/lang/String;") return jnikit::String::to_native(env(), static_cast<jstring>(value.get()));
+    if (result == "Ljava/lang/String;")
+      return jnikit::String::to_native(env(), static_cast<jstring>(value.get()));
     LocalRef<jclass> clazz(env(), env()->GetObjectClass(value.get()));
     if (env()->IsAssignableFrom(clazz.get(), find("java/lang/Enum").get())) {
       return "#" + std::to_string(ordinal_of(value.get()));
@@ -177,7 +179,8 @@ TEST(FeedPostItemBinding, TheNineteenGettersPassEveryValueThrough) {
     EXPECT_EQ(get_as_text(no_data.get(), row.name, row.signature),
               std::string(row.name) == "getItemType" ? "#0" : row.bare);
   }
-  for (jobject o : {full.get(), sparse.get(), bare.get(), no_data.get()}) call_void(o, "destroy", "()V");
+  for (jobject o : {full.get(), sparse.get(), bare.get(), no_data.get()})
+    call_void(o, "destroy", "()V");
 }
 
 TEST(FeedPostItemBinding, TheLinkPreviewIsOneJavaObjectWhileReachableAndAnswersItsGetters) {
@@ -186,7 +189,8 @@ TEST(FeedPostItemBinding, TheLinkPreviewIsOneJavaObjectWhileReachableAndAnswersI
   auto again = call_object(item.get(), "getUrl", "()Lcom/corvel/feed/FeedPostUrlItem;");
   ASSERT_TRUE(url && again);
   EXPECT_TRUE(env()->IsSameObject(url.get(), again.get()));
-  EXPECT_EQ(get_as_text(url.get(), "getUrl", "()Ljava/lang/String;"), "https://www.example.org/a/b");
+  EXPECT_EQ(get_as_text(url.get(), "getUrl", "()Ljava/lang/String;"),
+            "https://www.example.org/a/b");
   EXPECT_EQ(get_as_text(url.get(), "getDomain", "()Ljava/lang/String;"), "example.org");
   EXPECT_EQ(get_as_text(url.get(), "getThumbnailUrl", "()Ljava/lang/String;"),
             "https://t.example.org/x.jpg");
@@ -199,7 +203,8 @@ TEST(FeedPostItemBinding, TheLinkPreviewIsOneJavaObjectWhileReachableAndAnswersI
 
 TEST(FeedPostItemsCollectionBinding, TheItemListIsANewArrayListOfTheSameItemObjects) {
   const char* signature = "()Ljava/util/ArrayList;";
-  auto empty = NativeFeedPostItemsCollection::to_java(env(), std::make_shared<feed::FeedPostItemsCollection>());
+  auto empty = NativeFeedPostItemsCollection::to_java(
+      env(), std::make_shared<feed::FeedPostItemsCollection>());
   auto none = call_object(empty.get(), "getFeedPostItems", signature);
   ASSERT_TRUE(none);
   EXPECT_EQ(class_name(none.get()), "java.util.ArrayList");
@@ -226,28 +231,32 @@ TEST(FeedPostItemsCollectionBinding, TheItemListIsANewArrayListOfTheSameItemObje
 // answers.
 struct JavaApp {
   JavaApp() {
-    set_field(services.get(), "threadLauncher", "Lcom/corvel/engine/foundation/ThreadLauncher;", launcher.get());
-    set_field(services.get(), "uiThreadHandler", "Lcom/corvel/engine/foundation/EventLoop;", ui.get());
+    set_field(services.get(), "threadLauncher", "Lcom/corvel/engine/foundation/ThreadLauncher;",
+              launcher.get());
+    set_field(services.get(), "uiThreadHandler", "Lcom/corvel/engine/foundation/EventLoop;",
+              ui.get());
     set_field(services.get(), "http", "Lcom/corvel/engine/foundation/Http;", http.get());
-    set_field(services.get(), "credentialsProvider", "Lcom/corvel/engine/foundation/CredentialsProvider;",
-              credentials.get());
+    set_field(services.get(), "credentialsProvider",
+              "Lcom/corvel/engine/foundation/CredentialsProvider;", credentials.get());
     auto dir = jnikit::String::to_java(env(), make_temp_dir());
-    auto io = make(std::string(kFoundationTesting) + "FakeIoModel", "(Ljava/lang/String;Ljava/lang/String;)V",
-                   dir.get(), dir.get());
+    auto io = make(std::string(kFoundationTesting) + "FakeIoModel",
+                   "(Ljava/lang/String;Ljava/lang/String;)V", dir.get(), dir.get());
     set_field(services.get(), "ioModel", "Lcom/corvel/engine/foundation/IoModel;", io.get());
-    set_field(services.get(), "logger", "Lcom/corvel/engine/foundation/LoggerOutput;", output.get());
+    set_field(services.get(), "logger", "Lcom/corvel/engine/foundation/LoggerOutput;",
+              output.get());
     set_field(feed_services.get(), "applicationVariablesProvider",
               "Lcom/corvel/feed/ApplicationVariablesProvider;", variables.get());
     auto clazz = find("com/corvel/feed/FeedApi");
     jmethodID create = env()->GetStaticMethodID(clazz.get(), "createFeedApi", kCreateFeedApi);
     check();
-    api = LocalRef<jobject>(env(), env()->CallStaticObjectMethod(clazz.get(), create, services.get(),
-                                                                 feed_services.get(), configuration.get()));
+    api = LocalRef<jobject>(
+        env(), env()->CallStaticObjectMethod(clazz.get(), create, services.get(),
+                                             feed_services.get(), configuration.get()));
     check();
-    adapter = call_object(api.get(),
-                          "getFeedPostsAdapter",
-                          "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/FeedPostsAdapter;",
-                          nullptr);
+    adapter = call_object(
+        api.get(), "getFeedPostsAdapter",
+        "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/FeedPostsAdapter;",
+        nullptr);
   }
   ~JavaApp() {
     call_void(adapter.get(), "destroy", "()V");
@@ -258,9 +267,11 @@ struct JavaApp {
   }
   // fetchFeedPosts(type, DEFAULT, callback); the throwable it raised, if any.
   LocalRef<jthrowable> fetch(const char* type, jobject callback) {
-    auto fetch_type = type ? constant("com/corvel/feed/FeedPostsFetchType", type) : LocalRef<jobject>();
+    auto fetch_type =
+        type ? constant("com/corvel/feed/FeedPostsFetchType", type) : LocalRef<jobject>();
     auto sort = constant("com/corvel/feed/FeedPostsFetchSortType", "DEFAULT");
-    return call_void(adapter.get(), "fetchFeedPosts", kFetch, fetch_type.get(), sort.get(), callback);
+    return call_void(adapter.get(), "fetchFeedPosts", kFetch, fetch_type.get(), sort.get(),
+                     callback);
   }
   std::vector<std::string> requests() { return list_texts(http.get(), "requests"); }
   // Answers request n through its HttpCallback.
@@ -270,15 +281,15 @@ struct JavaApp {
     auto code = constant("com/corvel/engine/foundation/HttpEngineCode", "SUCCESS");
     auto text = jnikit::String::to_java(env(), body);
     ASSERT_FALSE(call_void(callbacks[n].get(), "onSuccess",
-                           "(Lcom/corvel/engine/foundation/HttpEngineCode;Ljava/lang/String;)V", code.get(),
-                           text.get()));
+                           "(Lcom/corvel/engine/foundation/HttpEngineCode;Ljava/lang/String;)V",
+                           code.get(), text.get()));
   }
   void fail(size_t n) {
     auto callbacks = list_field(http.get(), "callbacks");
     ASSERT_GT(callbacks.size(), n);
     auto code = constant("com/corvel/engine/foundation/HttpEngineCode", "NO_CONNECTION");
-    ASSERT_FALSE(call_void(callbacks[n].get(), "onNetworkError", "(Lcom/corvel/engine/foundation/HttpEngineCode;)V",
-                           code.get()));
+    ASSERT_FALSE(call_void(callbacks[n].get(), "onNetworkError",
+                           "(Lcom/corvel/engine/foundation/HttpEngineCode;)V", code.get()));
   }
 
   LocalRef<jobject> services = make(std::string(kFoundationTesting) + "FakeServiceProvider");
@@ -288,8 +299,10 @@ struct JavaApp {
   LocalRef<jobject> credentials = make(std::string(kFoundationTesting) + "FakeCredentialsProvider");
   LocalRef<jobject> output = make(std::string(kFoundationTesting) + "RecordingLoggerOutput");
   LocalRef<jobject> feed_services = make(std::string(kFeedTesting) + "FakeFeedServiceProvider");
-  LocalRef<jobject> variables = make(std::string(kFeedTesting) + "FakeApplicationVariablesProvider");
-  LocalRef<jobject> configuration = make(std::string(kFoundationTesting) + "FakeEnvironmentVariableConfiguration");
+  LocalRef<jobject> variables =
+      make(std::string(kFeedTesting) + "FakeApplicationVariablesProvider");
+  LocalRef<jobject> configuration =
+      make(std::string(kFoundationTesting) + "FakeEnvironmentVariableConfiguration");
   LocalRef<jobject> api;
   LocalRef<jobject> adapter;
 };
@@ -303,7 +316,8 @@ struct Result {
 
 Result await(jobject callback, int n) {
   Result r;
-  auto result = call_object(callback, "await", "(I)Lcom/corvel/feed/testing/RecordingFeedPostsCallback$Result;", n);
+  auto result = call_object(callback, "await",
+                            "(I)Lcom/corvel/feed/testing/RecordingFeedPostsCallback$Result;", n);
   if (!result) return r;
   r.arrived = true;
   r.collection = get_field(result.get(), "collection", "Lcom/corvel/feed/FeedPostItemsCollection;");
@@ -322,7 +336,9 @@ jint size_of(jobject collection) {
   return size_of_list(list.get());
 }
 
-LocalRef<jobject> new_callback() { return make(std::string(kFeedTesting) + "RecordingFeedPostsCallback"); }
+LocalRef<jobject> new_callback() {
+  return make(std::string(kFeedTesting) + "RecordingFeedPostsCallback");
+}
 
 class FeedPostsAdapterBinding : public testing::Test {
  protected:
@@ -333,7 +349,8 @@ TEST_F(FeedPostsAdapterBinding, SuccessAndFailureReachTheCallbackOnTheUiThread) 
   auto callback = new_callback();
   ASSERT_FALSE(app.fetch("GENERIC", callback.get()));
   ASSERT_EQ(app.requests().size(), 1u);
-  EXPECT_NE(app.requests()[0].find("get_generic_feed?cc=US&sort=0&appId=42&appSecret=s3cr3t"), std::string::npos);
+  EXPECT_NE(app.requests()[0].find("get_generic_feed?cc=US&sort=0&appId=42&appSecret=s3cr3t"),
+            std::string::npos);
   app.answer(0, R"({"result": 0, "feed": [{"type": 2}]})");
   auto ok = await(callback.get(), 0);
   ASSERT_TRUE(ok.arrived);
@@ -360,9 +377,10 @@ TEST_F(FeedPostsAdapterBinding, APersonalisedFetchWithoutTokenGivesNullAndCodeTw
   auto callbacks = list_field(app.credentials.get(), "callbacks");
   ASSERT_EQ(callbacks.size(), 1u);
   auto failed = constant("com/corvel/engine/foundation/CredentialsRequestStatus", "FAILED");
-  ASSERT_FALSE(call_void(callbacks[0].get(), "onFetchingCredentials",
-                         "(Ljava/util/HashMap;Lcom/corvel/engine/foundation/CredentialsRequestStatus;)V", nullptr,
-                         failed.get()));
+  ASSERT_FALSE(
+      call_void(callbacks[0].get(), "onFetchingCredentials",
+                "(Ljava/util/HashMap;Lcom/corvel/engine/foundation/CredentialsRequestStatus;)V",
+                nullptr, failed.get()));
   auto r = await(callback.get(), 0);
   ASSERT_TRUE(r.arrived);
   EXPECT_FALSE(r.collection);
@@ -406,7 +424,8 @@ TEST_F(FeedPostsAdapterBinding, ACallbackThatThrowsLeavesTheOtherDeliveries) {
 
 TEST_F(FeedPostsAdapterBinding, LikesCrossAndANullUriThrowsAnError) {
   auto uri = jnikit::String::to_java(env(), "pg:cats");
-  EXPECT_FALSE(call_void(app.adapter.get(), "likePublicChatPost", "(Ljava/lang/String;I)V", uri.get(), 42));
+  EXPECT_FALSE(
+      call_void(app.adapter.get(), "likePublicChatPost", "(Ljava/lang/String;I)V", uri.get(), 42));
   auto callback = new_callback();
   ASSERT_FALSE(app.fetch("GENERIC", callback.get()));
   app.answer(0, R"({"result": 0, "feed": [{"type": 1, "data": {"groupUri": "pg:cats", "seq": 42,
@@ -418,7 +437,8 @@ TEST_F(FeedPostsAdapterBinding, LikesCrossAndANullUriThrowsAnError) {
   EXPECT_EQ(get_as_text(item.get(), "getIsLikedByCurrentUser", "()Z"), "true");
   EXPECT_EQ(get_as_text(item.get(), "getLikeCount", "()I"), "1");
 
-  auto thrown = call_void(app.adapter.get(), "unlikePublicChatPost", "(Ljava/lang/String;I)V", nullptr, 42);
+  auto thrown =
+      call_void(app.adapter.get(), "unlikePublicChatPost", "(Ljava/lang/String;I)V", nullptr, 42);
   ASSERT_TRUE(thrown);
   EXPECT_EQ(class_name(thrown.get()), "java.lang.Error");
 }

@@ -103,7 +103,8 @@ TEST(LibtidewayExports, EveryNativeIsExportedUnderItsJniName) {
       "_ZN6jnikit15jniGetThreadEnvEv",
       "_ZN21engine_foundation_gen19DeploymentVariables17get_is_productionEv",
       "_ZN8feed_gen15FeedUrlProvider24get_about_corvel_ads_urlB5cxx11Ev",
-      "_ZN4feed16FeedPostsAdapter11merge_likesERNS_35PublicChatPostsLikesOfflineProviderERKSt10shared_ptrINS_23FeedPostItemsCollectionEE",
+      "_ZN4feed16FeedPostsAdapter11merge_likesERNS_"
+      "35PublicChatPostsLikesOfflineProviderERKSt10shared_ptrINS_23FeedPostItemsCollectionEE",
       "_ZN8feed_gen7FeedApi15create_feed_apiE"
       "RKSt10shared_ptrIN21engine_foundation_gen15ServiceProviderEE"
       "RKS1_INS_19FeedServiceProviderEE"

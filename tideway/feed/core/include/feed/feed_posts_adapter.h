@@ -82,8 +82,9 @@ class FeedPostsAdapter final : public feed_gen::FeedPostsAdapter {
 
   // The common tail of both fetch types. Static over the parts it uses, so
   // that it may run after an authentication that outlived the adapter.
-  static void fetch_feed_posts_from_web(const WebParts& parts, FeedRequestParams request,
-                                        const std::shared_ptr<feed_gen::FeedPostsCallback>& callback);
+  static void fetch_feed_posts_from_web(
+      const WebParts& parts, FeedRequestParams request,
+      const std::shared_ptr<feed_gen::FeedPostsCallback>& callback);
 
   WebParts web_parts() const;
 
