@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine_foundation/service_provider.h"
@@ -145,8 +146,6 @@ const char kThreeAds[] = R"({"ads": [
 
 class AdsAdapterTest : public ::testing::Test {
  protected:
-  ~AdsAdapterTest() override { engine_foundation::remove_all_outputs(); }
-
   std::shared_ptr<AdsAdapter> make_adapter() {
     return std::make_shared<AdsAdapter>(services, feed_services);
   }
