@@ -6,11 +6,6 @@
 int test_tp(void) { return 0; }
 int test_multi_tp(void) { return 0; }
 
-int test_fcamera_start(void) { return 0; }
-int test_bcamera_start(void) { return 0; }
-int test_facamera_start(void) { return 0; }
-int test_acamera_start(void) { return 0; }
-
 int test_main_loopback_start(void) { return 0; }
 int test_assis_loopback_start(void) { return 0; }
 int test_receiver_start(void) { return 0; }

@@ -1,0 +1,281 @@
+// Camera and flash tests against fake camera libraries, the recording
+// command runner and scripted keys.
+#include <android/log.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "base/case_ids.h"
+#include "base/config.h"
+#include "base/results.h"
+#include "cases/camera_test.h"
+#include "cases/case_handlers.h"
+#include "cases/tests/screen_text.h"
+#include "cases/tests/ui_script.h"
+#include "platform/host/standins.h"
+#include "platform/host/testing/fake_commands.h"
+#include "platform/host/testing/fixture.h"
+#include "platform/host/testing/log_capture.h"
+
+namespace {
+
+// The controls of a fake camera library, on the handle the handler loads
+// too (one library file is loaded once, whatever path names it).
+class CameraControls {
+ public:
+  explicit CameraControls(const char* lib) : handle_(dlopen(lib, RTLD_NOW)) {
+    EXPECT_NE(nullptr, handle_) << dlerror();
+    reset();
+  }
+  ~CameraControls() {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  std::string calls() const {
+    auto fn = reinterpret_cast<const char* (*)(void)>(dlsym(handle_, "fake_camera_calls"));
+    return fn != nullptr ? fn() : "";
+  }
+  void reset() const {
+    auto fn = reinterpret_cast<void (*)(void)>(dlsym(handle_, "fake_camera_reset"));
+    if (fn != nullptr) fn();
+  }
+
+ private:
+  void* handle_;
+};
+
+void set_platform(const hosttest::FixtureRoot& root, const std::string& platform) {
+  root.write(HOST_PROPERTY_FILE, "ro.board.platform=" + platform + "\n");
+}
+
+// Installs `lib` as the board's camera library of platform "sim".
+void install_camera(const hosttest::FixtureRoot& root, const char* lib) {
+  set_platform(root, "sim");
+  root.mkdirs(CAMERA_LIB_DIR);
+  ASSERT_EQ(0, symlink(lib, root.path(CAMERA_LIB_DIR "camera.sim.so").c_str()));
+}
+
+class MediaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    results_reset();
+    config_reset();
+    pcba_phone = MODE_PHONE;
+  }
+  // Key waits of ui_handle_button so far.
+  int key_waits() const { return log.count("mmitest waite key"); }
+
+  hosttest::FixtureRoot root;
+  MemoryScreen screen;
+  OperatorScript op;
+  ScreenText text;
+  hosttest::LogCapture log;
+};
+
+// ---- cameras ----
+
+TEST_F(MediaTest, CameraOutcomes) {
+  enum Lib { NONE, FULL, NO_INIT, INIT_FAILS };
+  struct Case {
+    const char* name;
+    int (*handler)(void);
+    int case_id;
+    Lib lib;
+    int key;  // -1: no key wait expected
+    int result;
+    const char* calls;
+  } cases[] = {
+      {"back, no library", test_bcamera_start, 7, NONE, -1, 2, ""},
+      {"front, no library", test_fcamera_start, 6, NONE, -1, 2, ""},
+      {"front aux, no library", test_facamera_start, 49, NONE, -1, 2, ""},
+      {"back aux, no library", test_acamera_start, 50, NONE, -1, 2, ""},
+      {"back, no init", test_bcamera_start, 7, NO_INIT, -1, 2, ""},
+      {"front, no init", test_fcamera_start, 6, NO_INIT, -1, 2, ""},
+      {"front aux, no init", test_facamera_start, 49, NO_INIT, KEY_VOLUMEDOWN, 1, "deinit"},
+      {"back aux, no init", test_acamera_start, 50, NO_INIT, -1, 2, ""},
+      {"back, init fails", test_bcamera_start, 7, INIT_FAILS, KEY_VOLUMEDOWN, 1,
+       "init(0) deinit close"},
+      {"front, init fails", test_fcamera_start, 6, INIT_FAILS, KEY_VOLUMEDOWN, 1,
+       "init(1) deinit close"},
+      {"front aux, init fails", test_facamera_start, 49, INIT_FAILS, -1, 2, "init(3)"},
+      {"back aux, init fails", test_acamera_start, 50, INIT_FAILS, KEY_VOLUMEDOWN, 1,
+       "init(2) deinit"},
+      {"back, pass", test_bcamera_start, 7, FULL, KEY_VOLUMEDOWN, 1, "init(0) deinit close"},
+      {"front, fail", test_fcamera_start, 6, FULL, KEY_POWER, 2, "init(1) deinit close"},
+      {"front aux, pass", test_facamera_start, 49, FULL, KEY_VOLUMEDOWN, 1, "init(3) deinit"},
+      {"back aux, fail", test_acamera_start, 50, FULL, KEY_VIRTUAL_FAIL, 2, "init(2) deinit"},
+      {"back, back key", test_bcamera_start, 7, FULL, KEY_BACK, 0, "init(0) deinit close"},
+      {"front, volume up", test_fcamera_start, 6, FULL, KEY_VOLUMEUP, 5, "init(1) deinit close"},
+      {"front aux, back key", test_facamera_start, 49, FULL, KEY_BACK, 0, "init(3) deinit"},
+      {"back aux, back key", test_acamera_start, 50, FULL, KEY_BACK, 0, "init(2) deinit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    results_reset();
+    log.clear();
+    const char* lib = c.lib == FULL         ? FAKE_CAMERA
+                      : c.lib == NO_INIT    ? FAKE_CAMERA_NO_INIT
+                      : c.lib == INIT_FAILS ? FAKE_CAMERA_INIT_FAILS
+                                            : nullptr;
+    if (lib != nullptr) {
+      install_camera(board, lib);
+    } else {
+      set_platform(board, "sim");
+    }
+    CameraControls controls(lib != nullptr ? lib : FAKE_CAMERA);
+    if (c.key >= 0) op.press(c.key);
+
+    EXPECT_EQ(c.result, c.handler()) << log.dump();
+    EXPECT_EQ(c.key >= 0 ? 1 : 0, key_waits());
+    EXPECT_EQ(c.result == 0 || c.result == 5 ? 0 : c.result, phone_results[c.case_id].result);
+    EXPECT_EQ(0, phone_results[8].result) << "the flash case is not configured";
+    if (lib != nullptr) {
+      EXPECT_EQ(c.calls, controls.calls());
+    } else {
+      EXPECT_EQ(1, log.count(ANDROID_LOG_ERROR, "fail dlopen[2]")) << log.dump();
+    }
+  }
+}
+
+TEST_F(MediaTest, CameraPreviewIsDrawnThroughTheGraphicsCore) {
+  install_camera(root, FAKE_CAMERA);
+  CameraControls controls(FAKE_CAMERA);
+  op.press(KEY_VOLUMEDOWN);
+  EXPECT_EQ(1, test_facamera_start());
+  // The front aux camera's yellow square shows in the middle of the
+  // frames while the test waits.
+  std::vector<uint32_t> centres = screen.centres();
+  ASSERT_FALSE(centres.empty());
+  EXPECT_EQ(0xFFFF00u, centres.front());
+}
+
+TEST_F(MediaTest, BackCameraCaptureRestartsThePreviewWithTheFlash) {
+  install_camera(root, FAKE_CAMERA);
+  g_case_config.cases[CASE_FLASH].flag = 1;
+  CameraControls controls(FAKE_CAMERA);
+  hosttest::FakeCommands commands;
+  std::vector<std::string> seen;  // each flash command with the calls before it
+  commands.set_on_command(
+      [&](const std::string& cmd) { seen.push_back(cmd + " | " + controls.calls()); });
+  op.press(KEY_VIRTUAL_NEXT);
+  op.press(KEY_VOLUMEDOWN);
+  int64_t slept = op.clock().slept_ms();
+
+  EXPECT_EQ(1, test_bcamera_start());
+  EXPECT_EQ("init(0) deinit capture(0) init(0) deinit close", controls.calls());
+  std::vector<std::string> expected = {
+      FLASH_ON_CMD " | init(0)",
+      FLASH_OFF_CMD " | init(0)",
+      FLASH_ON_CMD " | init(0) deinit capture(0) init(0)",
+      FLASH_OFF_CMD " | init(0) deinit capture(0) init(0)",
+  };
+  EXPECT_EQ(expected, seen);
+  EXPECT_EQ(1100, op.clock().slept_ms() - slept);
+  EXPECT_EQ(2, key_waits());
+  EXPECT_EQ(1, phone_results[7].result);
+  EXPECT_EQ(1, phone_results[8].result);
+  EXPECT_TRUE(log.contains("test_bcamera_start: mmitest: switch to capture"));
+}
+
+TEST_F(MediaTest, BackCameraFlashResults) {
+  struct Case {
+    const char* name;
+    bool flash;
+    int key;
+    int stored;  // cases 7 and 8 (8 only with the flash)
+    size_t commands;
+  } cases[] = {
+      {"flash fail", true, KEY_POWER, 2, 2},
+      {"back key stores nothing", true, KEY_BACK, 0, 2},
+      {"no flash case", false, KEY_VOLUMEDOWN, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    install_camera(board, FAKE_CAMERA);
+    results_reset();
+    g_case_config.cases[CASE_FLASH].flag = c.flash ? 1 : 0;
+    hosttest::FakeCommands commands;
+    op.press(c.key);
+    test_bcamera_start();
+    EXPECT_EQ(c.commands, commands.commands().size());
+    EXPECT_EQ(c.stored, phone_results[7].result);
+    EXPECT_EQ(c.flash ? c.stored : 0, phone_results[8].result);
+  }
+  // A missing library fails the flash too.
+  hosttest::FixtureRoot board;
+  results_reset();
+  g_case_config.cases[CASE_FLASH].flag = 1;
+  EXPECT_EQ(2, test_bcamera_start());
+  EXPECT_EQ(2, phone_results[7].result);
+  EXPECT_EQ(2, phone_results[8].result);
+}
+
+TEST_F(MediaTest, FlashFallsBackToTheSecondNode) {
+  struct Case {
+    int first;   // wait status of the first command
+    int second;  // and of the fallback
+    int result;
+    size_t commands;
+  } cases[] = {{0, 0, 0, 1}, {256, 0, 0, 2}, {-1, 0, 0, 2}, {256, 256, -1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+    hosttest::FakeCommands commands;
+    commands.set_status(FLASH_ON_CMD, c.first);
+    commands.set_status(FLASH_ON_FALLBACK_CMD, c.second);
+    commands.set_status(FLASH_OFF_CMD, c.first);
+    commands.set_status(FLASH_OFF_FALLBACK_CMD, c.second);
+    EXPECT_EQ(c.result, flash_on());
+    EXPECT_EQ(c.result, flash_off());
+    std::vector<std::string> all = commands.commands();
+    ASSERT_EQ(2 * c.commands, all.size());
+    EXPECT_EQ(FLASH_ON_CMD, all[0]);
+    if (c.commands == 2) {
+      EXPECT_EQ(FLASH_ON_FALLBACK_CMD, all[1]);
+    }
+    EXPECT_EQ(FLASH_OFF_CMD, all[c.commands]);
+  }
+}
+
+TEST_F(MediaTest, CameraLibraryPath) {
+  char path[CAMERA_PATH_BYTES];
+  set_platform(root, "sim");
+  EXPECT_EQ(0, camera_lib_path(path, sizeof(path)));
+  EXPECT_STREQ("/system/lib/hw/camera.sim.so", path);
+  // Unset: "camera..so", which no board has.
+  root.write(HOST_PROPERTY_FILE, "");
+  EXPECT_EQ(0, camera_lib_path(path, sizeof(path)));
+  EXPECT_STREQ("/system/lib/hw/camera..so", path);
+  EXPECT_EQ(2, test_acamera_start());
+  EXPECT_TRUE(log.contains("mmitest /system/lib/hw/camera..so")) << log.dump();
+  // 59 bytes fit; one more does not.
+  std::string longest(59 - strlen("/system/lib/hw/camera..so"), 'p');
+  set_platform(root, longest);
+  EXPECT_EQ(0, camera_lib_path(path, sizeof(path)));
+  set_platform(root, longest + "p");
+  EXPECT_EQ(-1, camera_lib_path(path, sizeof(path)));
+  EXPECT_STREQ("", path);
+}
+
+TEST_F(MediaTest, OverLongPlatformFailsLikeAMissingLibrary) {
+  // A library exists under the long name, and under its cut form.
+  std::string platform(70, 'x');
+  set_platform(root, platform);
+  root.mkdirs(CAMERA_LIB_DIR);
+  ASSERT_EQ(0, symlink(FAKE_CAMERA, root.path(CAMERA_LIB_DIR "camera." + platform + ".so").c_str()));
+  std::string cut = std::string(CAMERA_LIB_DIR "camera.") + platform;
+  cut.resize(CAMERA_PATH_BYTES - 1);
+  ASSERT_EQ(0, symlink(FAKE_CAMERA, root.path(cut).c_str()));
+  CameraControls controls(FAKE_CAMERA);
+  results_reset();
+  EXPECT_EQ(2, test_fcamera_start());
+  EXPECT_EQ(2, phone_results[6].result);
+  EXPECT_EQ("", controls.calls());
+  EXPECT_EQ(0, key_waits());
+  EXPECT_EQ(1, log.count(ANDROID_LOG_ERROR, "fail dlopen[36][File name too long]")) << log.dump();
+}
+
+}  // namespace
