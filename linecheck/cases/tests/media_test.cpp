@@ -3,6 +3,7 @@
 #include <android/log.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -11,12 +12,15 @@
 #include "base/case_ids.h"
 #include "base/config.h"
 #include "base/results.h"
+#include "cases/audio_pipe.h"
 #include "cases/camera_test.h"
 #include "cases/case_handlers.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "platform/host/standins.h"
+#include "platform/host/testing/fake_audio.h"
 #include "platform/host/testing/fake_commands.h"
+#include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 
@@ -276,6 +280,96 @@ TEST_F(MediaTest, OverLongPlatformFailsLikeAMissingLibrary) {
   EXPECT_EQ("", controls.calls());
   EXPECT_EQ(0, key_waits());
   EXPECT_EQ(1, log.count(ANDROID_LOG_ERROR, "fail dlopen[36][File name too long]")) << log.dump();
+}
+
+// ---- audio pipe ----
+
+int send_text(const std::string& text) {
+  return SendAudioTestCmd(reinterpret_cast<const unsigned char*>(text.data()), (int)text.size());
+}
+
+TEST_F(MediaTest, AudioCommandGoesToTheFirstPipeThatIsAFifo) {
+  const std::string cmd = "out_devices_test=0";
+  struct Case {
+    const char* name;
+    const char* fifo;   // where the reader's FIFO is, or nullptr
+    const char* other;  // "file" or "link": what lies at the first path
+    int result;
+  } cases[] = {
+      {"no pipe", nullptr, nullptr, -1},
+      {"first path", AUDIO_PIPE, nullptr, (int)cmd.size()},
+      {"fallback path", AUDIO_PIPE_FALLBACK, nullptr, (int)cmd.size()},
+      {"regular file first", AUDIO_PIPE_FALLBACK, "file", (int)cmd.size()},
+      {"symlink first", AUDIO_PIPE_FALLBACK, "link", (int)cmd.size()},
+      {"regular file only", nullptr, "file", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    std::unique_ptr<hosttest::FakeAudioHal> hal;
+    if (c.fifo != nullptr) {
+      hal.reset(new hosttest::FakeAudioHal(c.fifo));
+      ASSERT_TRUE(hal->ok());
+    }
+    if (c.other != nullptr && std::string(c.other) == "file") board.write(AUDIO_PIPE, "");
+    if (c.other != nullptr && std::string(c.other) == "link") {
+      board.mkdirs("/dev/pipe");
+      ASSERT_EQ(0, symlink(board.path(AUDIO_PIPE_FALLBACK).c_str(), board.path(AUDIO_PIPE).c_str()));
+    }
+    EXPECT_EQ(c.result, send_text(cmd));
+    if (hal) {
+      ASSERT_TRUE(hal->wait_commands(1));
+      EXPECT_EQ(std::vector<std::string>{cmd}, hal->commands());
+    }
+    if (c.other != nullptr && std::string(c.other) == "file") {
+      EXPECT_EQ("", board.read(AUDIO_PIPE)) << "nothing is written into a regular file";
+    }
+  }
+  EXPECT_EQ(-1, SendAudioTestCmd(nullptr, 4));
+}
+
+TEST_F(MediaTest, AudioCommandWriteFaults) {
+  const std::string cmd = "out_devices_test=1;test_stream_route=1;;";  // 40 bytes
+  ASSERT_EQ(40u, cmd.size());
+  struct Case {
+    const char* name;
+    std::vector<int> script;
+    bool stall;
+    int result;
+    std::vector<size_t> sizes;  // bytes asked for by each write
+    int warnings;
+    bool error;
+  } cases[] = {
+      {"whole", {}, false, 40, {40}, 0, false},
+      {"partial", {10}, false, 40, {40, 30}, 0, false},
+      {"EAGAIN", {-EAGAIN, 25}, false, 40, {40, 40, 15}, 1, false},
+      {"EINTR", {10, -EINTR}, false, 40, {40, 30, 30}, 1, false},
+      {"zero after 10", {10, 0}, false, 10, {40, 30}, 0, true},
+      {"zero at once", {0}, false, 0, {40}, 0, true},
+      {"broken pipe", {-EPIPE}, false, -1, {40}, 0, true},
+      {"stalled reader", {}, true, -1, {40}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    hosttest::FakeKernel kernel;
+    auto pipe = hosttest::FakeAudioPipe::install(kernel, AUDIO_PIPE);
+    pipe->script_writes(c.script);
+    if (c.stall) pipe->stall();
+    log.clear();
+    int64_t before = op.clock().now().tv_sec;
+
+    EXPECT_EQ(c.result, send_text(cmd));
+    EXPECT_EQ(c.sizes, pipe->write_sizes());
+    EXPECT_EQ(cmd.substr(0, c.result > 0 ? c.result : 0), pipe->commands().at(0));
+    EXPECT_EQ(c.warnings, log.count("SendAudioTestCmd: pipe_write_warning ret is -1"));
+    EXPECT_EQ(c.error ? 1 : 0, log.count(ANDROID_LOG_ERROR, "pipe write error ,bytes read is"));
+    EXPECT_EQ(0, kernel.open_node_count()) << "the pipe is closed";
+    if (c.stall) {
+      EXPECT_EQ(AUDIO_PIPE_STALL_MS / 1000, op.clock().now().tv_sec - before);
+      EXPECT_TRUE(log.contains("pipe write error ,bytes read is 0[110]")) << log.dump();
+    }
+  }
 }
 
 }  // namespace
