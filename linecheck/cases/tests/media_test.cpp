@@ -1,8 +1,10 @@
-// Camera and flash tests against fake camera libraries, the recording
-// command runner and scripted keys.
+// Camera and flash tests against fake camera libraries and the recording
+// command runner; the audio pipe against a FIFO reader and a fault node;
+// loopback and receiver tests against the simulated modem and the pipe.
 #include <android/log.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +15,10 @@
 #include "base/config.h"
 #include "base/results.h"
 #include "cases/audio_pipe.h"
+#include "cases/audio_test.h"
 #include "cases/camera_test.h"
 #include "cases/case_handlers.h"
+#include "cases/modem.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "platform/host/standins.h"
@@ -23,6 +27,7 @@
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
+#include "platform/host/testing/modem_sim.h"
 
 namespace {
 
@@ -370,6 +375,121 @@ TEST_F(MediaTest, AudioCommandWriteFaults) {
       EXPECT_TRUE(log.contains("pipe write error ,bytes read is 0[110]")) << log.dump();
     }
   }
+}
+
+// ---- loopbacks and the receiver ----
+
+// The SIM 1 channel on the simulated modem, open as start-up leaves it.
+class LoopbackTest : public MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    char path[64];
+    modem_channel_path(path, sizeof(path), 1);
+    sim1 = path;
+    ASSERT_EQ(0, sim.add_channel(sim1));
+    sim.on("AT+VMVLOOP=*", hosttest::modem_ok());
+    sim_fd[0] = kdev_open(sim1.c_str(), O_RDWR);
+    ASSERT_GE(sim_fd[0], 0);
+  }
+  void TearDown() override {
+    at_channel_forget(sim_fd[0]);
+    kdev_close(sim_fd[0]);
+    sim_fd[0] = -1;
+  }
+  hosttest::ModemSimulator sim{&op.clock()};
+  std::string sim1;
+};
+
+TEST_F(LoopbackTest, LoopbacksSendFourCommandsTheLastAfterTheKey) {
+  struct Case {
+    int (*handler)(void);
+    int case_id;
+    const char* title;
+    const char* text;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {test_main_loopback_start, 9, "> Test Main Loopback", "Please Test the Mic&Speaker Loop...",
+       {"AT+VMVLOOP=0,0,0,0,0,0", "AT+VMVLOOP=1,1,8,2,3,0", "AT+VMVLOOP=4,,,,,,2,1",
+        "AT+VMVLOOP=0,1,8,2,3,0"}},
+      {test_assis_loopback_start, 10, "> Test Assis Loopback",
+       "Please Test the Mic&Receiver Loop...",
+       {"AT+VMVLOOP=0,0,0,0,0,0", "AT+VMVLOOP=1,3,8,2,3,0", "AT+VMVLOOP=4,,,,,,2,2",
+        "AT+VMVLOOP=0,3,8,2,3,0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    size_t before = sim.commands(sim1).size();
+    size_t at_key = 0;
+    op.press_when(KEY_VOLUMEDOWN, [&] {
+      at_key = sim.commands(sim1).size() - before;
+      return true;
+    });
+    EXPECT_EQ(1, c.handler());
+    EXPECT_EQ(3u, at_key);
+    std::vector<std::string> sent = sim.commands(sim1);
+    EXPECT_EQ(c.commands, std::vector<std::string>(sent.begin() + (long)before, sent.end()));
+    EXPECT_EQ(1, phone_results[c.case_id].result);
+    EXPECT_TRUE(text.has(c.text, ScreenText::kWhite));
+  }
+}
+
+TEST_F(LoopbackTest, LoopVolumeIsCappedAtNine) {
+  struct Case {
+    int volume;
+    const char* sent;
+  } cases[] = {{12, "AT+VMVLOOP=1,1,9,2,3,0"}, {9, "AT+VMVLOOP=1,1,9,2,3,0"},
+               {8, "AT+VMVLOOP=1,1,8,2,3,0"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(0, at_cmd_audio_loop(1, 1, c.volume, 2, 3, 0));
+    EXPECT_EQ(c.sent, sim.commands(sim1).back());
+  }
+  EXPECT_TRUE(log.contains("at_cmd_audio_loop: mmitest en:1,mode:1,vol:9,type:2,format:3,delay:0"));
+  EXPECT_EQ(0, at_cmd_change_outindevice(4, 1));
+  EXPECT_EQ("AT+VMVLOOP=4,,,,,,4,1", sim.commands(sim1).back());
+  EXPECT_TRUE(log.contains("at_cmd_change_outindevice: mmitest:outdevice:4,indevice:1"));
+}
+
+const char kReceiverStart[] =
+    "out_devices_test=1;test_stream_route=1;samplerate=44100;channels=2;"
+    "filepath=/system/media/engtest_sample.pcm;";
+
+TEST_F(MediaTest, ReceiverPlaysUntilTheKeyAndStopsBeforeTheResult) {
+  hosttest::FakeKernel kernel;
+  auto pipe = hosttest::FakeAudioPipe::install(kernel, AUDIO_PIPE);
+  op.press_when(KEY_POWER, [&] { return pipe->commands().size() == 1; });
+  EXPECT_EQ(2, test_receiver_start());
+  // The player was joined: the stop is in before the handler returns.
+  std::vector<std::string> expected = {kReceiverStart, "out_devices_test=0"};
+  EXPECT_EQ(expected, pipe->commands());
+  EXPECT_EQ(std::vector<size_t>({strlen(kReceiverStart), strlen("out_devices_test=0")}),
+            pipe->write_sizes())
+      << "no terminating zero";
+  EXPECT_EQ(2, phone_results[12].result);
+  EXPECT_TRUE(text.has("Audio is Playing on the Receiver...", ScreenText::kWhite));
+}
+
+TEST_F(MediaTest, ReceiverThroughTheFifoAndWithoutAPipe) {
+  {
+    hosttest::FakeAudioHal hal(AUDIO_PIPE);
+    ASSERT_TRUE(hal.ok());
+    op.press_when(KEY_VOLUMEDOWN, [&] { return hal.commands().size() == 1; });
+    EXPECT_EQ(1, test_receiver_start());
+    ASSERT_TRUE(hal.wait_commands(2));
+    EXPECT_EQ(std::vector<std::string>({kReceiverStart, "out_devices_test=0"}), hal.commands());
+    EXPECT_EQ(2, log.count("receiver_thread: write:"));
+  }
+  // Nothing hears it: the operator fails it.
+  results_reset();
+  op.press(KEY_POWER);
+  EXPECT_EQ(2, test_receiver_start());
+  EXPECT_EQ(2, phone_results[12].result);
+}
+
+TEST_F(MediaTest, ReceiverThreadPlaysOnlyForTheReceiver) {
+  unsigned char mode = 2;
+  EXPECT_EQ(nullptr, receiver_thread(&mode));
+  EXPECT_TRUE(log.contains("receiver_thread: not receiver type t_mode=2"));
 }
 
 }  // namespace

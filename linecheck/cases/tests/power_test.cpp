@@ -21,6 +21,7 @@
 #include "cases/otg_test.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
+#include "cases/tests/worker_first.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/testing/fake_commands.h"
@@ -68,45 +69,6 @@ std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
   for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
 }
-
-// Holds the handler's short pause before its verdict wait until the worker
-// has queued a key, so the worker's verdict always comes first.
-class WorkerFirst {
- public:
-  explicit WorkerFirst(int pause_ms) : pause_ms_(pause_ms), handler_(pthread_self()) {
-    self() = this;
-    inner_ = clock_ops_in_use();
-    ops_ = *inner_;
-    ops_.sleep = sleep;
-    clock_set_ops(&ops_);
-  }
-  ~WorkerFirst() {
-    clock_set_ops(inner_);
-    self() = nullptr;
-  }
-  bool held() const { return held_; }
-
- private:
-  static WorkerFirst*& self() {
-    static WorkerFirst* w;
-    return w;
-  }
-  static int sleep(const struct timespec* d) {
-    WorkerFirst* w = self();
-    int64_t ms = (int64_t)d->tv_sec * 1000 + d->tv_nsec / 1000000;
-    if (pthread_equal(pthread_self(), w->handler_) && ms == w->pause_ms_) {
-      // Bounded so that a broken case fails instead of hanging.
-      for (int i = 0; i < 20000 && key_queue_length() == 0; i++) usleep(500);
-      w->held_ = key_queue_length() > 0;
-    }
-    return w->inner_->sleep(d);
-  }
-  int pause_ms_;
-  pthread_t handler_;
-  const clock_ops* inner_;
-  clock_ops ops_;
-  std::atomic<bool> held_{false};
-};
 
 // Runs the test in a directory and goes back afterwards.
 class InDirectory {
