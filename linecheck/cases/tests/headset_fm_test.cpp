@@ -258,10 +258,12 @@ TEST_F(HeadsetEventTest, MissingDeviceFailsAtOnceWithItsName) {
     if (c.keys) hosttest::FakeEvdev::install(k, "/dev/input/event0")->set_name("jack-keys");
     text.clear();
     results_reset();
-    // No operator key: the worker's fail key ends the wait.
+    // No operator key: the worker's fail key ends the wait long before the
+    // script would give up.
+    int waits = op.clock().timed_out_waits();
     EXPECT_EQ(2, test_headset_start());
     EXPECT_TRUE(text.has(c.shown, ScreenText::kRed)) << text.dump();
-    EXPECT_EQ(0, op.idle_waits() > 100);
+    EXPECT_LT(op.clock().timed_out_waits() - waits, 100);
   }
 }
 
