@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/font.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "display/surface.h"

@@ -20,7 +20,7 @@
 #include "cases/case_handlers.h"
 #include "cases/node_text.h"
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
@@ -36,8 +36,6 @@ const int kPassCurrentMa = 200;
 const int kGaugePassMa = -40;
 const int kGaugeDiffMa = 300;
 const float kFullVolts = 4.15f;
-
-enum { STYLE_WHITE = 0, STYLE_RED = 2, STYLE_GREEN = 4 };
 
 // Written by the handler, read by the worker.
 std::atomic<bool> charge_running{false};
@@ -113,7 +111,7 @@ void wait_for_charger(void) {
       ui_draw_buttons("PASS", nullptr, "FAIL");
       return;
     }
-    ui_set_style_colour(STYLE_RED);
+    ui_set_style_colour(UI_STYLE_RED);
     ui_draw_text_line(2, 0, "Not in Charging!");
     gr_flip();
     clock_sleep_ms(100);
@@ -125,7 +123,7 @@ void wait_for_charger(void) {
 
 // Ends the test with a verdict key; charging is left off.
 void verdict(bool pass, int row) {
-  ui_set_style_colour(pass ? STYLE_GREEN : STYLE_RED);
+  ui_set_style_colour(pass ? UI_STYLE_GREEN : UI_STYLE_RED);
   ui_draw_text_line(row, 0, pass ? "Test Pass!" : "Test Fail!");
   gr_flip();
   clock_sleep_ms(1000);
@@ -139,7 +137,7 @@ void judge_gauge(int row) {
   clock_sleep_ms(2000);
   int i1 = fgu_current();
   char text[64];
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   snprintf(text, sizeof(text), "%s%d %s", "Battery Charging Current:", i1, "mA");
   const int current_row = row;
   row = ui_draw_text_line(row, 0, text);
@@ -220,7 +218,7 @@ void* charge_thread(void*) {
     char text[64];
     float volts = charge_get_batvol();
     ui_clear_rows(2, 5);
-    ui_set_style_colour(STYLE_WHITE);
+    ui_set_style_colour(UI_STYLE_TEXT);
     snprintf(text, sizeof(text), "%s%.2f %s", "The Voltage of the Battery", volts, "V");
     int row = ui_draw_text_line(2, 0, text);
 
@@ -242,7 +240,7 @@ void* charge_thread(void*) {
     if (strstr(current, "ext charge ic") != nullptr) {
       external = true;
     } else if (strstr(current, "discharging") != nullptr) {
-      ui_set_style_colour(STYLE_RED);
+      ui_set_style_colour(UI_STYLE_RED);
       ui_draw_text_line(row, 0, "Not in Charging!");
       gr_flip();
       continue;
@@ -259,16 +257,16 @@ void* charge_thread(void*) {
     }
 
     if (pass_locked) {
-      ui_set_style_colour(STYLE_RED);
+      ui_set_style_colour(UI_STYLE_RED);
       ui_draw_text_line(row, 0, "Not in Charging!");
       gr_flip();
       continue;
     }
 
-    ui_set_style_colour(STYLE_GREEN);
+    ui_set_style_colour(UI_STYLE_GREEN);
     row = ui_draw_text_line(row, 0, "In Charging...");
     gr_flip();
-    ui_set_style_colour(STYLE_WHITE);
+    ui_set_style_colour(UI_STYLE_TEXT);
     snprintf(text, sizeof(text), "%s%s", "Charging Type:", usb ? "USB" : "AC");
     row = ui_draw_text_line(row, 0, text);
     snprintf(text, sizeof(text), "%s%.2f %s", "Charging Voltage:", charge_get_chrvol(), "V");
@@ -284,13 +282,13 @@ void* charge_thread(void*) {
     disable_charge();
     if (charge_ma >= kPassCurrentMa) {
       ui_push_result_key(RESULT_KEY_PASS);
-      ui_set_style_colour(STYLE_GREEN);
+      ui_set_style_colour(UI_STYLE_GREEN);
       ui_draw_text_line(row, 0, "Test Pass!");
       gr_flip();
       clock_sleep_ms(1000);
       return nullptr;
     }
-    ui_set_style_colour(STYLE_RED);
+    ui_set_style_colour(UI_STYLE_RED);
     if (volts >= kFullVolts) row = ui_draw_text_line(row, 0, "Battery is Full!");
     ui_draw_text_line(row, 0, "Test Fail!");
     gr_flip();
@@ -333,12 +331,12 @@ int test_emmc_start(void) {
   char text[64];
   int result = 2;
   if (!node_exists(EMMC_BLOCK)) {
-    ui_set_style_colour(STYLE_RED);
+    ui_set_style_colour(UI_STYLE_RED);
     snprintf(text, sizeof(text), "%s%s", "The State of EMMC:", "No EMMC on the Phone");
     ui_draw_text_line(2, 0, text);
     gr_flip();
   } else {
-    ui_set_style_colour(STYLE_GREEN);
+    ui_set_style_colour(UI_STYLE_GREEN);
     snprintf(text, sizeof(text), "%s%s", "The State of EMMC:", "EMMC on the Phone");
     int row = ui_draw_text_line(2, 0, text);
     gr_flip();
@@ -351,7 +349,7 @@ int test_emmc_start(void) {
       snprintf(text, sizeof(text), "%s %4.2f GB", "The Capacity of EMMC:", gib);
       row = ui_draw_text_line(row, 0, text);
       gr_flip();
-      ui_set_style_colour(STYLE_GREEN);
+      ui_set_style_colour(UI_STYLE_GREEN);
       ui_draw_text_line(row, 0, "Test Pass!");
       gr_flip();
       clock_sleep_ms(1000);
@@ -359,7 +357,7 @@ int test_emmc_start(void) {
       return 1;
     }
   }
-  ui_set_style_colour(STYLE_RED);
+  ui_set_style_colour(UI_STYLE_RED);
   ui_draw_text_line(3, 0, "Test Fail!");
   gr_flip();
   clock_sleep_ms(1000);

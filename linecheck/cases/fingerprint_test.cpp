@@ -16,8 +16,6 @@
 
 namespace {
 
-enum { STYLE_WHITE = 0, STYLE_RED = 2, STYLE_GREEN = 4 };
-
 // A Start prompt: the pass key has nothing to do here and is waited again.
 int wait_for_start(void) {
   int result;
@@ -66,7 +64,7 @@ int finish(int verdict) {
 // Draws a failure, leaves factory mode when asked and stores 2.
 int fail_now(const char* text, const factory_lib* lib) {
   ui_clear_rows(2, 1);
-  ui_set_style_colour(STYLE_RED);
+  ui_set_style_colour(UI_STYLE_RED);
   ui_draw_text_line(2, 0, text);
   gr_flip();
   clock_sleep_ms(1000);
@@ -80,16 +78,16 @@ int test_fingersor_start(void) {
   const char* fn = __func__;
   ui_clear_screen();
   ui_set_title("> Test Fingersor");
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(2, 0, "Please Do Not Touch The Fingersor，Press \"Start\" to Init");
   gr_flip();
 
   if (wait_for_start() != UI_RESULT_NEXT) {
-    ui_set_style_colour(STYLE_RED);
+    ui_set_style_colour(UI_STYLE_RED);
     ui_draw_text_line(2, 0, "Test Fail!");
     return finish(0);
   }
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(2, 0, "Fingersor Being Initialized, Please Do Not Touch The FingerSor!");
   gr_flip();
 
@@ -139,23 +137,23 @@ int test_fingersor_start(void) {
     return 2;
   }
 
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(2, 0, "Put Finger on Fingersor, Press \"Start\" to Start Recognition...");
   gr_flip();
   if (wait_for_start() != UI_RESULT_NEXT) {
     lib.deinit();
-    ui_set_style_colour(STYLE_RED);
+    ui_set_style_colour(UI_STYLE_RED);
     ui_draw_text_line(2, 0, "Test Fail!");
     return finish(0);
   }
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   int row = ui_draw_text_line(2, 0, "Recognition Starting...");
   gr_flip();
   int value = lib.finger_detect();
   LOGD("%s: finger detect value : %d , %d IN\n\n\n", fn, value, __LINE__);
   clock_sleep_ms(1000);
   lib.deinit();
-  ui_set_style_colour(value == 0 ? STYLE_GREEN : STYLE_RED);
+  ui_set_style_colour(value == 0 ? UI_STYLE_GREEN : UI_STYLE_RED);
   ui_draw_text_line(row, 0, value == 0 ? "Test Pass!" : "Test Fail!");
   return finish(value == 0 ? 1 : 2);
 }

@@ -9,7 +9,7 @@
 #include "base/results.h"
 #include "cases/case_handlers.h"
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 
@@ -23,7 +23,7 @@ const int kFirstKeyRow = 4;
 int draw_keys(void) {
   int row = kFirstKeyRow;
   for (int i = 0; i < key_cnt; i++, row++) {
-    ui_set_style_colour(key_info[i].state ? 4 : 2);
+    ui_set_style_colour(key_info[i].state ? UI_STYLE_GREEN : UI_STYLE_RED);
     ui_draw_text_line(row, 0, key_info[i].label);
   }
   return row + 2;
@@ -46,7 +46,7 @@ int test_key_start(void) {
   ui_clear_key_queue();
   ui_clear_screen();
   ui_set_title("> Test Key");
-  ui_set_style_colour(4);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(2, 0, "Please Press the Keys!");
   for (int i = 0; i < key_cnt; i++) key_info[i].state = 0;
 
@@ -71,11 +71,11 @@ int test_key_start(void) {
   LOGD("%s: mmitest key over\n", __func__);
   int verdict;
   if (timed_out) {
-    ui_set_style_colour(2);
+    ui_set_style_colour(UI_STYLE_RED);
     ui_draw_text_line(result_row, 0, "Test Fail!");
     verdict = RESULT_FAIL;
   } else {
-    ui_set_style_colour(4);
+    ui_set_style_colour(UI_STYLE_GREEN);
     ui_draw_text_line(result_row, 0, "Test Pass!");
     verdict = RESULT_PASS;
   }

@@ -19,9 +19,9 @@ int test_lcd(void) {
 
   ui_clear_screen();
   ui_set_title("> Test Lcd");
-  ui_set_style_colour(0);
+  ui_set_style_colour(UI_STYLE_TEXT);
   int row = ui_draw_text_line(2, 0, "Test Finish!!");
-  ui_set_style_colour(4);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(row, 0, "White/black/red/green/blue on Screen!");
   gr_flip();
 

@@ -26,13 +26,13 @@ std::atomic<bool> led_running{false};
 struct led_step {
   const char* path;
   const char* message;
-  int style;
+  ui_style style;
 };
 
 const led_step kSteps[] = {
-    {LED_BLUE, "The Blue LED is Blinking", 3},
-    {LED_RED, "The Red LED is Blinking", 2},
-    {LED_GREEN, "The Green LED is Blinking", 4},
+    {LED_BLUE, "The Blue LED is Blinking", UI_STYLE_BLUE},
+    {LED_RED, "The Red LED is Blinking", UI_STYLE_RED},
+    {LED_GREEN, "The Green LED is Blinking", UI_STYLE_GREEN},
 };
 
 }  // namespace
@@ -59,7 +59,7 @@ void* led_thread(void*) {
 int test_led_start(void) {
   ui_clear_screen();
   ui_set_title("> Test LED");
-  ui_set_style_colour(4);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(2, 0, "The LED is Flickering!");
   gr_flip();
   LOGD("%s: mmitest start\n", __func__);

@@ -17,13 +17,11 @@
 #include "cases/case_handlers.h"
 #include "cases/node_text.h"
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 
 namespace {
-
-enum { STYLE_WHITE = 0, STYLE_RED = 2, STYLE_GREEN = 4 };
 
 const int kCableSeconds = 30;
 const int kDiskSeconds = 10;
@@ -92,7 +90,7 @@ int wait_for_cable(const char* fn, cable_state (*state)(void), bool type_a) {
     }
     if (s == CABLE_NONE) {
       ui_clear_rows(otg_row, 4);
-      ui_set_style_colour(STYLE_RED);
+      ui_set_style_colour(UI_STYLE_RED);
       if (countdown < 2) {
         ui_draw_text_line(otg_row, 0, "Does Not Test the Udisk!");
         gr_flip();
@@ -166,7 +164,7 @@ void get_udisk_size(void) {
   for (;;) {
     ui_clear_rows(otg_row, 2);
     if (node_exists(OTG_UDISK)) {
-      ui_set_style_colour(STYLE_GREEN);
+      ui_set_style_colour(UI_STYLE_GREEN);
       otg_row = ui_draw_text_line(otg_row, 0, "OTG Udisk Test Ok!");
       char size[65];
       int n = node_read_text(OTG_UDISK_SIZE, size, sizeof(size));
@@ -184,7 +182,7 @@ void get_udisk_size(void) {
     if ((kind == OTG_TYPE_A || kind == OTG_TYPE_C) && wait_for_cable_of(kind) == OTG_GAVE_UP) {
       return;
     }
-    ui_set_style_colour(STYLE_RED);
+    ui_set_style_colour(UI_STYLE_RED);
     if (countdown < 2) {
       ui_draw_text_line(otg_row, 0, "Does Not Test the Udisk!");
       gr_flip();
@@ -208,7 +206,7 @@ void* otg_thread(void*) {
     otg_row = kFirstRow;
     int kind = is_support_otg();
     if (kind == OTG_NONE) {
-      ui_set_style_colour(STYLE_RED);
+      ui_set_style_colour(UI_STYLE_RED);
       ui_draw_text_line(otg_row, 0, "Does Not Support OTG!");
       gr_flip();
       clock_sleep_ms(500);
@@ -222,7 +220,7 @@ void* otg_thread(void*) {
     if (result > 0) {
       otg_row = kFirstRow;
       ui_clear_rows(otg_row, 2);
-      ui_set_style_colour(STYLE_GREEN);
+      ui_set_style_colour(UI_STYLE_GREEN);
       otg_row = ui_draw_text_line(otg_row, 0, "OTG Inserted!");
       if (result == OTG_DEVICE) {
         otg_row = ui_draw_text_line(otg_row, 0, "OTG Device!");
@@ -240,7 +238,7 @@ void* otg_thread(void*) {
 int test_otg_start(void) {
   ui_clear_screen();
   ui_set_title("> Test OTG");
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(2, 0, "OTG Testing Start:");
   gr_flip();
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-enum { STYLE_RED = 2, STYLE_GREEN = 4 };
-
 const int kTicks = 3;
 const int64_t kMinElapsedUs = 2000001;
 const int64_t kMaxElapsedUs = 2999998;
@@ -36,7 +34,7 @@ void draw_clock(time_t t) {
     strftime(time_text, sizeof(time_text), "Time:%I:%M:%S", &local);
   }
   ui_clear_rows(2, 3);
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(ui_draw_text_line(2, 0, date), 0, time_text);
 }
 
@@ -71,7 +69,7 @@ int test_rtc_start(void) {
   gr_flip();
   LOGD("%s: time_use time is %d\n", __func__, (int)elapsed);
   const bool pass = elapsed >= kMinElapsedUs && elapsed <= kMaxElapsedUs;
-  ui_set_style_colour(pass ? STYLE_GREEN : STYLE_RED);
+  ui_set_style_colour(pass ? UI_STYLE_GREEN : UI_STYLE_RED);
   ui_draw_text_line(4, 0, pass ? "Test Pass!" : "Test Fail!");
   gr_flip();
   clock_sleep_ms(1000);

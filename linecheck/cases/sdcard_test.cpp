@@ -26,13 +26,11 @@
 
 namespace {
 
-enum { STYLE_WHITE = 0, STYLE_RED = 2, STYLE_GREEN = 4 };
-
 const int kTestBytes = 512;
 const int kPathBytes = 256;
 
 int draw_failure(int row, const char* what) {
-  ui_set_style_colour(STYLE_RED);
+  ui_set_style_colour(UI_STYLE_RED);
   row = ui_draw_text_line(row, 0, what);
   return ui_draw_text_line(row, 0, "Test Fail!");
 }
@@ -100,7 +98,7 @@ int open_card(int* row) {
     *row = draw_failure(*row, "SD Open Failed!");
     return -1;
   }
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   *row = ui_draw_text_line(*row, 0, "SD Open Success!");
   gr_flip();
   // The test goes on without the mount: the card may be mounted already.
@@ -125,7 +123,7 @@ bool show_capacity(int* row) {
   }
   unsigned long sectors = strtoul(size, nullptr, 10);
   LOGD("%s: %s value = %lu, read_len = %d\n", "test_sdcard_start", SD_SIZE, sectors, n);
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   *row = ui_draw_text_line(*row, 0, "SD Capacity:");
   char text[64];
   snprintf(text, sizeof(text), "%ld MB", (long)(sectors / 2048));
@@ -139,7 +137,7 @@ bool show_capacity(int* row) {
 int test_sdcard_start(void) {
   ui_clear_screen();
   ui_set_title("> Test Sdcard");
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   int row = ui_draw_text_line(2, 0, "Start Testing SD:");
   gr_flip();
 
@@ -147,7 +145,7 @@ int test_sdcard_start(void) {
   int fd = open_card(&row);
   if (fd >= 0 && show_capacity(&row)) {
     if (sdcard_rw() == 0) {
-      ui_set_style_colour(STYLE_GREEN);
+      ui_set_style_colour(UI_STYLE_GREEN);
       ui_draw_text_line(ui_draw_text_line(row, 0, "SD RW Testing Good!"), 0, "Test Pass!");
       result = 1;
     } else {

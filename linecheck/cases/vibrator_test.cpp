@@ -34,7 +34,7 @@ int test_vb_bl_start(void) {
 
   ui_clear_screen();
   ui_set_title("> Test Vibrator & Backlight");
-  ui_set_style_colour(9);
+  ui_set_style_colour(UI_STYLE_TITLE_TEXT);
   int row = ui_draw_text_line(2, 0, "The Backlight is Changing!");
   row = ui_draw_text_line(row, 0, "Start Shaking");
   gr_flip();
@@ -46,7 +46,7 @@ int test_vb_bl_start(void) {
     clock_sleep_ms(kStepMs);
   }
 
-  ui_set_style_colour(4);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(row, 0, "Stop Shaking");
   gr_flip();
   if (lcd_ok) en_lcd_backlight(lcd_max);

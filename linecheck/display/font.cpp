@@ -3,7 +3,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "display/graphics.h"
+#include "display/font.h"
 
 #include "display/font_glyphs.inc"
 
@@ -55,4 +55,11 @@ int gr_glyph_index(uint32_t code_point) {
     if (g_glyph_font.code_points[i] == code_point) return (int)i;
   }
   return 0;
+}
+
+void gr_font_size(int* wide_width, int* wide_height, int* ascii_width, int* ascii_height) {
+  *wide_width = (int)g_glyph_font.wide_width;
+  *wide_height = (int)g_glyph_font.wide_height;
+  *ascii_width = (int)g_glyph_font.ascii_width;
+  *ascii_height = (int)g_glyph_font.ascii_height;
 }

@@ -11,8 +11,9 @@
 
 #include "base/log.h"
 #include "base/scoped_mutex.h"
-#include "display/adf.h"
+#include "display/adf_backend.h"
 #include "display/fbdev.h"
+#include "display/font.h"
 
 namespace {
 
@@ -94,13 +95,6 @@ int gr_init(void) {
 int gr_init_backend(gr_backend* backend) {
   if (expand_font() != 0) return -1;
   return open_backend(backend);
-}
-
-void gr_font_size(int* wide_width, int* wide_height, int* ascii_width, int* ascii_height) {
-  *wide_width = (int)g_glyph_font.wide_width;
-  *wide_height = (int)g_glyph_font.wide_height;
-  *ascii_width = (int)g_glyph_font.ascii_width;
-  *ascii_height = (int)g_glyph_font.ascii_height;
 }
 
 int utf8_decode(uint32_t* code_point, const char* text, size_t length) {

@@ -1,5 +1,5 @@
-// Graphics core: software drawing on 4-byte pixels with the built-in glyph
-// font.
+// Graphics core: software drawing on 4-byte pixels, text in the built-in
+// glyph font (font.h).
 //
 // The core keeps one current colour and one current draw surface, obtained
 // from a display backend (ADF first, the framebuffer as fallback) and handed
@@ -17,46 +17,12 @@
 
 #include "display/surface.h"
 
-// Cell sizes of the built-in font.
-#define GR_ASCII_WIDTH 18
-#define GR_WIDE_WIDTH 29
-#define GR_CELL_HEIGHT 35
-#define GR_ASCII_GLYPHS 95
-#define GR_WIDE_GLYPHS 7445
-#define GR_GLYPH_COUNT (GR_ASCII_GLYPHS + GR_WIDE_GLYPHS)
-// Pixels covered by the glyph stream: 95 ASCII cells and 7445 wide cells.
-#define GR_FONT_PIXELS                                         \
-  ((size_t)GR_ASCII_GLYPHS * GR_ASCII_WIDTH * GR_CELL_HEIGHT + \
-   (size_t)GR_WIDE_GLYPHS * GR_WIDE_WIDTH * GR_CELL_HEIGHT)
-
-// The built-in font: cell sizes, the code point of each glyph (ASCII 0x20 to
-// 0x7E, then GB2312 in code order; not sorted) and the run-length stream.
-struct glyph_font {
-  uint32_t glyph_count;
-  uint32_t ascii_width, ascii_height;
-  uint32_t wide_width, wide_height;
-  const uint32_t* code_points;
-  const unsigned char* stream;  // bit 7 ink, bits 0-6 run length, 0 ends it
-};
-
-extern const glyph_font g_glyph_font;
-
-// Expands a run-length stream into one zeroed-then-filled alpha bitmap per
-// glyph: glyphs below `ascii_count` have the ASCII cell, the rest the wide
-// cell. Runs past the last glyph are dropped. Returns the number of pixels
-// the stream described.
-size_t gr_font_expand(const unsigned char* stream, size_t glyph_count, size_t ascii_count,
-                      int ascii_width, int ascii_height, int wide_width, int wide_height,
-                      unsigned char** bitmaps);
-
 // Expands the built-in font (once), then opens the display: the ADF backend,
 // else the framebuffer. Returns 0, or -1 when no display could be opened.
 int gr_init(void);
 // As gr_init, with the given backend instead of the device's. Used by the
 // host runner's memory display and by tests.
 int gr_init_backend(gr_backend* backend);
-
-void gr_font_size(int* wide_width, int* wide_height, int* ascii_width, int* ascii_height);
 
 // Decodes one UTF-8 sequence of at most `length` bytes. Returns the bytes
 // used (1 to 6) with *code_point set, 0 when the text ends inside the
@@ -71,8 +37,6 @@ void gr_text(int x, int y, const char* text);
 // the current colour (0xRRGGBB), before drawing. NULL removes it.
 typedef void (*gr_text_observer)(int x, int y, const char* text, uint32_t rgb);
 void gr_set_text_observer(gr_text_observer observer);
-// Index of the glyph for a code point (linear search), 0 when missing.
-int gr_glyph_index(uint32_t code_point);
 
 void gr_color(int red, int green, int blue, int alpha);
 // Fills columns x1..x2-1 of rows y1..y2-1; a rectangle that leaves the

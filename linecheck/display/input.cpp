@@ -12,6 +12,8 @@
 
 #include "base/log.h"
 #include "display/input_internal.h"
+#include "display/keyqueue.h"
+#include "display/vkeys.h"
 #include "platform/host/clock.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"

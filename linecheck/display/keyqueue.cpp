@@ -1,11 +1,12 @@
 // The key queue: keys from the input thread and from test threads, taken by
 // the menus and test screens in order.
+#include "display/keyqueue.h"
+
 #include <errno.h>
 #include <pthread.h>
 #include <string.h>
 
 #include "base/scoped_mutex.h"
-#include "display/input.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/operator_wait.h"

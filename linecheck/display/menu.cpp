@@ -10,8 +10,11 @@
 #include "base/log.h"
 #include "base/scoped_mutex.h"
 #include "base/utf8.h"
+#include "display/font.h"
 #include "display/graphics.h"
 #include "display/input.h"
+#include "display/keyqueue.h"
+#include "display/vkeys.h"
 #include "platform/host/clock.h"
 
 int text_tp_rows = 0;
@@ -77,13 +80,13 @@ void load_items_locked(const char* const* items) {
   menu_items = count;
 }
 
-int row_style(const char* text) {
+ui_style row_style(const char* text) {
   const char* colon = strchr(text, ':');
   if (colon != nullptr) {
-    if (strstr(colon + 1, "PASS") != nullptr) return 4;
-    if (strstr(colon + 1, "FAIL") != nullptr) return 2;
+    if (strstr(colon + 1, "PASS") != nullptr) return UI_STYLE_GREEN;
+    if (strstr(colon + 1, "FAIL") != nullptr) return UI_STYLE_RED;
   }
-  return 0;
+  return UI_STYLE_TEXT;
 }
 
 // Redraws the whole screen from the menu state; the caller holds the UI lock
@@ -93,19 +96,19 @@ void draw_screen_locked(void) {
   if (!text_visible) return;
   const int w = gr_width();
   const int h = gr_height();
-  ui_set_style_colour(6);
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, 0, w, h);
   if (!show_menu) return;
   ui_set_title(menu_title);
   const int row = menu_sel % page_num;
-  ui_set_style_colour(10);
+  ui_set_style_colour(UI_STYLE_HIGHLIGHT);
   gr_fill(0, UI_ROW_HEIGHT * (row + 1), w, UI_ROW_HEIGHT * (row + 1) + UI_ROW_HEIGHT + 1);
   const int last = menu_items < page_num ? menu_items : page_num;
   for (int j = 1; j <= last; j++) {
-    ui_set_style_colour(j - 1 == row ? 11 : row_style(menu[j]));
+    ui_set_style_colour(j - 1 == row ? UI_STYLE_HIGHLIGHT_TEXT : row_style(menu[j]));
     gr_text(0, UI_ROW_HEIGHT * j + 17 + char_height, menu[j]);
   }
-  ui_set_style_colour(7);
+  ui_set_style_colour(UI_STYLE_WHITE);
   gr_fill(0, UI_ROW_HEIGHT * (last + 1), w, UI_ROW_HEIGHT * (last + 1) + 1);
   ui_draw_buttons(nullptr, "Next", "Back");
 }
@@ -172,9 +175,11 @@ int key_result(int key) {
   }
 }
 
-// Steps 1 and 2 shared by both verdict waits: buttons, flip, empty queue.
-static void begin_button_wait(const char* fn, const char* left, const char* middle, const char* right,
-                       bool keep_keys, struct timespec* deadline) {
+// The start both verdict waits share: the buttons given are drawn and shown,
+// the key queue is emptied (unless keys are kept), the wait is logged and
+// its deadline starts now.
+static void begin_button_wait(const char* fn, const char* left, const char* middle,
+                              const char* right, bool keep_keys, struct timespec* deadline) {
   if (left != nullptr || middle != nullptr || right != nullptr) {
     ui_draw_buttons(left, middle, right);
     gr_flip();
@@ -318,131 +323,189 @@ int device_handle_key(int key) {
   return action;
 }
 
-int ui_show_menu(const char* title, const char* const* items, int root, int initial, int itemnum) {
-  ui_clear_key_queue();
-  int saved_page;
-  {
-    ui_guard guard;
-    saved_page = page_shown;
-    menu_change_prev = menu_change;
-  }
-  struct timespec deadline;
-  clock_now(&deadline);
-  const int n = itemnum < 0 ? 0 : (itemnum > UI_MAX_ITEMS ? UI_MAX_ITEMS : itemnum);
-  const int p = page_num;
+namespace {
 
-restart : {
+// Name the menu's log lines carry.
+const char kShowMenu[] = "ui_show_menu";
+
+// One ui_show_menu call: its arguments and what it keeps from key to key.
+struct menu_call {
+  const char* title;
+  const char* const* items;
+  int root;
+  int initial;
+  int count;       // items, at most UI_MAX_ITEMS
+  int per_page;    // page_num
+  int saved_page;  // the page shown before, restored when a sub-menu is left
+  int sel;         // the selected item
+  struct timespec deadline;
+};
+
+// Shows the menu with the initial selection highlighted (on page 0 when the
+// selection is one of the touchable rows).
+void open_menu(menu_call* m) {
   int hint, page;
   {
     ui_guard guard;
-    if (initial < text_tp_rows) page_shown = 0;
+    if (m->initial < text_tp_rows) page_shown = 0;
     hint = menu_change;
     page = page_shown;
   }
-  LOGD("%s: mmitest uishow menu_change=%d,page_shown=%d\n", __func__, hint, page);
+  LOGD("%s: mmitest uishow menu_change=%d,page_shown=%d\n", kShowMenu, hint, page);
+  m->sel = ui_start_menu(m->title, m->items, m->initial < 0 ? 0 : m->initial);
 }
-  int sel = ui_start_menu(title, items, initial < 0 ? 0 : initial);
 
+// A touch on row `row` (from 1) of the shown page chooses the item there; a
+// row under the last item is ignored (returns false).
+bool choose_touched_row(menu_call* m, int row, int* result) {
+  const int page = ui_get_page_shown();
+  if (row > m->count - page * m->per_page || row > m->per_page) return false;
+  const int chosen = page * m->per_page + row - 1;
+  ui_update_menu(chosen, m->count);
+  LOGD("%s: mmitest uishow chosen_item = %d\n", kShowMenu, chosen);
+  ui_end_menu();
+  *result = chosen;
+  return true;
+}
+
+// Moves the highlight to the next item, wrapping to the first; the item
+// list is copied again when the page hint changes or a new page starts.
+void highlight_down(menu_call* m) {
+  const int n = m->count, p = m->per_page;
+  {
+    ui_guard guard;
+    if (n < p) {
+      m->sel = (m->sel + 1) % n;
+      page_shown = 0;
+      menu_change = 0;
+    } else if (m->sel + 1 >= n) {
+      m->sel = 0;
+      page_shown = 0;
+      menu_change = 1;
+    } else {
+      m->sel = m->sel + 1;
+      page_shown = m->sel / p;
+      menu_change = page_hint(page_shown, n);
+    }
+    const bool reload = menu_change != menu_change_prev || m->sel % p == 0;
+    menu_change_prev = menu_change;
+    if (reload) load_items_locked(menu_list);
+  }
+  ui_update_menu(m->sel, n);
+  LOGD("%s: mmitest uishow select=%d\n", kShowMenu, m->sel);
+}
+
+// Shows the next page with its first item selected; the first page follows
+// the last.
+void next_page(menu_call* m) {
+  const int n = m->count, p = m->per_page;
+  if (p >= n) {
+    LOGD("%s: mmitest uishow one has one page\n", kShowMenu);
+    return;
+  }
+  int page, hint;
+  {
+    ui_guard guard;
+    const int next = page_shown + 1;
+    if (next * p >= n) {
+      page_shown = 0;
+      m->sel = 0;
+      menu_change = 1;
+    } else {
+      page_shown = next;
+      m->sel = next * p;
+      menu_change = page_hint(next, n);
+    }
+    menu_change_prev = menu_change;
+    load_items_locked(menu_list);
+    page = page_shown;
+    hint = menu_change;
+  }
+  ui_update_menu(m->sel, n);
+  LOGD("%s: mmitest itemnum=%d,page_shown=%d,menu_change = %d\n", kShowMenu, n, page, hint);
+}
+
+// Leaves a sub-menu: the parent reopens on the page it showed.
+int leave_sub_menu(menu_call* m) {
+  {
+    ui_guard guard;
+    menu_change = 0;
+    page_shown = m->saved_page;
+  }
+  ui_end_menu();
+  return -1;
+}
+
+// Home in the root menu: from a later page the menu opens again at page 0.
+void root_home(menu_call* m) {
+  if (ui_get_page_shown() == 0) return;
+  LOGD("%s: mmitest sel=%d\n", kShowMenu, m->sel);
+  {
+    // Hint 0 lists the menu from item 0, so that is the page shown.
+    ui_guard guard;
+    page_shown = 0;
+  }
+  // A selection on another page would be chosen while an item of page 0 is
+  // highlighted: start from item 0 instead.
+  if (m->initial >= m->per_page) m->initial = 0;
+  open_menu(m);
+}
+
+// Carries out one action of device_handle_key. Returns true when it ends the
+// menu, with the result in *result.
+bool menu_action(menu_call* m, int action, int* result) {
+  if (action >= 1) return choose_touched_row(m, action, result);
+  switch (action) {
+    case SELECT_ITEM:
+      if (m->count == 0) return false;  // nothing to choose
+      ui_end_menu();
+      *result = m->sel;
+      return true;
+    case HIGHLIGHT_DOWN:
+      if (m->count > 0) highlight_down(m);
+      return false;
+    case KEY_VIR_NEXT_PAGE: next_page(m); return false;
+    case GO_HOME:
+      ui_set_menu_change(0);
+      if (m->root) {
+        root_home(m);
+        return false;
+      }
+      *result = leave_sub_menu(m);
+      return true;
+    case GO_BACK:
+      if (m->root) return false;
+      *result = leave_sub_menu(m);
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int ui_show_menu(const char* title, const char* const* items, int root, int initial, int itemnum) {
+  ui_clear_key_queue();
+  menu_call m;
+  m.title = title;
+  m.items = items;
+  m.root = root;
+  m.initial = initial;
+  m.count = itemnum < 0 ? 0 : (itemnum > UI_MAX_ITEMS ? UI_MAX_ITEMS : itemnum);
+  m.per_page = page_num;
+  m.sel = 0;
+  {
+    ui_guard guard;
+    m.saved_page = page_shown;
+    menu_change_prev = menu_change;
+  }
+  clock_now(&m.deadline);
+
+  open_menu(&m);
   for (;;) {
-    int key = wait_key(&deadline);
-    LOGD("%s: mmitest ui_wait_key is %d\n", __func__, key);
-    int action = device_handle_key(key);
-    if (action >= 1) {
-      int page = ui_get_page_shown();
-      if (action <= n - page * p && action <= p) {
-        int chosen = page * p + action - 1;
-        ui_update_menu(chosen, n);
-        LOGD("%s: mmitest uishow chosen_item = %d\n", __func__, chosen);
-        ui_end_menu();
-        return chosen;
-      }
-      continue;
-    }
-    switch (action) {
-      case SELECT_ITEM:
-        if (n == 0) break;  // nothing to choose
-        ui_end_menu();
-        return sel;
-      case HIGHLIGHT_DOWN: {
-        if (n == 0) break;
-        bool reload;
-        {
-          ui_guard guard;
-          if (n < p) {
-            sel = (sel + 1) % n;
-            page_shown = 0;
-            menu_change = 0;
-          } else if (sel + 1 >= n) {
-            sel = 0;
-            page_shown = 0;
-            menu_change = 1;
-          } else {
-            sel = sel + 1;
-            page_shown = sel / p;
-            menu_change = page_hint(page_shown, n);
-          }
-          reload = menu_change != menu_change_prev || sel % p == 0;
-          menu_change_prev = menu_change;
-          if (reload) load_items_locked(menu_list);
-        }
-        ui_update_menu(sel, n);
-        LOGD("%s: mmitest uishow select=%d\n", __func__, sel);
-        break;
-      }
-      case KEY_VIR_NEXT_PAGE: {
-        if (p >= n) {
-          LOGD("%s: mmitest uishow one has one page\n", __func__);
-          break;
-        }
-        int page, hint;
-        {
-          ui_guard guard;
-          int next = page_shown + 1;
-          if (next * p >= n) {
-            page_shown = 0;
-            sel = 0;
-            menu_change = 1;
-          } else {
-            page_shown = next;
-            sel = next * p;
-            menu_change = page_hint(next, n);
-          }
-          menu_change_prev = menu_change;
-          load_items_locked(menu_list);
-          page = page_shown;
-          hint = menu_change;
-        }
-        ui_update_menu(sel, n);
-        LOGD("%s: mmitest itemnum=%d,page_shown=%d,menu_change = %d\n", __func__, n, page, hint);
-        break;
-      }
-      case GO_HOME:
-        ui_set_menu_change(0);
-        if (root) {
-          if (ui_get_page_shown() == 0) break;
-          LOGD("%s: mmitest sel=%d\n", __func__, sel);
-          {
-            // Hint 0 lists the menu from item 0, so that is the page shown.
-            ui_guard guard;
-            page_shown = 0;
-          }
-          // A selection on another page would be chosen while an item of
-          // page 0 is highlighted: start from item 0 instead.
-          if (initial >= p) initial = 0;
-          goto restart;
-        }
-        [[fallthrough]];
-      case GO_BACK:
-        if (root) break;
-        {
-          ui_guard guard;
-          menu_change = 0;
-          page_shown = saved_page;
-        }
-        ui_end_menu();
-        return -1;
-      default: break;
-    }
+    const int key = wait_key(&m.deadline);
+    LOGD("%s: mmitest ui_wait_key is %d\n", kShowMenu, key);
+    int result;
+    if (menu_action(&m, device_handle_key(key), &result)) return result;
   }
 }
 
@@ -496,12 +559,21 @@ int ui_wait_button_keep_keys(const char* left, const char* middle, const char* r
 // ---- screen widgets ----
 
 void ui_set_style_colour(int style) {
-  static const unsigned char styles[12][3] = {
-      {255, 255, 255}, {0, 0, 0},       {255, 0, 0},     {0, 0, 255},
-      {0, 255, 0},     {255, 255, 0},   {33, 16, 28},    {255, 255, 255},
-      {62, 30, 51},    {235, 214, 228}, {201, 143, 182}, {17, 9, 14},
+  static const unsigned char styles[UI_STYLE_COUNT][3] = {
+      {255, 255, 255},  // UI_STYLE_TEXT
+      {0, 0, 0},        // UI_STYLE_BLACK
+      {255, 0, 0},      // UI_STYLE_RED
+      {0, 0, 255},      // UI_STYLE_BLUE
+      {0, 255, 0},      // UI_STYLE_GREEN
+      {255, 255, 0},    // UI_STYLE_YELLOW
+      {33, 16, 28},     // UI_STYLE_BACKGROUND
+      {255, 255, 255},  // UI_STYLE_WHITE
+      {62, 30, 51},     // UI_STYLE_TITLE_BAR
+      {235, 214, 228},  // UI_STYLE_TITLE_TEXT
+      {201, 143, 182},  // UI_STYLE_HIGHLIGHT
+      {17, 9, 14},      // UI_STYLE_HIGHLIGHT_TEXT
   };
-  if (style < 0 || style >= 12) {
+  if (style < 0 || style >= UI_STYLE_COUNT) {
     gr_color(0, 0, 0, 255);
     return;
   }
@@ -509,7 +581,7 @@ void ui_set_style_colour(int style) {
 }
 
 void ui_draw_background(void) {
-  ui_set_style_colour(6);
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, 0, gr_width(), gr_height());
   if (background_image != nullptr) {
     int iw = (int)gr_surface_width(background_image);
@@ -519,14 +591,14 @@ void ui_draw_background(void) {
 }
 
 void ui_clear_screen(void) {
-  ui_set_style_colour(6);
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, 0, gr_width(), gr_height());
 }
 
 void ui_set_title(const char* text) {
-  ui_set_style_colour(8);
+  ui_set_style_colour(UI_STYLE_TITLE_BAR);
   gr_fill(0, 0, gr_width(), UI_ROW_HEIGHT);
-  ui_set_style_colour(9);
+  ui_set_style_colour(UI_STYLE_TITLE_TEXT);
   gr_text(0, char_height / 2 + char_height, text);
 }
 
@@ -536,27 +608,27 @@ void ui_draw_buttons(const char* left, const char* middle, const char* right) {
   const int label_y = h - h / 16 + char_height / 2;
   if (left != nullptr) {
     if (pass_locked) {
-      ui_set_style_colour(6);
+      ui_set_style_colour(UI_STYLE_BACKGROUND);
       gr_fill(0, h - h / 8, h / 8, h);
     } else {
-      gr_color(0, 255, 0, 255);
+      ui_set_style_colour(UI_STYLE_GREEN);
       gr_fill(0, h - h / 8, h / 8, h);
-      gr_color(255, 255, 255, 255);
+      ui_set_style_colour(UI_STYLE_WHITE);
       gr_text(h / 16 - cwidth, label_y, left);
     }
   }
   if (middle != nullptr) {
-    gr_color(0, 0, 255, 255);
+    ui_set_style_colour(UI_STYLE_BLUE);
     gr_fill(w / 2 - h / 16, h - h / 8, w / 2 + h / 16, h);
     size_t len = strlen(middle);
     int x = len == 15 ? w / 2 - cwidth * 5 / 2 : len == 9 ? w / 2 - cwidth * 3 / 2 : w / 2 - cwidth;
-    gr_color(255, 255, 255, 255);
+    ui_set_style_colour(UI_STYLE_WHITE);
     gr_text(x, label_y, middle);
   }
   if (right != nullptr) {
-    gr_color(255, 0, 0, 255);
+    ui_set_style_colour(UI_STYLE_RED);
     gr_fill(w - h / 8, h - h / 8, w, h);
-    gr_color(255, 255, 255, 255);
+    ui_set_style_colour(UI_STYLE_WHITE);
     gr_text(w + h / 16 - h / 8 - cwidth, label_y, right);
   }
 }
@@ -589,7 +661,7 @@ int ui_draw_text_line(int row, int column, const char* text) {
 }
 
 void ui_clear_rows(int row, int count) {
-  ui_set_style_colour(6);
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, char_height * row, gr_width(), char_height * (row + count));
 }
 

@@ -86,6 +86,23 @@ int ui_wait_button(const char* left, const char* middle, const char* right);
 int ui_handle_button_keep_keys(const char* left, const char* middle, const char* right);
 int ui_wait_button_keep_keys(const char* left, const char* middle, const char* right);
 
+// Colour styles of the menus and test screens (all opaque).
+enum ui_style {
+  UI_STYLE_TEXT = 0,             // white (255, 255, 255): plain text
+  UI_STYLE_BLACK = 1,            // (0, 0, 0)
+  UI_STYLE_RED = 2,              // (255, 0, 0): failure text
+  UI_STYLE_BLUE = 3,             // (0, 0, 255)
+  UI_STYLE_GREEN = 4,            // (0, 255, 0): success text
+  UI_STYLE_YELLOW = 5,           // (255, 255, 0)
+  UI_STYLE_BACKGROUND = 6,       // (33, 16, 28): screen background
+  UI_STYLE_WHITE = 7,            // (255, 255, 255): lines and labels
+  UI_STYLE_TITLE_BAR = 8,        // (62, 30, 51)
+  UI_STYLE_TITLE_TEXT = 9,       // (235, 214, 228)
+  UI_STYLE_HIGHLIGHT = 10,       // (201, 143, 182): the highlight bar
+  UI_STYLE_HIGHLIGHT_TEXT = 11,  // (17, 9, 14): the highlighted item's text
+  UI_STYLE_COUNT
+};
+
 void ui_clear_screen(void);
 void ui_draw_background(void);
 void ui_set_title(const char* text);
@@ -94,6 +111,8 @@ void ui_set_title(const char* text);
 int ui_draw_text_line(int row, int column, const char* text);
 void ui_clear_rows(int row, int count);
 void ui_draw_buttons(const char* left, const char* middle, const char* right);
+// Sets the current colour to a style (ui_style); any other number gives
+// black.
 void ui_set_style_colour(int style);
 void ui_draw_line(int x1, int y1, int x2, int y2);
 void lcd_fill_colour(int red, int green, int blue);

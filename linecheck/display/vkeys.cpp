@@ -1,17 +1,18 @@
 // Touch screens and virtual keys: follows the first finger of each touch
 // device and, when a touch ends, turns it into the key of the touch rectangle
 // it ended in (menu rows, the three on-screen buttons and the board's keys).
+#include "display/vkeys.h"
+
 #include <errno.h>
+#include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include <limits.h>
-
 #include "base/log.h"
-#include "display/input.h"
 #include "display/input_internal.h"
+#include "display/keyqueue.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
 

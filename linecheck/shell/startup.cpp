@@ -7,7 +7,7 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/results.h"
-#include "display/input.h"
+#include "display/vkeys.h"
 #include "display/menu.h"
 #include "shell/cmdline.h"
 #include "shell/control_socket.h"

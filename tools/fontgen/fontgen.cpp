@@ -33,6 +33,11 @@ constexpr int kWideCount = 7445;
 constexpr int kPixelSize = 27;
 // Coverage at or above this counts as ink.
 constexpr int kInkThreshold = 96;
+// Blank columns kept on each side of every glyph's ink.
+constexpr int kSideMargin = 1;
+
+// Glyphs that had to be squeezed to keep their side margins (reported).
+int g_squeezed = 0;
 
 // Unicode code points of GB2312 rows 0xA1-0xF7, cells 0xA1-0xFE, in code
 // order, with unassigned positions left out.
@@ -85,34 +90,86 @@ struct rle_writer {
   }
 };
 
+// One rendering of a glyph: the thresholded ink of FreeType's bitmap and
+// where the bitmap sits against the pen position and the baseline.
+struct rendered_glyph {
+  int width = 0, rows = 0;
+  int bitmap_left = 0, bitmap_top = 0, advance = 0;
+  int ink_left = 0, ink_right = -1;  // ink column range; empty when right < left
+  std::vector<uint8_t> ink;          // width x rows, 1 for ink
+};
+
+// Renders glyph `index` squeezed horizontally by `x_scale` (1: as designed).
+bool render_scaled(FT_Face face, FT_UInt index, double x_scale, rendered_glyph* out) {
+  FT_Matrix squeeze = {(FT_Fixed)(x_scale * 0x10000), 0, 0, 0x10000};
+  FT_Set_Transform(face, &squeeze, nullptr);
+  bool ok = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+  FT_Set_Transform(face, nullptr, nullptr);
+  if (!ok) return false;
+  FT_GlyphSlot g = face->glyph;
+  const FT_Bitmap& bm = g->bitmap;
+  out->width = (int)bm.width;
+  out->rows = (int)bm.rows;
+  out->bitmap_left = g->bitmap_left;
+  out->bitmap_top = g->bitmap_top;
+  out->advance = (int)(g->advance.x >> 6);
+  out->ink.assign((size_t)out->width * out->rows, 0);
+  out->ink_left = out->width;
+  out->ink_right = -1;
+  for (int r = 0; r < out->rows; r++) {
+    for (int c = 0; c < out->width; c++) {
+      if (bm.buffer[(size_t)r * bm.pitch + c] < kInkThreshold) continue;
+      out->ink[(size_t)r * out->width + c] = 1;
+      if (c < out->ink_left) out->ink_left = c;
+      if (c > out->ink_right) out->ink_right = c;
+    }
+  }
+  return true;
+}
+
 // Renders one code point centred in a cell of the given width; the baseline
-// sits where the face's ascender and descender are centred vertically.
+// sits where the face's ascender and descender are centred vertically. The
+// first and last column of every cell stay blank, so that neighbouring
+// glyphs never touch ("MM" must not read as one block): a glyph whose ink is
+// wider than the rest of the cell is squeezed horizontally until it fits.
 int render_glyph(FT_Face face, uint32_t cp, int cell_width, int baseline,
                  std::vector<uint8_t>* cell) {
   cell->assign((size_t)cell_width * kCellHeight, 0);
   if (cp == 0x20 || cp == 0x3000) return 0;
   FT_UInt index = FT_Get_Char_Index(face, cp);
   if (index == 0) return 1;
-  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return 1;
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return 1;
-  FT_GlyphSlot g = face->glyph;
-  const FT_Bitmap& bm = g->bitmap;
-  int advance = (int)(g->advance.x >> 6);
-  int left = (cell_width - advance) / 2 + g->bitmap_left;
-  // Keep the ink inside the cell even for glyphs wider than their advance.
-  if (left + (int)bm.width > cell_width) left = cell_width - (int)bm.width;
-  if (left < 0) left = 0;
-  int top = baseline - g->bitmap_top;
-  if (top + (int)bm.rows > kCellHeight) top = kCellHeight - (int)bm.rows;
+  const int room = cell_width - 2 * kSideMargin;
+  rendered_glyph g;
+  double x_scale = 1.0;
+  if (!render_scaled(face, index, x_scale, &g)) return 1;
+  for (int attempt = 0; g.ink_right - g.ink_left + 1 > room; attempt++) {
+    if (attempt == 16) {
+      fprintf(stderr, "fontgen: U+%04X does not fit its cell\n", cp);
+      return 1;
+    }
+    // Rasterising can round the squeezed ink one column wider: each further
+    // attempt squeezes a little more.
+    x_scale *= (double)room / (g.ink_right - g.ink_left + 1) * (attempt == 0 ? 1.0 : 0.97);
+    if (!render_scaled(face, index, x_scale, &g)) return 1;
+  }
+  if (x_scale != 1.0) g_squeezed++;
+  if (g.ink_right < g.ink_left) return 0;  // no ink at all
+  const int ink_width = g.ink_right - g.ink_left + 1;
+  // Where the advance box, centred in the cell, puts the ink; then kept off
+  // the cell's edge columns.
+  int ink_x = (cell_width - g.advance) / 2 + g.bitmap_left + g.ink_left;
+  if (ink_x + ink_width > cell_width - kSideMargin) ink_x = cell_width - kSideMargin - ink_width;
+  if (ink_x < kSideMargin) ink_x = kSideMargin;
+  int top = baseline - g.bitmap_top;
+  if (top + g.rows > kCellHeight) top = kCellHeight - g.rows;
   if (top < 0) top = 0;
-  for (unsigned r = 0; r < bm.rows; r++) {
-    int y = top + (int)r;
+  for (int r = 0; r < g.rows; r++) {
+    int y = top + r;
     if (y >= kCellHeight) break;
-    for (unsigned c = 0; c < bm.width; c++) {
-      int x = left + (int)c;
-      if (x >= cell_width) break;
-      uint8_t v = bm.buffer[(size_t)r * bm.pitch + c];
-      if (v >= kInkThreshold) (*cell)[(size_t)y * cell_width + x] = 1;
+    for (int c = g.ink_left; c <= g.ink_right; c++) {
+      if (g.ink[(size_t)r * g.width + c])
+        (*cell)[(size_t)y * cell_width + ink_x + c - g.ink_left] = 1;
     }
   }
   return 0;
@@ -216,8 +273,8 @@ int main(int argc, char** argv) {
   }
   std::string name = std::string(face->family_name ? face->family_name : "?") + " " +
                      (face->style_name ? face->style_name : "");
-  fprintf(stderr, "fontgen: %s, %d glyphs without an outline, %zu stream bytes\n", name.c_str(),
-          missing, rle.bytes.size());
+  fprintf(stderr, "fontgen: %s, %d glyphs without an outline, %d squeezed, %zu stream bytes\n",
+          name.c_str(), missing, g_squeezed, rle.bytes.size());
   FT_Done_Face(face);
   FT_Done_FreeType(lib);
   return write_output(argv[2], cps, rle, name.c_str()) == 0 ? 0 : 1;

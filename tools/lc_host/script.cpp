@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "display/input.h"
+#include "display/keyqueue.h"
 
 int script_key_code(const std::string& name) {
   static const struct {

@@ -1,11 +1,17 @@
 // Key, LCD, LED, vibrator and backlight tests against fixture sysfs nodes.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/config.h"
@@ -13,6 +19,7 @@
 #include "cases/case_handlers.h"
 #include "cases/panel_nodes.h"
 #include "cases/tests/ui_script.h"
+#include "display/tests/text_ink.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
 #include "platform/host/testing/fixture.h"
@@ -52,6 +59,8 @@ class NodeWrites {
     std::lock_guard<std::mutex> lock(mutex_);
     return writes_.size();
   }
+  // Runs before every write (set before the code under test starts).
+  void before_write(std::function<void()> hook) { before_write_ = std::move(hook); }
 
  private:
   static NodeWrites*& self() {
@@ -67,6 +76,7 @@ class NodeWrites {
     return fd;
   }
   static ssize_t write(int fd, const void* buf, size_t count) {
+    if (self()->before_write_) self()->before_write_();
     ssize_t n = kernel_libc_ops()->write(fd, buf, count);
     std::lock_guard<std::mutex> lock(self()->mutex_);
     self()->writes_.push_back({self()->paths_[fd], std::string((const char*)buf, count)});
@@ -76,7 +86,18 @@ class NodeWrites {
   mutable std::mutex mutex_;
   std::map<int, std::string> paths_;
   std::vector<Write> writes_;
+  std::function<void()> before_write_;
 };
+
+// Threads of this process.
+int thread_count() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (struct dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
 
 class PanelTest : public ::testing::Test {
  protected:
@@ -252,8 +273,11 @@ TEST_F(PanelTest, LedsBlinkBlueRedGreenUntilTheVerdict) {
   NodeWrites writes;
   // Answer once the LEDs went round more than once.
   op.press_when(KEY_VIRTUAL_FAIL, [&] { return writes.count() >= 8; });
+  const int threads = thread_count();
   EXPECT_EQ(2, test_led_start());
   EXPECT_EQ(2, phone_results[44].result);
+  // No blink after the handler returned: its worker was joined.
+  EXPECT_EQ(threads, thread_count());
 
   std::vector<NodeWrites::Write> all = writes.all();
   ASSERT_GE(all.size(), 8u);
@@ -266,10 +290,89 @@ TEST_F(PanelTest, LedsBlinkBlueRedGreenUntilTheVerdict) {
   // Each LED stays on for half a second, after the worker's first half
   // second and the handler's 10 ms.
   EXPECT_EQ(10 + 500 + 500 * (int64_t)(all.size() / 2), op.clock().slept_ms());
-  // No blink after the handler returned: the worker was joined.
-  size_t done = writes.count();
-  usleep(20000);
-  EXPECT_EQ(done, writes.count());
+}
+
+// The LED screen, frame by frame: the title and the green notice in text row
+// 2 stay; each LED's message is drawn in its own colour in text row 6 from
+// column 13 (x 234 on a 720-pixel screen) and cleared before the next.
+TEST_F(PanelTest, LedScreenShowsItsRowsInTheirColours) {
+  using inktest::box;
+  using inktest::text_box;
+  const uint32_t kBackground = 0x21101C, kTitleText = 0xEBD6E4, kBlue = 0x0000FF, kRed = 0xFF0000,
+                 kGreen = 0x00FF00;
+  const int w = MemoryScreen::kWidth;
+  // Text row r has its bottom edge at 35 (r - 1) + 69; clearing row 6 fills
+  // y 210 to 244.
+  const int kRow2Bottom = 104, kRow6Bottom = 244, kRow6Clear = 245;
+  struct frame {
+    box title, notice;
+    uint32_t message_colour = 0;  // 0: row 6 holds only background
+    box message;
+    int row6_stray = 0;  // pixels of row 6 neither background nor the message colour
+  };
+  std::vector<frame> frames;
+  screen.on_flip([&](const gr_surface* s) {
+    frame f;
+    f.title = inktest::colour_box(s, kTitleText, 0, 0, w, 70);
+    f.notice = inktest::colour_box(s, kGreen, 0, kRow2Bottom - 35, w, kRow2Bottom);
+    for (uint32_t c : {kBlue, kRed, kGreen}) {
+      box b = inktest::colour_box(s, c, 0, kRow6Bottom - 35, w, kRow6Clear);
+      if (!b.empty()) f.message_colour = c, f.message = b;
+    }
+    const int band = w * (kRow6Clear - (kRow6Bottom - 35));
+    f.row6_stray = band - inktest::colour_count(s, kBackground, 0, kRow6Bottom - 35, w, kRow6Clear);
+    if (f.message_colour != 0) {
+      f.row6_stray -=
+          inktest::colour_count(s, f.message_colour, 0, kRow6Bottom - 35, w, kRow6Clear);
+    }
+    frames.push_back(f);
+  });
+
+  for (const char* led : {LED_RED, LED_GREEN, LED_BLUE}) root.write(led, "");
+  // The colour is shared: the worker may draw only once the handler has
+  // drawn its buttons and waits for the operator, as on the phone.
+  std::atomic<bool> waiting{false};
+  NodeWrites writes;
+  writes.before_write([&] {
+    for (int i = 0; i < 10000 && !waiting; i++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  op.press_when(KEY_VIRTUAL_FAIL, [&] {
+    waiting = true;
+    return writes.count() >= 8;  // blue, red, green, then blue again
+  });
+  EXPECT_EQ(2, test_led_start());
+  screen.on_flip(nullptr);
+
+  const struct {
+    uint32_t colour;
+    const char* text;
+  } messages[] = {{kBlue, "The Blue LED is Blinking"},
+                  {kRed, "The Red LED is Blinking"},
+                  {kGreen, "The Green LED is Blinking"}};
+  const box title = text_box("> Test LED", 0, 52);
+  const box notice = text_box("The LED is Flickering!", 0, kRow2Bottom);
+  // Row 6 as it changes from frame to frame: empty, then each message
+  // followed by an empty row; the handler's own flips repeat a state.
+  std::vector<uint32_t> states;
+  for (size_t i = 0; i < frames.size(); i++) {
+    const frame& f = frames[i];
+    EXPECT_EQ(f.title, title) << "frame " << i;
+    EXPECT_EQ(f.notice, notice) << "frame " << i;
+    EXPECT_EQ(f.row6_stray, 0) << "frame " << i;
+    if (states.empty() || states.back() != f.message_colour) states.push_back(f.message_colour);
+    if (f.message_colour == 0) continue;
+    for (const auto& m : messages) {
+      if (m.colour == f.message_colour) {
+        EXPECT_EQ(f.message, text_box(m.text, 13 * 18, kRow6Bottom)) << "frame " << i;
+      }
+    }
+  }
+  ASSERT_GE(states.size(), 9u) << "at least four messages, each cleared";
+  EXPECT_EQ(1u, states.size() % 2) << "the last message was cleared";
+  for (size_t i = 0; i < states.size(); i++) {
+    EXPECT_EQ(states[i], i % 2 ? messages[(i / 2) % 3].colour : 0u) << "row 6 state " << i;
+  }
 }
 
 }  // namespace

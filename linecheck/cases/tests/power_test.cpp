@@ -363,7 +363,9 @@ TEST_F(PowerTest, OtgHostWithAUsbDisk) {
   otg_board(root, {nullptr, nullptr, "enable"});
   root.write(OTG_TYPEC_STATUS, "host");
   root.write(OTG_UDISK_SIZE, "15633408\n");
-  op.press_when(KEY_VOLUMEDOWN, [&] { return text.has("OTG Capacity: 7633 MB"); });
+  // The size is drawn just before PASS is offered: wait for both.
+  op.press_when(KEY_VOLUMEDOWN,
+                [&] { return text.has("OTG Capacity: 7633 MB") && pass_locked == 0; });
   EXPECT_EQ(1, test_otg_start()) << text.dump();
   EXPECT_EQ(1, phone_results[25].result);
   EXPECT_EQ(1, pcba_results[25].result);

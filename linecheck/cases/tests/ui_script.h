@@ -17,10 +17,11 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/input_internal.h"
 #include "display/menu.h"
 #include "display/surface.h"
@@ -63,6 +64,12 @@ class MemoryScreen {
     }
     return false;
   }
+  // Called at every flip, with the frame being shown (under the graphics
+  // lock, so no other thread draws meanwhile).
+  void on_flip(std::function<void(const gr_surface*)> observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    on_flip_ = std::move(observer);
+  }
   uint32_t pixel(int x, int y) const {
     const uint8_t* p = &pixels_[(size_t)y * kWidth * 4 + (size_t)x * 4];
     return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
@@ -78,6 +85,7 @@ class MemoryScreen {
     MemoryScreen* s = self();
     std::lock_guard<std::mutex> lock(s->mutex_);
     s->centres_.push_back(s->pixel(kWidth / 2, kHeight / 2));
+    if (s->on_flip_) s->on_flip_(&s->surface_);
     return &s->surface_;
   }
   static void blank(gr_backend*, bool) {}
@@ -88,6 +96,7 @@ class MemoryScreen {
   gr_backend backend_;
   mutable std::mutex mutex_;
   std::vector<uint32_t> centres_;
+  std::function<void(const gr_surface*)> on_flip_;
 };
 
 // The operator: answers key waits from a script, on a fake clock.

@@ -1,5 +1,6 @@
 // The ADF backend and device operations against fake ADF nodes.
-#include "display/adf.h"
+#include "display/adf_backend.h"
+#include "display/adf_device.h"
 
 #include <fcntl.h>
 #include <string.h>

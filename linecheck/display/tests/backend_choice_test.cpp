@@ -1,6 +1,6 @@
 // gr_init's choice of display: ADF when a device can be used, else the
 // framebuffer, else none.
-#include "display/adf.h"
+#include "display/adf_device.h"
 #include "display/fbdev.h"
 #include "display/graphics.h"
 #include "display/tests/device_fixture.h"

@@ -6,6 +6,7 @@
 
 #include "base/config.h"
 #include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/surface.h"
 #include "platform/host/clock.h"
 #include "platform/host/testing/fake_clock.h"

@@ -1,5 +1,6 @@
 // Graphics core: UTF-8 decoding, text layout, drawing arithmetic, flips and
 // the glyph font.
+#include "display/font.h"
 #include "display/graphics.h"
 
 #include <gtest/gtest.h>
@@ -383,6 +384,22 @@ TEST(GlyphFont, BuiltInStreamCoversEveryCellWithRealGlyphs) {
   EXPECT_GT(ink('W'), ink('i'));
   EXPECT_GT(ink(0x9F99), ink(0x4E00));  // 龙-class density versus 一
   EXPECT_GT(ink(0x4E00), 10);
+
+  // Glyphs sit side by side without spacing, so each keeps its first and last
+  // column blank: "EMMC" must not run together into one block.
+  int touching = 0;
+  for (int g = 0; g < GR_GLYPH_COUNT; g++) {
+    const int width = g < GR_ASCII_GLYPHS ? 18 : 29;
+    for (int y = 0; y < 35; y++) {
+      if (bitmaps[g][y * width] != 0 || bitmaps[g][y * width + width - 1] != 0) {
+        ADD_FAILURE() << "glyph " << g << " (U+" << std::hex << g_glyph_font.code_points[g]
+                      << std::dec << ") has ink in an edge column, row " << y;
+        touching++;
+        break;
+      }
+    }
+    if (touching > 5) break;
+  }
 }
 
 TEST(GlyphFont, LooksUpCodePointsInTableOrder) {

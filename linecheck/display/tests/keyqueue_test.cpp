@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/tests/device_fixture.h"
 #include "platform/host/operator_wait.h"
 

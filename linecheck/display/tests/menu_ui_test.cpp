@@ -18,8 +18,10 @@
 #include "base/utf8.h"
 #include "display/graphics.h"
 #include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/input_internal.h"
 #include "display/tests/memory_display.h"
+#include "display/tests/text_ink.h"
 #include "platform/host/testing/fake_clock.h"
 #include "platform/host/testing/log_capture.h"
 
@@ -293,6 +295,93 @@ TEST_F(MenuUi, MenuRowsAreColouredByTheirVerdict) {
   EXPECT_GT(count_colour(70, 141, 17, 9, 14), 0) << "highlighted text";
   EXPECT_GT(count_colour(0, 70, 235, 214, 228), 0) << "title text";
   ui_end_menu();
+}
+
+// The menu screen's geometry in numbers: a 70-row title bar, the highlight
+// bar of 71 rows from 70 (r + 1), item text with its bottom edge 52 rows into
+// its 70-row band, a white line under the last row of the page and the Next
+// and Back squares of h/8 at the bottom. Text is checked against where the
+// font's own glyphs must land, not against another drawing.
+TEST_F(MenuUi, MenuScreenGeometryFollowsTheLayoutNumbers) {
+  using inktest::box;
+  using inktest::colour_box;
+  using inktest::colour_count;
+  using inktest::text_box;
+  const uint32_t kBackground = 0x21101C, kTitleBar = 0x3E1E33, kTitleText = 0xEBD6E4,
+                 kHighlight = 0xC98FB6, kHighlightText = 0x11090E, kWhite = 0xFFFFFF,
+                 kBlue = 0x0000FF, kRed = 0xFF0000, kGreen = 0x00FF00;
+  struct {
+    int w, h, items, selection;
+    int page_rows;  // rows drawn: min(items, page_num)
+  } cases[] = {
+      {720, 1280, 3, 1, 3},
+      {720, 1280, 20, 0, 14},  // a full first page of 14 rows
+      {480, 800, 5, 3, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + ", " + std::to_string(c.items) +
+                 " items, selection " + std::to_string(c.selection));
+    screen(c.w, c.h);
+    names.clear();
+    items.clear();
+    for (int i = 0; i < c.items; i++) names.push_back("> Item " + std::to_string(i));
+    for (auto& n : names) items.push_back(n.c_str());
+    items.push_back(nullptr);
+    ui_start_menu("* Menu ", items.data(), c.selection);
+    const gr_surface* s = gr_get_draw_surface();
+    const int w = c.w, h = c.h;
+    auto at = [&](int x, int y) { return inktest::rgb_at(s, x, y); };
+
+    // Title bar: rows 0 to 69 hold the bar and its text, nothing else.
+    EXPECT_EQ(colour_count(s, kTitleBar, 0, 0, w, 70) + colour_count(s, kTitleText, 0, 0, w, 70),
+              70 * w);
+    EXPECT_NE(at(w - 1, 70), kTitleBar);
+    EXPECT_EQ(colour_box(s, kTitleText, 0, 0, w, h), text_box("* Menu ", 0, 52));
+
+    // Highlight bar: 71 rows from 70 (r + 1), whole width.
+    const int bar = 70 * (c.selection + 1);
+    EXPECT_EQ(colour_box(s, kHighlight, 0, 0, w, h), (box{0, bar, w - 1, bar + 70}));
+    EXPECT_NE(at(w - 1, bar - 1), kHighlight);
+    EXPECT_NE(at(w - 1, bar + 71), kHighlight);
+
+    // Item k in row k + 1, text bottom 70 (k + 1) + 52; the highlighted one
+    // in the highlight text colour, the others white.
+    for (int k = 0; k < c.page_rows; k++) {
+      const int band = 70 * (k + 1);
+      const uint32_t colour = k == c.selection ? kHighlightText : kWhite;
+      EXPECT_EQ(colour_box(s, colour, 0, band, w, band + 70), text_box(names[k], 0, band + 52))
+          << names[k];
+    }
+    EXPECT_EQ(colour_count(s, kHighlightText, 0, 0, w, h),
+              colour_count(s, kHighlightText, 0, bar, w, bar + 70));
+
+    // The white line under the last row of the page; below it only the
+    // background down to the buttons (items of later pages are not drawn).
+    const int line = 70 * (c.page_rows + 1);
+    EXPECT_EQ(colour_count(s, kWhite, 0, line, w, line + 1), w);
+    EXPECT_EQ(colour_count(s, kBackground, 0, line + 1, w, h - h / 8), w * (h - h / 8 - line - 1));
+    EXPECT_NE(at(w - 1, line - 1), kWhite);
+
+    // Buttons: no left square; Next in blue at w/2 -+ h/16, Back in red at
+    // the right edge, both h/8 high at the bottom, white labels with their
+    // bottom edge at h - h/16 + 17.
+    const int top = h - h / 8, label = h - h / 16 + 17;
+    EXPECT_EQ(colour_count(s, kGreen, 0, 0, w, h), 0);
+    EXPECT_EQ(at(0, h - 1), kBackground);
+    const box next{w / 2 - h / 16, top, w / 2 + h / 16 - 1, h - 1};
+    const box back{w - h / 8, top, w - 1, h - 1};
+    EXPECT_EQ(colour_box(s, kBlue, 0, 0, w, h), next);
+    EXPECT_EQ(colour_box(s, kRed, 0, 0, w, h), back);
+    EXPECT_EQ(colour_box(s, kWhite, next.left, top, next.right + 1, h),
+              text_box("Next", w / 2 - 29, label));
+    EXPECT_EQ(colour_box(s, kWhite, back.left, top, w, h),
+              text_box("Back", w + h / 16 - h / 8 - 29, label));
+    const int next_area = (next.right - next.left + 1) * (h - top);
+    EXPECT_EQ(colour_count(s, kBlue, next.left, top, next.right + 1, h) +
+                  colour_count(s, kWhite, next.left, top, next.right + 1, h),
+              next_area);
+    ui_end_menu();
+  }
 }
 
 TEST_F(MenuUi, HandleButtonIgnoresKeysByFlagsAndLabels) {

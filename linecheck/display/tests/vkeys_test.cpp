@@ -6,6 +6,8 @@
 #include <string>
 
 #include "display/input.h"
+#include "display/keyqueue.h"
+#include "display/vkeys.h"
 #include "display/tests/device_fixture.h"
 #include "platform/host/kernel.h"
 #include "platform/host/testing/fake_evdev.h"

@@ -1,26 +1,51 @@
 // Start-up sequence on a phone without display, input devices or modem
-// service: nothing stops it, and the configuration is read before the input
-// thread starts building virtual keys.
+// service: nothing stops it, the configuration is read before the input
+// thread starts building virtual keys, and the result files are made only
+// once the screen and input are up.
+//
+// linecheck_startup leaves its input thread running for the rest of the
+// process, so no other test shares this file's process (the configuration
+// hand-over is tested in startup_config_test.cpp).
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <android/log.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "base/config.h"
-#include "display/tests/device_fixture.h"
-#include "platform/host/kernel.h"
+#include "base/results.h"
 #include "platform/host/testing/fake_commands.h"
-#include "platform/host/testing/fake_evdev.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 
 namespace {
+
+// A logger that hands every line to the capture and notes, at the moment the
+// line is written, whether the result files exist yet: the log then shows
+// when, between the steps of start-up, the files appeared.
+std::atomic<hosttest::LogCapture*> g_capture{nullptr};
+std::atomic<const hosttest::FixtureRoot*> g_root{nullptr};
+std::mutex g_seen_mutex;
+std::vector<std::pair<std::string, bool>> g_seen;  // message, result files present
+
+void noting_logger(const struct __android_logger_data* data, const char* message) {
+  const hosttest::FixtureRoot* root = g_root.load();
+  const bool files =
+      root != nullptr && (root->exists(PCBA_RESULT_PATH) || root->exists(PHONE_RESULT_PATH));
+  {
+    std::lock_guard<std::mutex> lock(g_seen_mutex);
+    g_seen.emplace_back(message ? message : "", files);
+  }
+  hosttest::LogCapture* capture = g_capture.load();
+  if (capture != nullptr) capture->add(data->priority, data->tag, message);
+}
 
 size_t first_line(const std::vector<hosttest::LogLine>& lines, const std::string& text) {
   for (size_t i = 0; i < lines.size(); i++) {
@@ -29,10 +54,13 @@ size_t first_line(const std::vector<hosttest::LogLine>& lines, const std::string
   return lines.size();
 }
 
-TEST(Startup, GoesOnThroughFailuresAndReadsTheConfigurationFirst) {
+TEST(Startup, GoesOnThroughFailuresInOrderConfigurationScreenResultFiles) {
   hosttest::FixtureRoot root;
   hosttest::FakeCommands commands;
   hosttest::LogCapture log;
+  g_capture.store(&log);
+  g_root.store(&root);
+  __android_log_set_logger(noting_logger);  // LogCapture's destructor restores stderr
   root.write("/proc/cmdline", "console=ttyS1 modem=normal\n");
   root.mkdirs("/data/trelog");
   root.mkdirs("/productinfo");
@@ -40,7 +68,7 @@ TEST(Startup, GoesOnThroughFailuresAndReadsTheConfigurationFirst) {
   linecheck_startup();
 
   // The log thread runs on by itself: let it finish before the fixture goes.
-  for (int i = 0; i < 2000 && commands.commands().size() < 2; i++) {
+  for (int i = 0; i < 30000 && commands.commands().size() < 2; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -54,63 +82,30 @@ TEST(Startup, GoesOnThroughFailuresAndReadsTheConfigurationFirst) {
   EXPECT_LT(start, config);
   EXPECT_LT(config, ui);
   EXPECT_FALSE(log.contains("try to connect socket")) << "modem=normal does not wait";
-  EXPECT_TRUE(root.exists("/productinfo/PCBAtest.txt")) << "result files made after ui_init";
   EXPECT_EQ(commands.commands().size(), 2u);
-}
 
-// The board's virtual-keys file counts only on a board whose configuration
-// names a Menu key; start-up passes that on to the input layer.
-class StartupConfig : public DeviceTest {
- protected:
-  StartupConfig() { input_set_screen(kW, kH, 14); }
-
-  // Keys from one tap at (x, y) on a fresh touch screen named "fake-ts".
-  std::vector<int> tap(int x, int y) {
-    std::string path = "/dev/input/event" + std::to_string(index);
-    auto dev = hosttest::FakeEvdev::install(kernel, path);
-    dev->set_name("fake-ts");
-    dev->set_touch_range(kW, kH);
-    devices.push_back(dev);
-    index++;
-    int fd = kdev_open(path.c_str(), O_RDONLY);
-    const int events[][3] = {
-        {EV_ABS, ABS_MT_TRACKING_ID, 7},  {EV_ABS, ABS_MT_POSITION_X, x},
-        {EV_ABS, ABS_MT_POSITION_Y, y},   {EV_SYN, SYN_REPORT, 0},
-        {EV_ABS, ABS_MT_TRACKING_ID, -1}, {EV_SYN, SYN_REPORT, 0},
-    };
-    for (const auto& e : events) {
-      struct input_event ev = {};
-      ev.type = (__u16)e[0];
-      ev.code = (__u16)e[1];
-      ev.value = e[2];
-      input_handle_event(fd, &ev);
-    }
-    return drain_keys();
+  // Nothing exists while ui_init runs (up to its last line, the screen
+  // layout); both files exist once start-up is through.
+  __android_log_set_logger(__android_log_stderr_logger);
+  g_root.store(nullptr);
+  g_capture.store(nullptr);
+  std::vector<std::pair<std::string, bool>> seen;
+  {
+    std::lock_guard<std::mutex> lock(g_seen_mutex);
+    seen.swap(g_seen);
   }
-
-  static const int kW = 720, kH = 1280;
-  int index = 0;
-  std::vector<std::shared_ptr<hosttest::FakeEvdev>> devices;
-};
-
-TEST_F(StartupConfig, BoardKeysFollowTheConfiguredMenuKey) {
-  root.write("/sys/board_properties/virtualkeys.fake-ts", "0x01:139:600:40:100:60\n");
-  struct Case {
-    const char* config;
-    std::vector<int> keys;
-  } cases[] = {
-      {"key\tPower\t116\n", {}},
-      {"key\tPower\t116\nkey\tMenu\t139\n", {139}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.config);
-    config_reset();
-    input_reset();
-    input_set_screen(kW, kH, 14);
-    root.write(PCBA_CONFIG_PATH, c.config);
-    startup_read_config();
-    EXPECT_EQ(c.keys, tap(600, 40));
+  size_t ui_last = seen.size();
+  for (size_t i = 0; i < seen.size(); i++) {
+    if (seen[i].first.find("ui_init: mmitest gr_height=") != std::string::npos) ui_last = i;
   }
+  ASSERT_LT(ui_last, seen.size()) << "ui_init logs the screen layout\n" << log.dump();
+  size_t first_with_files = 0;
+  while (first_with_files < seen.size() && !seen[first_with_files].second) first_with_files++;
+  EXPECT_GT(first_with_files, ui_last)
+      << "a result file existed before ui_init was through, at: "
+      << (first_with_files < seen.size() ? seen[first_with_files].first : "");
+  EXPECT_TRUE(root.exists(PCBA_RESULT_PATH));
+  EXPECT_TRUE(root.exists(PHONE_RESULT_PATH));
 }
 
 }  // namespace

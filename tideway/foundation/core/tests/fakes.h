@@ -74,7 +74,10 @@ class ThreadLauncher final : public gen::ThreadLauncher {
     }
   }
   void run_on_thread(std::shared_ptr<gen::AsyncTask> task) {
-    threads_.emplace_back([task = std::move(task)] { task->execute(); });
+    threads_.emplace_back([this, task = std::move(task)] {
+      task->execute();
+      ended.open();
+    });
   }
   void run_deferred() {
     for (auto& task : deferred) {
@@ -86,6 +89,8 @@ class ThreadLauncher final : public gen::ThreadLauncher {
   bool defer = false;
   bool fail = false;
   std::vector<std::string> names;
+  // Opened when a task started by this launcher has returned.
+  Latch ended;
   std::vector<std::shared_ptr<gen::AsyncTask>> deferred;
 
  private:

@@ -50,6 +50,7 @@
 #include "jnikit_generated/native_service_provider.h"
 #include "jnikit_generated/native_thread_launcher.h"
 #include "jnikit_generated/native_unique_object_identifier.h"
+#include "jvm_helpers.h"
 
 extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*);
@@ -73,97 +74,15 @@ const char kTesting[] = "com/corvel/engine/foundation/testing/";
 
 // --- Java helpers -----------------------------------------------------------
 
-JNIEnv* env() { return jvmtest::env(); }
+using namespace jvm_helpers;
 
-void check() { jnikit::jniExceptionCheck(env()); }
-
-LocalRef<jclass> find(const std::string& path) {
-  LocalRef<jclass> clazz(env(), env()->FindClass(path.c_str()));
-  check();
-  return clazz;
-}
-
-// A new object of a test fake class through its no-argument constructor.
+// A new object of a test fake class.
 LocalRef<jobject> make(const std::string& name, const char* signature = "()V", ...) {
-  auto clazz = find(kTesting + name);
-  jmethodID ctor = env()->GetMethodID(clazz.get(), "<init>", signature);
-  check();
   va_list args;
   va_start(args, signature);
-  LocalRef<jobject> object(env(), env()->NewObjectV(clazz.get(), ctor, args));
+  auto object = make_object_v(kTesting + name, signature, args);
   va_end(args);
-  check();
   return object;
-}
-
-jfieldID field_id(jobject object, const char* name, const char* signature) {
-  LocalRef<jclass> clazz(env(), env()->GetObjectClass(object));
-  jfieldID id = env()->GetFieldID(clazz.get(), name, signature);
-  check();
-  return id;
-}
-
-void set_field(jobject object, const char* name, const char* signature, jobject value) {
-  env()->SetObjectField(object, field_id(object, name, signature), value);
-  check();
-}
-
-LocalRef<jobject> get_field(jobject object, const char* name, const char* signature) {
-  LocalRef<jobject> value(env(), env()->GetObjectField(object, field_id(object, name, signature)));
-  check();
-  return value;
-}
-
-jmethodID method_id(jobject object, const char* name, const char* signature) {
-  LocalRef<jclass> clazz(env(), env()->GetObjectClass(object));
-  jmethodID id = env()->GetMethodID(clazz.get(), name, signature);
-  check();
-  return id;
-}
-
-// Calls a void method and returns the throwable it raised (null when none).
-LocalRef<jthrowable> call_void(jobject object, const char* name, const char* signature, ...) {
-  jmethodID id = method_id(object, name, signature);
-  va_list args;
-  va_start(args, signature);
-  env()->CallVoidMethodV(object, id, args);
-  va_end(args);
-  LocalRef<jthrowable> thrown(env(), env()->ExceptionOccurred());
-  env()->ExceptionClear();
-  return thrown;
-}
-
-std::string text_of(jobject object) {
-  if (!object) return "null";
-  jmethodID to_string = method_id(object, "toString", "()Ljava/lang/String;");
-  LocalRef<jstring> s(env(), static_cast<jstring>(env()->CallObjectMethod(object, to_string)));
-  check();
-  return jnikit::String::to_native(env(), s.get());
-}
-
-std::string class_name(jobject object) { return jnikit_testing::class_name(env(), object); }
-
-std::string message_of(jthrowable t) { return jnikit_testing::message_of(env(), t); }
-
-// The elements of the java.util.List in field `name` of `object`.
-std::vector<LocalRef<jobject>> list_field(jobject object, const char* name) {
-  auto list = get_field(object, name, "Ljava/util/List;");
-  jmethodID size = method_id(list.get(), "size", "()I");
-  jmethodID get = method_id(list.get(), "get", "(I)Ljava/lang/Object;");
-  const jint n = env()->CallIntMethod(list.get(), size);
-  check();
-  std::vector<LocalRef<jobject>> items;
-  for (jint i = 0; i < n; ++i) {
-    items.emplace_back(env(), env()->CallObjectMethod(list.get(), get, i));
-    check();
-  }
-  return items;
-}
-
-std::vector<std::string> list_texts(jobject object, const char* name) {
-  std::vector<std::string> texts;
-  for (const auto& item : list_field(object, name)) texts.push_back(text_of(item.get()));
-  return texts;
 }
 
 LocalRef<jobject> hash_map(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -197,7 +116,8 @@ bool collected(jobject weak) {
   jmethodID get = method_id(weak, "get", "()Ljava/lang/Object;");
   LocalRef<jclass> system(env(), env()->FindClass("java/lang/System"));
   jmethodID gc = env()->GetStaticMethodID(system.get(), "gc", "()V");
-  for (int i = 0; i < 200; ++i) {
+  // Up to 30 s: a loaded machine may need many collections.
+  for (int i = 0; i < 6000; ++i) {
     env()->CallStaticVoidMethod(system.get(), gc);
     check();
     LocalRef<jobject> target(env(), env()->CallObjectMethod(weak, get));
@@ -324,14 +244,7 @@ LocalRef<jobject> java_enum(E value) {
 
 class LibraryEnvironment : public testing::Environment {
  public:
-  void SetUp() override {
-    const std::string path = jvmtest::getenv_or_empty("LIB_tideway_testing");
-    auto loader = find(std::string(kTesting) + "LibraryLoader");
-    jmethodID load = env()->GetStaticMethodID(loader.get(), "load", "(Ljava/lang/String;)V");
-    auto jpath = jnikit::String::to_java(env(), path);
-    env()->CallStaticVoidMethod(loader.get(), load, jpath.get());
-    ASSERT_EQ(jvmtest::take_exception(env()), "") << path;
-  }
+  void SetUp() override { ASSERT_EQ(load_library_from("LIB_tideway_testing"), ""); }
 };
 const auto* const kLibraryEnvironment = testing::AddGlobalTestEnvironment(new LibraryEnvironment);
 

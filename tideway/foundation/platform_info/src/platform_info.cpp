@@ -12,9 +12,12 @@ struct Record {
   std::shared_ptr<engine_foundation_gen::DeviceInfoProvider> device_info_provider;
 };
 
+// Never destroyed: the stored provider is usually the app's Java object,
+// and releasing it during the process's static destruction would need class
+// infos that may already be gone.
 Record& record() {
-  static Record r;
-  return r;
+  static Record* r = new Record;
+  return *r;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// ADF (Android Display Framework) display backend: tried first by gr_init.
-//
-// The second half of this header are the ADF device operations the backend
-// is built from; each returns 0 (or a count) or a negative errno.
+// ADF (Android Display Framework) device operations, the kernel interface the
+// ADF display backend is built from; each returns 0 (or a count) or a
+// negative errno.
 #pragma once
 
 #include <stddef.h>
@@ -9,12 +8,6 @@
 #include <sys/types.h>
 
 #include <video/adf.h>
-
-#include "display/surface.h"
-
-// A new ADF backend (every descriptor -1), or NULL when memory runs out.
-// Its exit frees it.
-gr_backend* adf_surface_new(void);
 
 struct adf_device {
   uint32_t id;

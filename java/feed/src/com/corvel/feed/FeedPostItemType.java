@@ -1,0 +1,8 @@
+package com.corvel.feed;
+
+/** The kind of a feed entry; only POST carries post data. */
+public enum FeedPostItemType {
+    POST,
+    MARKER,
+    UNKNOWN,
+}

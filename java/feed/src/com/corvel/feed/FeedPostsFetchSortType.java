@@ -1,0 +1,7 @@
+package com.corvel.feed;
+
+/** The order a fetch asks for. */
+public enum FeedPostsFetchSortType {
+    DEFAULT,
+    SORTED,
+}

@@ -1,0 +1,84 @@
+// feed::FeedPostUrlItem, its field table and its JSON functions.
+#include "feed/feed_post_url_item.h"
+
+#include <string>
+
+#include "engine_foundation/log.h"
+#include "tidejson/json_map.h"
+#include "tidejson/parser.h"
+
+namespace feed {
+
+using feed_gen::feed_post_url_item_media_type;
+using tidejson::Json;
+
+std::string FeedPostUrlItem::get_domain() {
+  std::lock_guard<std::mutex> lock(cache_mutex_);
+  if (domain_.empty() && !url_.empty()) {
+    const size_t scheme_end = url_.find("://");
+    size_t start = scheme_end == std::string::npos ? 0 : scheme_end + 3;
+    if (url_.compare(start, 4, "www.") == 0) start += 4;
+    const size_t slash = url_.find('/', start);
+    domain_ = url_.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+  }
+  return domain_;
+}
+
+const char* url_item_media_type_text(feed_post_url_item_media_type type) {
+  switch (type) {
+    case feed_post_url_item_media_type::IMAGE: return "image";
+    case feed_post_url_item_media_type::VIDEO: return "video";
+    case feed_post_url_item_media_type::AUDIO: return "audio";
+    default: return "default";
+  }
+}
+
+feed_post_url_item_media_type url_item_media_type_from_text(const std::string& text) {
+  if (text == "image") return feed_post_url_item_media_type::IMAGE;
+  if (text == "video") return feed_post_url_item_media_type::VIDEO;
+  if (text == "audio") return feed_post_url_item_media_type::AUDIO;
+  return feed_post_url_item_media_type::DEFAULT;
+}
+
+const JsonField<FeedPostUrlItem> kFeedPostUrlItemFields[4] = {
+    {"Title", [](FeedPostUrlItem& r) { return Json(r.get_title()); },
+     [](FeedPostUrlItem& r, const Json& v) { r.set_title(v.as_string()); }},
+    {"URL", [](FeedPostUrlItem& r) { return Json(r.get_url()); },
+     [](FeedPostUrlItem& r, const Json& v) { r.set_url(v.as_string()); }},
+    {"ThumbnailURL", [](FeedPostUrlItem& r) { return Json(r.get_thumbnail_url()); },
+     [](FeedPostUrlItem& r, const Json& v) { r.set_thumbnail_url(v.as_string()); }},
+    {"Type", [](FeedPostUrlItem& r) { return Json(url_item_media_type_text(r.get_media_type())); },
+     [](FeedPostUrlItem& r, const Json& v) {
+       r.set_media_type(url_item_media_type_from_text(v.as_string()));
+     }},
+};
+
+std::shared_ptr<FeedPostUrlItem> parse_feed_post_url_item(const Json& json) {
+  if (json.get_type() != Json::string_type) {
+    engine_foundation::log_error("invalid json item type");
+    return nullptr;
+  }
+  std::string err;
+  const Json object = tidejson::from_text(json.as_string(), err);
+  if (object.get_type() != Json::object_type) {
+    engine_foundation::log_error("invalid json structure");
+    return nullptr;
+  }
+  auto item = std::make_shared<FeedPostUrlItem>();
+  const auto& members = object.as_object();
+  for (const auto& field : kFeedPostUrlItemFields) {
+    auto it = members.find(field.key);
+    if (it != members.end()) field.read(*item, it->second);
+  }
+  return item;
+}
+
+Json feed_post_url_item_to_json(const std::shared_ptr<FeedPostUrlItem>& item) {
+  if (!item) return Json(nullptr);
+  tidejson::JsonMap members;
+  for (const auto& field : kFeedPostUrlItemFields)
+    members.insert_or_assign(field.key, field.write(*item));
+  return Json(Json(std::move(members)).to_text());
+}
+
+}  // namespace feed

@@ -1,0 +1,8 @@
+// Registers the class info of the FeedPostItemType binding.
+#include "jnikit_generated/native_feed_post_item_type.h"
+
+namespace jnikit_generated {
+
+JNIKIT_REGISTER_CLASS(NativeFeedPostItemType);
+
+}  // namespace jnikit_generated

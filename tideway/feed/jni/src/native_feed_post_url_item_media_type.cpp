@@ -1,0 +1,8 @@
+// Registers the class info of the FeedPostUrlItemMediaType binding.
+#include "jnikit_generated/native_feed_post_url_item_media_type.h"
+
+namespace jnikit_generated {
+
+JNIKIT_REGISTER_CLASS(NativeFeedPostUrlItemMediaType);
+
+}  // namespace jnikit_generated
