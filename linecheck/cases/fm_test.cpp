@@ -18,7 +18,7 @@
 #include "cases/headset_test.h"
 #include "cases/sensor_hal.h"
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"

@@ -6,15 +6,8 @@
 int test_tp(void) { return 0; }
 int test_multi_tp(void) { return 0; }
 
-int test_main_loopback_start(void) { return 0; }
-int test_assis_loopback_start(void) { return 0; }
-int test_receiver_start(void) { return 0; }
 int test_headset_start(void) { return 0; }
 int test_fm_start(void) { return 0; }
-int test_soundtrigger_start(void) { return 0; }
-
-int test_sim_card(void) { return 0; }
-int test_tel_start(void) { return 0; }
 
 int test_bt_start(void) { return 0; }
 int test_wifi_start(void) { return 0; }
@@ -31,11 +24,6 @@ int cali_msensor_start(void) { return 0; }
 int cali_manual_prosensor_start(void) { return 0; }
 int cali_auto_prosensor_start(void) { return 0; }
 
-int test_sim_pretest(void) { return 0; }
 int wifi_pretest(void) { return 0; }
 int bt_pretest(void) { return 0; }
 int gps_pretest(void) { return 0; }
-
-int test_cali_info(void) { return 0; }
-int test_version_show(void) { return 0; }
-int test_phone_info_show(void) { return 0; }

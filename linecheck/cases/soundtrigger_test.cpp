@@ -23,7 +23,7 @@
 #include "cases/case_handlers.h"
 #include "cases/sound_trigger_timeout.h"
 #include "display/graphics.h"
-#include "display/input.h"
+#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"

@@ -18,12 +18,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "base/config.h"
@@ -36,6 +36,7 @@
 #include "platform/host/testing/fake_fb.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
+#include "platform/host/testing/modem_sim.h"
 #include "shell/case_tables.h"
 #include "tools/lc_host/png_file.h"
 
@@ -161,6 +162,7 @@ struct phone {
   std::unique_ptr<hosttest::FixtureRoot> root;
   std::unique_ptr<hosttest::FakeKernel> kernel;
   std::unique_ptr<hosttest::FakeCommands> commands;
+  std::unique_ptr<hosttest::ModemSimulator> modem;
   std::shared_ptr<hosttest::FakeFramebuffer> fb;
   std::shared_ptr<PhoneInput> keys;
   std::shared_ptr<PhoneInput> touch;
@@ -302,7 +304,16 @@ int build_phone(const phone_options& options) {
   if (options.modem_wait) cmdline += " modem=shutdown";
   root.write("/proc/cmdline", cmdline + "\n");
   root.write(PCBA_CONFIG_PATH, phone_config(options.enabled_cases));
-  root.write("/default.prop", "persist.modem.l.enable=1\n");
+  std::string props = "persist.modem.l.enable=1\n";
+  for (const std::string& prop : options.properties) props += prop + "\n";
+  root.write("/default.prop", props);
+  for (const auto& f : options.files) {
+    std::ifstream in(f.second, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    if (!in) throw std::runtime_error("cannot read " + f.second);
+    root.write(f.first, content.str());
+  }
   write_panel_nodes(root);
   root.mkdirs("/productinfo");
   root.mkdirs("/data/trelog");
@@ -342,6 +353,16 @@ int build_phone(const phone_options& options) {
       fclose(f);
     }
   });
+
+  // The simulated modem chains its table on the kernel fake's.
+  if (!options.modem_script.empty()) {
+    p.modem.reset(new hosttest::ModemSimulator());
+    p.modem->set_log_file(g_phone.out + "/modem-commands.log");
+    std::string why;
+    if (p.modem->load_script(options.modem_script, &why) != 0) {
+      throw std::runtime_error("modem script: " + why);
+    }
+  }
 
   p.commands.reset(new hosttest::FakeCommands());
   p.commands->set_on_command(

@@ -217,7 +217,7 @@ TEST_F(HeadsetEventTest, BatchesEndAtSync) {
     EXPECT_EQ(5, world.in_time());
     EXPECT_FALSE(early) << "nothing is shown before the batch ends";
     EXPECT_TRUE(text.has(c.mic_line, c.mic_colour));
-    EXPECT_EQ(c.mic, text.has("Release!"));
+    EXPECT_EQ(c.mic ? 2 : 1, text.count("Release!")) << "the key row comes with the mic";
     EXPECT_EQ(std::vector<std::string>({c.route, "dsp_loop=0;"}), p->commands());
     EXPECT_EQ(1, phone_results[13].result);
     EXPECT_EQ(0, k.open_node_count());
@@ -411,7 +411,9 @@ TEST_F(FmTest, CheckHeadsetCommands) {
     for (const Step& s : c.steps) {
       int state = -5;
       EXPECT_EQ(s.result, fm_check_headset(s.command, &state)) << s.command;
-      if (s.command == 2 && s.result == 0) EXPECT_EQ(s.state, state);
+      if (s.command == 2 && s.result == 0) {
+        EXPECT_EQ(s.state, state);
+      }
     }
   }
   EXPECT_TRUE(log.contains("fm_check_headset: In error command: 7"));

@@ -62,8 +62,8 @@ TEST_F(TriggerTest, WakeUpPassesAndCleanUpResetsEverything) {
   EXPECT_EQ(1, world.in_time());
   EXPECT_EQ(1, phone_results[46].result);
   EXPECT_TRUE(text.has("Test Pass!", ScreenText::kGreen));
-  EXPECT_TRUE(text.has("Initialization Complete, Press \"Start\" to Start Recognition...",
-                       ScreenText::kGreen));
+  EXPECT_TRUE(text.has_line("Initialization Complete, Press \"Start\" to Start Recognition...",
+                            ScreenText::kGreen));
   EXPECT_EQ(std::vector<std::string>({"0", kImage, "1", "stop", "0"}), chip->writes());
   EXPECT_EQ("open 0; get micbias2 power; set micbias2 power 0 1; set micbias2 power 0 0; close",
             mixer_calls());
@@ -100,8 +100,11 @@ TEST_F(TriggerTest, FirmwareWriteResult) {
     if (c.loaded) op.press(KEY_BACK);
     EXPECT_EQ(2, test_soundtrigger_start());
     EXPECT_EQ(2, phone_results[46].result);
-    EXPECT_EQ(!c.loaded, text.has("Initialization Failed! Please Try Again!", ScreenText::kRed));
-    EXPECT_EQ(c.loaded, text.has("Initialization Complete, Press \"Start\" to Start Recognition..."));
+    EXPECT_EQ(!c.loaded,
+              text.has_line("Initialization Failed! Please Try Again!", ScreenText::kRed));
+    EXPECT_EQ(c.loaded, text.has_line("Initialization Complete, Press \"Start\" to Start "
+                                      "Recognition...",
+                                      ScreenText::kGreen));
     EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
   }
 }
@@ -129,7 +132,7 @@ TEST_F(TriggerTest, UnreadableImageReachesNothing) {
     text.clear();
     EXPECT_EQ(2, test_soundtrigger_start());
     EXPECT_EQ(std::vector<std::string>({"0", "0"}), node->writes());
-    EXPECT_TRUE(text.has("Initialization Failed! Please Try Again!", ScreenText::kRed));
+    EXPECT_TRUE(text.has_line("Initialization Failed! Please Try Again!", ScreenText::kRed));
   }
 }
 
@@ -173,8 +176,11 @@ TEST_F(TriggerTest, MissingChipCardOrControl) {
     EXPECT_EQ(2, phone_results[46].result);
     EXPECT_EQ(c.mixer, mixer_calls());
     EXPECT_EQ(0, host_mixer_open_count());
-    if (!c.chip) EXPECT_TRUE(text.has("Initialization Failed! Please Try Again!"));
-    if (node) EXPECT_EQ(0, node->open_count());
+    if (!c.chip) {
+      EXPECT_TRUE(text.has_line("Initialization Failed! Please Try Again!", ScreenText::kRed));
+    } else {
+      EXPECT_EQ(0, node->open_count());
+    }
   }
 }
 
