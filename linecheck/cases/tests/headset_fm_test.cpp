@@ -18,6 +18,7 @@
 #include "cases/fm_test.h"
 #include "cases/headset_test.h"
 #include "cases/modem.h"
+#include "cases/tests/handler_waiting.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/step_thread.h"
 #include "cases/tests/ui_script.h"
@@ -63,11 +64,24 @@ class HeadsetTest : public ::testing::Test {
     kdev_close(sim_fd[0]);
     sim_fd[0] = -1;
   }
-  void plug(const char* state) const { root.write(HEADSET_SWITCH, state); }
-  std::shared_ptr<hosttest::FakeEvdev> device(int n, const std::string& name) {
-    auto dev = hosttest::FakeEvdev::install(kernel, "/dev/input/event" + std::to_string(n));
+  // The switch node, whose first open waits for the handler's key wait.
+  void plug(const char* state) {
+    if (!switch_gated_) {
+      kernel.add(HEADSET_SWITCH, std::make_shared<GatedFile>(waiting));
+      switch_gated_ = true;
+    }
+    root.write(HEADSET_SWITCH, state);
+  }
+  // An input device whose opens wait for the handler's key wait.
+  std::shared_ptr<hosttest::FakeEvdev> device(hosttest::FakeKernel& k, int n,
+                                              const std::string& name) {
+    auto dev = std::make_shared<GatedEvdev>(waiting);
+    k.add("/dev/input/event" + std::to_string(n), dev);
     dev->set_name(name);
     return dev;
+  }
+  std::shared_ptr<hosttest::FakeEvdev> device(int n, const std::string& name) {
+    return device(kernel, n, name);
   }
   std::function<bool()> shown(const std::string& t, int times = 1) {
     return [this, t, times] { return text.count(t) >= times; };
@@ -85,6 +99,8 @@ class HeadsetTest : public ::testing::Test {
   OperatorScript op;
   ScreenText text;
   hosttest::LogCapture log;
+  HandlerWaiting waiting;
+  bool switch_gated_ = false;
   hosttest::FakeKernel kernel;
   hosttest::ModemSimulator sim{&op.clock()};
   std::shared_ptr<hosttest::FakeAudioPipe> pipe;
@@ -160,6 +176,7 @@ TEST_F(HeadsetTest, NodeVariantShortEventsAreNotKeys) {
 
 TEST_F(HeadsetTest, NodeVariantWithoutItsKeyDeviceFailsInRed) {
   plug("1");
+  auto other = device(0, "other");
   EXPECT_EQ(2, test_headset_start());
   EXPECT_TRUE(text.has(HEADSET_KEY_DEVICE, ScreenText::kRed));
   EXPECT_EQ(2, phone_results[13].result);
@@ -189,10 +206,9 @@ TEST_F(HeadsetEventTest, BatchesEndAtSync) {
     hosttest::FixtureRoot board;
     hosttest::FakeKernel k;
     auto p = hosttest::FakeAudioPipe::install(k, AUDIO_PIPE);
-    auto detect = hosttest::FakeEvdev::install(k, "/dev/input/event0");
-    detect->set_name("jack-detect");
-    auto keys = hosttest::FakeEvdev::install(k, "/dev/input/event1");
-    keys->set_name("jack-keys");
+    waiting.rearm();
+    auto detect = device(k, 0, "jack-detect");
+    auto keys = device(k, 1, "jack-keys");
     text.clear();
     log.clear();
     results_reset();
@@ -254,8 +270,9 @@ TEST_F(HeadsetEventTest, MissingDeviceFailsAtOnceWithItsName) {
     SCOPED_TRACE(c.shown);
     hosttest::FixtureRoot board;
     hosttest::FakeKernel k;
-    if (c.detect) hosttest::FakeEvdev::install(k, "/dev/input/event0")->set_name("jack-detect");
-    if (c.keys) hosttest::FakeEvdev::install(k, "/dev/input/event0")->set_name("jack-keys");
+    waiting.rearm();
+    if (c.detect) device(k, 0, "jack-detect");
+    if (c.keys) device(k, 0, "jack-keys");
     text.clear();
     results_reset();
     // No operator key: the worker's fail key ends the wait long before the
@@ -324,6 +341,7 @@ TEST_F(FmTest, VerdictOfTheSignalStrength) {
   plug("1");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frequency) + "/" + std::to_string(c.strength));
+    waiting.rearm();
     text.clear();
     results_reset();
     fm->set_station(c.frequency, c.strength);
@@ -352,7 +370,8 @@ TEST_F(FmTest, FailedSeekPowersDownAndCloses) {
 }
 
 TEST_F(FmTest, FastFailureBeforeTheWaitIsKept) {
-  plug("1");
+  // Not gated: the worker is to fail before the handler waits.
+  root.write(HEADSET_SWITCH, "1");
   fm->fail(FM_IOCTL_POWER_UP, EIO);
   WorkerFirst first(500);
   EXPECT_EQ(2, test_fm_start());
@@ -374,7 +393,7 @@ TEST_F(FmTest, WaitsForTheHeadsetEvent) {
 }
 
 TEST_F(FmTest, WithoutNodeOrDetectDeviceOnlyTheOperatorEndsIt) {
-  op.press_when(KEY_VOLUMEDOWN, shown("Please Reinsert the Headset!", ScreenText::kRed));
+  op.press_when(KEY_VOLUMEDOWN, shown("Please Reinsert the Headset!"));
   op.press(KEY_POWER);
   EXPECT_EQ(2, test_fm_start());
   EXPECT_TRUE(fm->requests().empty());
@@ -383,6 +402,7 @@ TEST_F(FmTest, WithoutNodeOrDetectDeviceOnlyTheOperatorEndsIt) {
 
 TEST_F(FmTest, MissingDetectDeviceFailsInRed) {
   strcpy(g_case_config.hde_dev_name, "jack-detect");
+  auto other = device(0, "other");
   EXPECT_EQ(2, test_fm_start());
   EXPECT_TRUE(text.has("vlmrphone-Jack", ScreenText::kRed));
   EXPECT_TRUE(log.contains("fm_start: mmitest headset check failed"));
