@@ -24,6 +24,7 @@ struct media {
   std::shared_ptr<hosttest::FakeEvdev> headset;
   std::shared_ptr<hosttest::FakeFm> fm;
   std::shared_ptr<hosttest::FakeTrigger> trigger;
+  const hosttest::FixtureRoot* root = nullptr;
   std::string out;
   std::mutex mutex;
 };
@@ -41,6 +42,7 @@ std::string file_bytes(const char* path) {
 int media_setup(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel,
                 const std::string& out_dir, std::string* error) {
   media& m = g_media;
+  m.root = &root;
   m.out = out_dir;
   std::string camera = file_bytes(LC_HOST_CAMERA);
   if (camera.empty()) {
@@ -85,6 +87,10 @@ int media_setup(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel,
 }
 
 void media_teardown(void) { g_media.audio.reset(); }
+
+void media_node(const std::string& device_path, const std::string& text) {
+  if (g_media.root != nullptr) g_media.root->write(device_path, text + "\n");
+}
 
 int media_event(const std::string& device, int type, int code, int value) {
   if (device != "headset" || !g_media.headset) return -1;

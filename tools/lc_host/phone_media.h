@@ -24,6 +24,8 @@ int media_setup(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel,
                 const std::string& out_dir, std::string* error);
 void media_teardown(void);
 
+// Rewrites a node of the phone (a device path) with text and a newline.
+void media_node(const std::string& device_path, const std::string& text);
 // Sends an event and a sync on a named device ("headset"). Returns 0, or -1
 // for an unknown device.
 int media_event(const std::string& device, int type, int code, int value);
