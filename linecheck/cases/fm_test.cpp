@@ -222,7 +222,8 @@ void* fm_start(void*) {
 
   LOGD("%s: COM_open_dev start.\n", fn);
   int fd = kdev_open(FM_DEVICE, O_RDWR | O_CLOEXEC);
-  if (fd < 0) log_failure(errno, __LINE__, "%s: Open %s failed, %s.", fn, FM_DEVICE, strerror(errno));
+  if (fd < 0)
+    log_failure(errno, __LINE__, "%s: Open %s failed, %s.", fn, FM_DEVICE, strerror(errno));
   LOGD("%s: [fd=%d] [ret=%d].\n", fn, fd, fd < 0 ? -1 : 0);
 
   uint8_t record[FM_RECORD_BYTES];

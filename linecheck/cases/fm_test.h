@@ -3,8 +3,8 @@
 #ifndef LINECHECK_CASES_FM_TEST_H
 #define LINECHECK_CASES_FM_TEST_H
 
-#define FM_START_FREQ 875      // 87.5 MHz
-#define FM_MAX_STRENGTH 105    // strongest signal that passes, -105 dBm
+#define FM_START_FREQ 875    // 87.5 MHz
+#define FM_MAX_STRENGTH 105  // strongest signal that passes, -105 dBm
 
 // The switch node for the FM worker: command 1 opens it (0, or -1 when it
 // cannot be opened or is open already), 2 reads its state into *out (0, or

@@ -254,10 +254,11 @@ void* check_headset_by_event(void*) {
       if (ev.code == SW_HEADPHONE_INSERT) headset_status = ev.value;
       if (ev.code == SW_MICROPHONE_INSERT) headset_mic_status = ev.value;
     }
-    LOGD("%s: headset event: tmp= %d, headset_status_event= %d, headset_status= %d, "
-         "headset_mic_status= %d, headset_key_event= %d, headset_key= %d\n",
-         fn, (int)sizeof(ev), switch_event, headset_status.load(), headset_mic_status.load(),
-         key_event, headset_key.load());
+    LOGD(
+        "%s: headset event: tmp= %d, headset_status_event= %d, headset_status= %d, "
+        "headset_mic_status= %d, headset_key_event= %d, headset_key= %d\n",
+        fn, (int)sizeof(ev), switch_event, headset_status.load(), headset_mic_status.load(),
+        key_event, headset_key.load());
     if (ev.type == EV_KEY || ev.type == EV_SW) continue;
 
     // The end of a batch.
@@ -323,7 +324,8 @@ int test_headset_start(void) {
   ui_clear_key_queue();
   pass_locked = 1;
   headset_running = true;
-  void* (*worker)(void*) = node_exists(HEADSET_SWITCH) ? check_headset_by_node : check_headset_by_event;
+  void* (*worker)(void*) =
+      node_exists(HEADSET_SWITCH) ? check_headset_by_node : check_headset_by_event;
   pthread_t thread;
   int err = pthread_create(&thread, nullptr, worker, nullptr);
   if (err != 0) log_failure(err, __LINE__, "%s: headset worker start failed", __func__);

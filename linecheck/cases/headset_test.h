@@ -8,7 +8,7 @@
 #include <atomic>
 
 #define HEADSET_SWITCH "/sys/class/switch/h2w/state"  // 0 out, 1 with mic, 2 without
-#define HEADSET_KEY_DEVICE "headset-keyboard"            // key device of the node variant
+#define HEADSET_KEY_DEVICE "headset-keyboard"         // key device of the node variant
 #define HEADSET_STATE_BYTES 8
 #define HEADSET_WAIT_MS 500
 #define HEADSET_KEY_CHANGES 3  // key changes that end the test

@@ -50,7 +50,8 @@ int media_setup(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel,
     return -1;
   }
   root.write("/system/lib/hw/camera." PHONE_PLATFORM ".so", camera);
-  root.write("/default.prop", root.read("/default.prop") + "ro.board.platform=" PHONE_PLATFORM "\n");
+  root.write("/default.prop",
+             root.read("/default.prop") + "ro.board.platform=" PHONE_PLATFORM "\n");
 
   // Every command the audio HAL gets, one a line.
   remove((out_dir + "/audio-commands.txt").c_str());

@@ -350,8 +350,8 @@ TEST_F(FmTest, VerdictOfTheSignalStrength) {
     uint32_t colour = c.result == 1 ? ScreenText::kGreen : ScreenText::kRed;
     EXPECT_TRUE(text.has(c.freq_text, ScreenText::kGreen)) << text.dump();
     EXPECT_TRUE(text.has(c.strength_text, ScreenText::kGreen));
-    EXPECT_TRUE(text.has(c.result == 1 ? "Signal Intensity>=-105(dBm)" : "Signal Intensity<-105(dBm)",
-                         colour));
+    EXPECT_TRUE(text.has(
+        c.result == 1 ? "Signal Intensity>=-105(dBm)" : "Signal Intensity<-105(dBm)", colour));
     EXPECT_TRUE(text.has(c.result == 1 ? "FM Testing Success!" : "FM Testing Failed!", colour));
     EXPECT_EQ(c.result, phone_results[18].result);
   }
@@ -384,9 +384,8 @@ TEST_F(FmTest, FastFailureBeforeTheWaitIsKept) {
 TEST_F(FmTest, WaitsForTheHeadsetEvent) {
   strcpy(g_case_config.hde_dev_name, "jack-detect");
   auto detect = device(0, "jack-detect");
-  StepThread world({{shown("Please Reinsert the Headset!", ScreenText::kRed), [&] {
-                       detect->send(EV_SW, SW_HEADPHONE_INSERT, 1);
-                     }}});
+  StepThread world({{shown("Please Reinsert the Headset!", ScreenText::kRed),
+                     [&] { detect->send(EV_SW, SW_HEADPHONE_INSERT, 1); }}});
   EXPECT_EQ(1, test_fm_start()) << text.dump();
   EXPECT_TRUE(text.has("Headset Inserted!", ScreenText::kGreen));
   EXPECT_EQ(5u, fm->requests().size());

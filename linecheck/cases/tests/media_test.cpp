@@ -274,7 +274,8 @@ TEST_F(MediaTest, OverLongPlatformFailsLikeAMissingLibrary) {
   std::string platform(70, 'x');
   set_platform(root, platform);
   root.mkdirs(CAMERA_LIB_DIR);
-  ASSERT_EQ(0, symlink(FAKE_CAMERA, root.path(CAMERA_LIB_DIR "camera." + platform + ".so").c_str()));
+  ASSERT_EQ(0,
+            symlink(FAKE_CAMERA, root.path(CAMERA_LIB_DIR "camera." + platform + ".so").c_str()));
   std::string cut = std::string(CAMERA_LIB_DIR "camera.") + platform;
   cut.resize(CAMERA_PATH_BYTES - 1);
   ASSERT_EQ(0, symlink(FAKE_CAMERA, root.path(cut).c_str()));
@@ -319,7 +320,8 @@ TEST_F(MediaTest, AudioCommandGoesToTheFirstPipeThatIsAFifo) {
     if (c.other != nullptr && std::string(c.other) == "file") board.write(AUDIO_PIPE, "");
     if (c.other != nullptr && std::string(c.other) == "link") {
       board.mkdirs("/dev/pipe");
-      ASSERT_EQ(0, symlink(board.path(AUDIO_PIPE_FALLBACK).c_str(), board.path(AUDIO_PIPE).c_str()));
+      ASSERT_EQ(0,
+                symlink(board.path(AUDIO_PIPE_FALLBACK).c_str(), board.path(AUDIO_PIPE).c_str()));
     }
     EXPECT_EQ(c.result, send_text(cmd));
     if (hal) {
@@ -409,10 +411,15 @@ TEST_F(LoopbackTest, LoopbacksSendFourCommandsTheLastAfterTheKey) {
     const char* text;
     std::vector<std::string> commands;
   } cases[] = {
-      {test_main_loopback_start, 9, "> Test Main Loopback", "Please Test the Mic&Speaker Loop...",
+      {test_main_loopback_start,
+       9,
+       "> Test Main Loopback",
+       "Please Test the Mic&Speaker Loop...",
        {"AT+VMVLOOP=0,0,0,0,0,0", "AT+VMVLOOP=1,1,8,2,3,0", "AT+VMVLOOP=4,,,,,,2,1",
         "AT+VMVLOOP=0,1,8,2,3,0"}},
-      {test_assis_loopback_start, 10, "> Test Assis Loopback",
+      {test_assis_loopback_start,
+       10,
+       "> Test Assis Loopback",
        "Please Test the Mic&Receiver Loop...",
        {"AT+VMVLOOP=0,0,0,0,0,0", "AT+VMVLOOP=1,3,8,2,3,0", "AT+VMVLOOP=4,,,,,,2,2",
         "AT+VMVLOOP=0,3,8,2,3,0"}},
@@ -438,8 +445,8 @@ TEST_F(LoopbackTest, LoopVolumeIsCappedAtNine) {
   struct Case {
     int volume;
     const char* sent;
-  } cases[] = {{12, "AT+VMVLOOP=1,1,9,2,3,0"}, {9, "AT+VMVLOOP=1,1,9,2,3,0"},
-               {8, "AT+VMVLOOP=1,1,8,2,3,0"}};
+  } cases[] = {
+      {12, "AT+VMVLOOP=1,1,9,2,3,0"}, {9, "AT+VMVLOOP=1,1,9,2,3,0"}, {8, "AT+VMVLOOP=1,1,8,2,3,0"}};
   for (const Case& c : cases) {
     EXPECT_EQ(0, at_cmd_audio_loop(1, 1, c.volume, 2, 3, 0));
     EXPECT_EQ(c.sent, sim.commands(sim1).back());

@@ -55,7 +55,8 @@ void fill(gr_surface* s, int x0, int y0, int w, int h, uint32_t rgb) {
   int x0 = (s->width - side) / 2, y0 = (s->height - side) / 2;
   fill(s, x0, y0, side, side, colours[id & 3]);
   int mark = side / 10;
-  for (int i = 0; i <= id && i < 8; i++) fill(s, x0 + mark + i * 2 * mark, y0 + mark, mark, mark, 0xFFFFFF);
+  for (int i = 0; i <= id && i < 8; i++)
+    fill(s, x0 + mark + i * 2 * mark, y0 + mark, mark, mark, 0xFFFFFF);
 }
 
 }  // namespace
