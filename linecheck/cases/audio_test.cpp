@@ -19,7 +19,6 @@
 
 namespace {
 
-enum { STYLE_WHITE = 0 };
 
 const int kLoopCmdBytes = 89;
 const int kLoopVolume = 8;
@@ -43,7 +42,7 @@ int run_loopback(int case_id, const char* title, const char* text, int mode, int
   ui_clear_screen();
   ui_set_title(title);
   ui_clear_rows(2, 2);
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(2, 0, text);
   gr_flip();
 
@@ -109,7 +108,7 @@ int test_receiver_start(void) {
   sem_init(&receiver_sem, 0, 0);
   ui_clear_screen();
   ui_set_title("> Test Receiver");
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(2, 0, "Audio is Playing on the Receiver...");
   gr_flip();
 

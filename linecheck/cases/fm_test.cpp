@@ -26,7 +26,6 @@
 
 namespace {
 
-enum { STYLE_RED = 2, STYLE_GREEN = 4 };
 
 const int kStartPauseMs = 500;
 const int kVerdictMs = 1000;
@@ -80,7 +79,7 @@ int wait_headset_by_node(const char* fn) {
   while (state == 0 && fm_running) {
     LOGD("%s: mmitest headset out, %d IN\n", fn, __LINE__);
     ui_clear_rows(fm_row, 1);
-    ui_set_style_colour(STYLE_RED);
+    ui_set_style_colour(UI_STYLE_RED);
     ui_draw_text_line(fm_row, 0, "Headset Uninsert!");
     if (fm_check_headset(2, &state) < 0) {
       LOGD("%s: read fd failed\n", fn);
@@ -119,7 +118,7 @@ int wait_headset_by_event(const char* fn) {
     fd = get_sensor_name(hde);
     if (fd < 0) {
       fail_key();
-      ui_set_style_colour(STYLE_RED);
+      ui_set_style_colour(UI_STYLE_RED);
       ui_draw_text_line(2, 0, "vlmrphone-Jack");
       gr_flip();
       clock_sleep_ms(kVerdictMs);
@@ -133,7 +132,7 @@ int wait_headset_by_event(const char* fn) {
     LOGD("%s: mmitest get headset jack event %s failed\n", fn, hde);
   }
   ui_clear_rows(2, 2);
-  ui_set_style_colour(STYLE_RED);
+  ui_set_style_colour(UI_STYLE_RED);
   ui_draw_text_line(2, 0, "Please Reinsert the Headset!");
   gr_flip();
   bool inserted = false;
@@ -213,10 +212,10 @@ void* fm_start(void*) {
   if (in == 0) return nullptr;
 
   LOGD("%s: mmitest headset in, %d IN\n", fn, __LINE__);
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   int row = ui_draw_text_line(fm_row, 0, "Headset Inserted!");
   ui_clear_rows(row, 1);
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(row, 0, "FM Scaning...");
   gr_flip();
 
@@ -248,7 +247,7 @@ void* fm_start(void*) {
     close_fm(fn, fd);
     ui_clear_rows(row, 1);
     gr_flip();
-    ui_set_style_colour(STYLE_RED);
+    ui_set_style_colour(UI_STYLE_RED);
     int next = ui_draw_text_line(row, 0, "Seeking Timeout!");
     ui_draw_text_line(next, 0, "FM Testing Failed!");
     gr_flip();
@@ -289,13 +288,13 @@ void* fm_start(void*) {
   ui_clear_rows(row, 1);
   gr_flip();
   char text[64];
-  ui_set_style_colour(STYLE_GREEN);
+  ui_set_style_colour(UI_STYLE_GREEN);
   snprintf(text, sizeof(text), "%s:%d.%dMHz", "Searching Freq", freq / 10, freq % 10);
   row = ui_draw_text_line(row, 0, text);
   snprintf(text, sizeof(text), "%s:%d(dBm)", "Signal Intensity", -strength);
   row = ui_draw_text_line(row, 0, text);
   bool pass = strength >= 1 && strength <= FM_MAX_STRENGTH;
-  ui_set_style_colour(pass ? STYLE_GREEN : STYLE_RED);
+  ui_set_style_colour(pass ? UI_STYLE_GREEN : UI_STYLE_RED);
   snprintf(text, sizeof(text), pass ? "%s>=-105(dBm)" : "%s<-105(dBm)", "Signal Intensity");
   row = ui_draw_text_line(row, 0, text);
   ui_draw_text_line(row, 0, pass ? "FM Testing Success!" : "FM Testing Failed!");

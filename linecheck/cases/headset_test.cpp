@@ -35,7 +35,6 @@ std::atomic<bool> headset_running{false};
 
 namespace {
 
-enum { STYLE_WHITE = 0, STYLE_RED = 2 };
 
 const int kNodeIdleMs = 200;
 const int kMissingDeviceMs = 1000;
@@ -56,7 +55,7 @@ void send_audio(const char* fn, const char* cmd) {
 // The key-state row: its label and "Pressed!" or "Release!".
 void draw_key_state(int row, int state) {
   ui_clear_rows(row, 1);
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(row, 0, kKeyLabel);
   ui_draw_text_line(row, (int)strlen(kKeyLabel), state == 1 ? "Pressed!" : "Release!");
 }
@@ -76,7 +75,7 @@ struct rows {
 // A headset device that cannot be opened: its name in red and the fail key.
 void missing_device(const char* name) {
   ui_push_result_key(RESULT_KEY_FAIL);
-  ui_set_style_colour(STYLE_RED);
+  ui_set_style_colour(UI_STYLE_RED);
   ui_draw_text_line(kFirstRow, 0, name);
   gr_flip();
   clock_sleep_ms(kMissingDeviceMs);
@@ -85,11 +84,11 @@ void missing_device(const char* name) {
 // "Headset Inserted!", the microphone line and the loop prompt; with
 // show_key the key-state row below them. Returns the key-state row.
 int draw_inserted(rows* r, bool mic, bool red_no_mic, bool show_key) {
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   int row = r->draw(kFirstRow, "Headset Inserted!");
-  if (!mic && red_no_mic) ui_set_style_colour(STYLE_RED);
+  if (!mic && red_no_mic) ui_set_style_colour(UI_STYLE_RED);
   row = r->draw(row, mic ? "Mic on Headset" : "No Mic on Headset");
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   row = r->draw(row, "Please Test the HD&Speaker Loop...");
   if (show_key) {
     draw_key_state(row, 0);
@@ -163,7 +162,7 @@ void* check_headset_by_node(void*) {
     LOGD("%s: %d-%d\n", fn, state, last);
     if (state != last) {
       r.clear();
-      ui_set_style_colour(STYLE_WHITE);
+      ui_set_style_colour(UI_STYLE_TEXT);
       last = state;
       if (state == 1 || state == 2) {
         pass_locked = 0;
@@ -175,7 +174,7 @@ void* check_headset_by_node(void*) {
         gr_flip();
       } else if (state == 0) {
         pass_locked = 1;
-        ui_set_style_colour(STYLE_RED);
+        ui_set_style_colour(UI_STYLE_RED);
         r.draw(kFirstRow, "Headset Uninsert!");
         ui_draw_buttons(nullptr, nullptr, "FAIL");
         gr_flip();
@@ -234,7 +233,7 @@ void* check_headset_by_event(void*) {
 
   rows r;
   r.clear();
-  ui_set_style_colour(STYLE_RED);
+  ui_set_style_colour(UI_STYLE_RED);
   r.draw(kFirstRow, "Please Reinsert the Headset!");
   gr_flip();
 
@@ -264,7 +263,7 @@ void* check_headset_by_event(void*) {
     // The end of a batch.
     if (switch_event == 1) {
       r.clear();
-      ui_set_style_colour(STYLE_WHITE);
+      ui_set_style_colour(UI_STYLE_TEXT);
       if (headset_status == 1) {
         pass_locked = 0;
         ui_draw_buttons("PASS", nullptr, "FAIL");
@@ -282,7 +281,7 @@ void* check_headset_by_event(void*) {
       } else if (headset_status == 0) {
         pass_locked = 1;
         ui_draw_buttons(nullptr, nullptr, "FAIL");
-        ui_set_style_colour(STYLE_RED);
+        ui_set_style_colour(UI_STYLE_RED);
         r.draw(kFirstRow, "Headset Uninsert!");
         gr_flip();
         send_audio(fn, "dsp_loop=0");

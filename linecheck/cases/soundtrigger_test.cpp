@@ -31,7 +31,6 @@
 
 namespace {
 
-enum { STYLE_WHITE = 0, STYLE_RED = 2, STYLE_GREEN = 4 };
 
 const int kVerdictMs = 1000;
 
@@ -160,7 +159,7 @@ int recognise(const char* fn) {
   snprintf(cmd, sizeof(cmd),
            "out_devices_test=%d;test_stream_route=0x1;samplerate=48000;channels=2;filepath=%s;", 1,
            SOUNDTRIGGER_SAMPLE);
-  draw_at_row(STYLE_GREEN, "Recognition Starting...");
+  draw_at_row(UI_STYLE_GREEN, "Recognition Starting...");
   send_audio(cmd);
   init_line(fn, __LINE__);
 
@@ -249,7 +248,7 @@ int test_soundtrigger_start(void) {
   soundtrigger_row = 2;
   ui_clear_screen();
   ui_set_title("> Test Soundtrigger");
-  ui_set_style_colour(STYLE_WHITE);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(soundtrigger_row, 0, "Soundtrigger being Initializing...");
   gr_flip();
   init_line(fn, __LINE__);
@@ -263,11 +262,11 @@ int test_soundtrigger_start(void) {
   int result = UI_RESULT_FAIL;
   if (size <= 0 || (written != size && written != 1)) {
     log_failure(errno, __LINE__, "%s: load dsp firmware fail! %d IN\n", fn, __LINE__);
-    draw_at_row(STYLE_RED, "Initialization Failed! Please Try Again!");
+    draw_at_row(UI_STYLE_RED, "Initialization Failed! Please Try Again!");
     clock_sleep_ms(kVerdictMs);
   } else {
     ui_clear_rows(soundtrigger_row, 1);
-    ui_set_style_colour(STYLE_GREEN);
+    ui_set_style_colour(UI_STYLE_GREEN);
     ui_draw_text_line(soundtrigger_row, 0,
                       "Initialization Complete, Press \"Start\" to Start Recognition...");
     gr_flip();
@@ -275,7 +274,7 @@ int test_soundtrigger_start(void) {
   }
 
   bool pass = result == UI_RESULT_PASS;
-  ui_set_style_colour(pass ? STYLE_GREEN : STYLE_RED);
+  ui_set_style_colour(pass ? UI_STYLE_GREEN : UI_STYLE_RED);
   soundtrigger_row = ui_draw_text_line(soundtrigger_row, 0, pass ? "Test Pass!" : "Test Fail!");
   gr_flip();
   clock_sleep_ms(kVerdictMs);
