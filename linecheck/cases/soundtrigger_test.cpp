@@ -31,7 +31,6 @@
 
 namespace {
 
-
 const int kVerdictMs = 1000;
 
 // Open from the initialisation to the clean-up; NULL or -1 when not.
@@ -143,13 +142,14 @@ void draw_at_row(int style, const char* text) {
   gr_flip();
 }
 
-// Waits for the operator's Start: UI_RESULT_NEXT, or another result.
-int wait_for_start(void) {
+// Waits for the operator's Start: UI_RESULT_NEXT, or another result. The
+// prompt's rows (it wraps on narrow screens) are cleared afterwards.
+int wait_for_start(int prompt_rows) {
   int result;
   do {
     result = ui_handle_button(nullptr, "Start", nullptr);
   } while (result == UI_RESULT_PASS);
-  ui_clear_rows(soundtrigger_row, 1);
+  ui_clear_rows(soundtrigger_row, prompt_rows);
   return result;
 }
 
@@ -267,10 +267,10 @@ int test_soundtrigger_start(void) {
   } else {
     ui_clear_rows(soundtrigger_row, 1);
     ui_set_style_colour(UI_STYLE_GREEN);
-    ui_draw_text_line(soundtrigger_row, 0,
-                      "Initialization Complete, Press \"Start\" to Start Recognition...");
+    int after = ui_draw_text_line(
+        soundtrigger_row, 0, "Initialization Complete, Press \"Start\" to Start Recognition...");
     gr_flip();
-    if (wait_for_start() == UI_RESULT_NEXT) result = recognise(fn);
+    if (wait_for_start(after - soundtrigger_row) == UI_RESULT_NEXT) result = recognise(fn);
   }
 
   bool pass = result == UI_RESULT_PASS;
