@@ -9,10 +9,6 @@ int test_multi_tp(void) { return 0; }
 int test_headset_start(void) { return 0; }
 int test_fm_start(void) { return 0; }
 
-int test_bt_start(void) { return 0; }
-int test_wifi_start(void) { return 0; }
-int test_gps_start(void) { return 0; }
-
 int test_asensor_start(void) { return 0; }
 int test_msensor_start(void) { return 0; }
 int test_gsensor_start(void) { return 0; }
@@ -23,7 +19,3 @@ int cali_gsensor_start(void) { return 0; }
 int cali_msensor_start(void) { return 0; }
 int cali_manual_prosensor_start(void) { return 0; }
 int cali_auto_prosensor_start(void) { return 0; }
-
-int wifi_pretest(void) { return 0; }
-int bt_pretest(void) { return 0; }
-int gps_pretest(void) { return 0; }

@@ -260,6 +260,41 @@ void write_power_nodes(const hosttest::FixtureRoot& root, hosttest::FakeKernel& 
   root.write("/system/lib/libfactorylib.so", bytes.str());
 }
 
+// The radios: the fake Bluetooth and GPS modules with their scripts, the
+// wake lock files and the fake supplicant's script. Bluetooth finds two
+// devices before its discovery stops, GPS hears more satellites each second
+// until four are in view, one clearly, and WiFi finds three access points.
+void write_radio_files(const hosttest::FixtureRoot& root) {
+  static const struct {
+    const char* library;
+    const char* id;
+    const char* script;
+  } modules[] = {
+      {LC_HOST_BT_MODULE, "bluetooth",
+       "device 5C:F3:70:21:8A:01 Bench headset\n"
+       "device 00:1A:7D:DA:71:13 Line scanner\n"},
+      {LC_HOST_GPS_MODULE, "gps",
+       "interval_ms 1000\n"
+       "report 22\n"
+       "report 22 27\n"
+       "report 22 27 31\n"
+       "report 22 27 31 38\n"},
+  };
+  for (const auto& m : modules) {
+    std::ifstream library(m.library, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << library.rdbuf();
+    root.write(std::string("/system/lib/hw/") + m.id + ".default.so", bytes.str());
+    root.write(std::string("/system/lib/hw/") + m.id + ".script", m.script);
+  }
+  root.write("/sys/power/wake_lock", "");
+  root.write("/sys/power/wake_unlock", "");
+  root.write("/data/misc/wifi/supplicant.script",
+             "ap 5c:f3:70:21:8a:10 2412 -41 [WPA2-PSK-CCMP][ESS] Line 3 bench\n"
+             "ap 00:1a:7d:da:71:20 5180 -58 [WPA2-PSK-CCMP][ESS] Factory guest\n"
+             "ap 00:1a:7d:da:71:31 2437 -67 [ESS] Test AP\n");
+}
+
 // Every case id some table offers a row for.
 std::set<int> ids_with_a_case() {
   std::set<int> ids;
@@ -334,6 +369,7 @@ int build_phone(const phone_options& options) {
   p.fb_view = static_cast<const uint8_t*>(view);
   p.fb->set_on_show(write_frame);
   write_power_nodes(root, *p.kernel);
+  write_radio_files(root);
 
   // A plain key device (no name, no axes) and a named touch screen.
   p.keys = std::make_shared<PhoneInput>();

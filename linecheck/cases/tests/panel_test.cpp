@@ -89,8 +89,11 @@ class NodeWrites {
   std::function<void()> before_write_;
 };
 
-// Threads of this process.
+// Threads of this process. A thread is started and joined first, so that a
+// runtime's helper thread that comes with the first thread (ThreadSanitizer
+// has one) is already counted.
 int thread_count() {
+  std::thread([] {}).join();
   int n = 0;
   if (DIR* d = opendir("/proc/self/task")) {
     while (struct dirent* e = readdir(d)) n += e->d_name[0] != '.';
