@@ -46,6 +46,13 @@ std::string phone_config(const std::vector<int>& enabled_cases);
 
 void phone_key(int code);
 void phone_touch(int x, int y);
+// One finger down at the first point (x, y, x, y, ...) and moved through
+// the others; it is lifted once the program has taken the moves (a lifted
+// finger empties the key queue). Returns 0, or -1 when the program did not
+// take them within limit_ms.
+int phone_trace(const std::vector<int>& points, long limit_ms);
+// One finger through the points (x, y, x, y, ...), then lifted.
+void phone_trace(const std::vector<int>& points);
 
 // Blocks until the program took every input event played so far, handled
 // it, and waits for the operator again, with no frame half written. Returns

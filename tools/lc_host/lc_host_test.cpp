@@ -61,6 +61,12 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(steps[0].text, "get led name: loop = 3!");
   EXPECT_EQ(steps[1].a, 115);
 
+  std::vector<script_step> trace;
+  ASSERT_EQ(script_parse("trace 10 20 30 40 50 60", &trace, &error), 0) << error;
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_EQ(trace[0].action, STEP_TRACE);
+  EXPECT_EQ(trace[0].points, (std::vector<int>{10, 20, 30, 40, 50, 60}));
+
   // The media steps: a node and its new text, a device's event, a report.
   steps.clear();
   ASSERT_EQ(script_parse("node /sys/class/switch/h2w/state 1\nevent headset 1 226 0; report 1",
@@ -77,8 +83,9 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(steps[2].a, 1);
 
   for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
-                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log",
-                          "node", "node relative 1", "node /sys/x", "event headset 1 2",
+                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log", "trace",
+                          "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x", "trace 1 2 3 -4", "node",
+                          "node relative 1", "node /sys/x", "event headset 1 2",
                           "event headset 1 2 3 4", "report", "report 256"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;

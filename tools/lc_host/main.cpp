@@ -46,8 +46,8 @@ void usage(FILE* f) {
   fprintf(f,
           "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--cases IDS] "
           "[--modem] [--keep-root]\n"
-          "  steps: key NAME|CODE; touch X Y; log TEXT; wait MS  (names: down up power back "
-          "pass fail next page)\n"
+          "  steps: key NAME|CODE; touch X Y; trace X Y X Y ...; log TEXT; wait MS\n"
+          "  (key names: down up power back pass fail next page)\n"
           "  node PATH TEXT; event DEVICE TYPE CODE VALUE; report BYTE\n"
           "  --cases 44,0: PCBA.conf enables only these case ids\n"
           "  --modem-sim SCRIPT: a simulated modem answers on the AT channels (script format in\n"
@@ -83,6 +83,7 @@ const char* step_name(const script_step& s) {
   switch (s.action) {
     case STEP_KEY: return "key";
     case STEP_TOUCH: return "touch";
+    case STEP_TRACE: return "trace";
     case STEP_LOG: return "log";
     case STEP_WAIT: return "wait";
     case STEP_NODE: return "node";
@@ -109,6 +110,13 @@ int play(const std::vector<script_step>& steps) {
       case STEP_TOUCH:
         mark = phone_log_mark();
         phone_touch(s.a, s.b);
+        break;
+      case STEP_TRACE:
+        mark = phone_log_mark();
+        if (phone_trace(s.points, kReadyLimitMs) != 0) {
+          fprintf(stderr, "lc_host: step %zu (trace): the program did not take the trace\n", i + 1);
+          return 1;
+        }
         break;
       case STEP_LOG:
         if (phone_wait_log(s.text, mark, kLogLimitMs) != 0) {
