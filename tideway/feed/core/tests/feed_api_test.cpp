@@ -10,6 +10,7 @@
 #include "engine_foundation/log.h"
 #include "engine_foundation/platform_info.h"
 #include "engine_foundation_gen/deployment_variables.h"
+#include "feed/feed_posts_adapter.h"
 #include "feed/logger.h"
 #include "feed/service_hosts.h"
 #include "feed_fakes.h"
@@ -55,7 +56,7 @@ TEST_F(FeedApiTest, StartsTheBackgroundLoopAndLogsItsCreationToFileAndApp) {
   EXPECT_TRUE(app->launcher->ended.wait()) << "the loop thread must end with the feed API";
 }
 
-TEST_F(FeedApiTest, EveryGetterMakesANewObjectAndTheAdaptersAreNotThereYet) {
+TEST_F(FeedApiTest, EveryGetterMakesANewObjectAndTheAdsAdapterIsNotThereYet) {
   auto api = create(app);
   auto l1 = api->get_logger(), l2 = api->get_logger();
   auto u1 = api->get_feed_url_provider(), u2 = api->get_feed_url_provider();
@@ -65,7 +66,13 @@ TEST_F(FeedApiTest, EveryGetterMakesANewObjectAndTheAdaptersAreNotThereYet) {
   EXPECT_NE(u1, u2);
   EXPECT_NE(d1, d2);
   EXPECT_TRUE(std::dynamic_pointer_cast<feed::Logger>(l1));
-  EXPECT_EQ(api->get_feed_posts_adapter(nullptr), nullptr);
+  auto a1 = api->get_feed_posts_adapter(nullptr), a2 = api->get_feed_posts_adapter(nullptr);
+  ASSERT_TRUE(a1 && a2);
+  EXPECT_NE(a1, a2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<feed::FeedPostsAdapter>(a1));
+  EXPECT_EQ(app->launcher->names,
+            (std::vector<std::string>{"feed_bg_event_loop", "feed_posts_adapter_bg_event_loop",
+                                      "feed_posts_adapter_bg_event_loop"}));
   EXPECT_EQ(api->get_ads_adapter(), nullptr);
 }
 

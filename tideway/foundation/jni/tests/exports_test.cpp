@@ -43,6 +43,38 @@ TEST(LibtidewayExports, EveryNativeIsExportedUnderItsJniName) {
       "Java_com_corvel_feed_FeedApi_00024CppProxy_nativeDestroy",
       "Java_com_corvel_feed_FeedUrlProvider_getAboutCorvelAdsUrl",
       "Java_com_corvel_feed_FeedUrlProvider_00024CppProxy_nativeDestroy",
+      "Java_com_corvel_feed_FeedPostsAdapter_00024CppProxy_native_1fetchFeedPosts",
+      "Java_com_corvel_feed_FeedPostsAdapter_00024CppProxy_native_1likePublicChatPost",
+      "Java_com_corvel_feed_FeedPostsAdapter_00024CppProxy_native_1unlikePublicChatPost",
+      "Java_com_corvel_feed_FeedPostsAdapter_00024CppProxy_nativeDestroy",
+      "Java_com_corvel_feed_FeedPostItemsCollection_00024CppProxy_native_1getFeedPostItems",
+      "Java_com_corvel_feed_FeedPostItemsCollection_00024CppProxy_nativeDestroy",
+      "Java_com_corvel_feed_FeedPostUrlItem_00024CppProxy_native_1getUrl",
+      "Java_com_corvel_feed_FeedPostUrlItem_00024CppProxy_native_1getDomain",
+      "Java_com_corvel_feed_FeedPostUrlItem_00024CppProxy_native_1getThumbnailUrl",
+      "Java_com_corvel_feed_FeedPostUrlItem_00024CppProxy_native_1getMediaType",
+      "Java_com_corvel_feed_FeedPostUrlItem_00024CppProxy_native_1getTitle",
+      "Java_com_corvel_feed_FeedPostUrlItem_00024CppProxy_nativeDestroy",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getConversationId",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getConversationUri",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getConversationIconObjectId",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getConversationIconUrl",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getConversationName",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getMessageSequence",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getMessageToken",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getMessageTimestamp",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getMessageText",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getMediaType",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getObjectId",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getMediaDownloadUrl",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getThumbnailDownloadUrl",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getShareUrl",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getLikeCount",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getIsLikedByCurrentUser",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getCreatorName",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getItemType",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_native_1getUrl",
+      "Java_com_corvel_feed_FeedPostItem_00024CppProxy_nativeDestroy",
   };
   for (const char* name : expected) EXPECT_NE(dlsym(lib, name), nullptr) << name;
 
@@ -51,6 +83,8 @@ TEST(LibtidewayExports, EveryNativeIsExportedUnderItsJniName) {
       "_ZN6jnikit15jniGetThreadEnvEv",
       "_ZN21engine_foundation_gen19DeploymentVariables17get_is_productionEv",
       "_ZN8feed_gen15FeedUrlProvider24get_about_corvel_ads_urlB5cxx11Ev",
+      "_ZN4feed16FeedPostsAdapter11merge_likesERNS_"
+      "35PublicChatPostsLikesOfflineProviderERKSt10shared_ptrINS_23FeedPostItemsCollectionEE",
       "_ZN8feed_gen7FeedApi15create_feed_apiE"
       "RKSt10shared_ptrIN21engine_foundation_gen15ServiceProviderEE"
       "RKS1_INS_19FeedServiceProviderEE"
