@@ -2,6 +2,8 @@
 // firmware image in the fixture tree and the fake clock.
 #include <android/log.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,8 +13,9 @@
 #include "cases/sound_trigger_timeout.h"
 #include "cases/soundtrigger_test.h"
 #include "cases/tests/screen_text.h"
-#include "cases/tests/step_thread.h"
 #include "cases/tests/ui_script.h"
+#include "display/input_internal.h"
+#include "platform/host/clock.h"
 #include "platform/host/standins.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fake_trigger.h"
@@ -21,6 +24,44 @@
 #include "vendor/soundtrigger_chip.h"
 
 namespace {
+
+// Holds the clock of every thread but the handler's while the recognition
+// runs and no key is queued. On the fake clock tik_tok's 31 seconds pass in
+// no real time, so without this its time-out could beat a wake-up or an
+// operator key that the test has already made.
+class TimeoutHeld {
+ public:
+  TimeoutHeld() : handler_(pthread_self()) {
+    self() = this;
+    inner_ = clock_ops_in_use();
+    ops_ = *inner_;
+    ops_.sleep = sleep;
+    clock_set_ops(&ops_);
+  }
+  ~TimeoutHeld() {
+    clock_set_ops(inner_);
+    self() = nullptr;
+  }
+
+ private:
+  static TimeoutHeld*& self() {
+    static TimeoutHeld* t;
+    return t;
+  }
+  static int sleep(const struct timespec* d) {
+    TimeoutHeld* t = self();
+    if (!pthread_equal(pthread_self(), t->handler_)) {
+      // Bounded so that a broken case fails instead of hanging.
+      for (int i = 0; i < 20000 && key_queue_length() == 0 && soundtrigger_running; i++) {
+        usleep(500);
+      }
+    }
+    return t->inner_->sleep(d);
+  }
+  pthread_t handler_;
+  const clock_ops* inner_;
+  clock_ops ops_;
+};
 
 const std::string kImage = "\x05\x06\x07\x08\xfe\xff\x01\x02\x03";
 
@@ -56,10 +97,10 @@ class TriggerTest : public ::testing::Test {
 
 TEST_F(TriggerTest, WakeUpPassesAndCleanUpResetsEverything) {
   op.press(KEY_VIRTUAL_NEXT);
-  StepThread world({{[&] { return recognising(); }, [&] { chip->report(1); }}});
+  // The chip's wake-up is waiting when the recognition starts.
+  chip->report(1);
+  TimeoutHeld held;
   EXPECT_EQ(1, test_soundtrigger_start()) << text.dump();
-  world.join();
-  EXPECT_EQ(1, world.in_time());
   EXPECT_EQ(1, phone_results[46].result);
   EXPECT_TRUE(text.has("Test Pass!", ScreenText::kGreen));
   EXPECT_TRUE(text.has_line("Initialization Complete, Press \"Start\" to Start Recognition...",
@@ -189,6 +230,7 @@ TEST_F(TriggerTest, ChipThatIgnoresTheStopCannotHoldTheJoin) {
   chip->fail_stop(true);
   op.press(KEY_VIRTUAL_NEXT);
   op.press_when(KEY_VOLUMEDOWN, [&] { return recognising(); });
+  TimeoutHeld held;
   EXPECT_EQ(1, test_soundtrigger_start());
   EXPECT_FALSE(log.contains("stop recogniton success!"));
   EXPECT_EQ(0, chip->open_count());

@@ -35,7 +35,12 @@ void FakeTrigger::fail_stop(bool fail) {
 
 void FakeTrigger::report(unsigned char byte) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (report_fd_ >= 0) (void)!::write(report_fd_, &byte, 1);
+  // Never into a pipe whose reader is gone (that would raise SIGPIPE).
+  if (open_ > 0 && report_fd_ >= 0) {
+    (void)!::write(report_fd_, &byte, 1);
+  } else {
+    pending_ += (char)byte;
+  }
 }
 
 std::vector<std::string> FakeTrigger::writes() const {
@@ -62,6 +67,8 @@ int FakeTrigger::open(const std::string&, int) {
   if (report_fd_ >= 0) ::close(report_fd_);
   report_fd_ = ends[1];
   open_++;
+  if (!pending_.empty()) (void)!::write(report_fd_, pending_.data(), pending_.size());
+  pending_.clear();
   return ends[0];
 }
 
@@ -84,7 +91,7 @@ int FakeTrigger::ioctl(int, unsigned long request, void*) {
   }
   stops_++;
   writes_.push_back("stop");
-  if (answers_stop_ && report_fd_ >= 0) {
+  if (answers_stop_ && open_ > 0 && report_fd_ >= 0) {
     unsigned char zero = 0;
     (void)!::write(report_fd_, &zero, 1);
   }

@@ -26,7 +26,8 @@ class FakeTrigger : public FakeNode {
   // stop's own result (0, or -1 with EIO).
   void set_answers_stop(bool answers);
   void fail_stop(bool fail);
-  // Reports a byte to the reader now (1: a recognition).
+  // Reports a byte to the reader (1: a recognition): now, or at the next
+  // open while the chip is closed.
   void report(unsigned char byte);
 
   // Everything written, one entry a write; the stop requests as "stop".
@@ -41,7 +42,8 @@ class FakeTrigger : public FakeNode {
 
  private:
   mutable std::mutex mutex_;
-  int report_fd_ = -1;  // writing end of the reader's pipe
+  int report_fd_ = -1;   // writing end of the reader's pipe
+  std::string pending_;  // reports made while closed
   ssize_t image_result_ = -2;
   bool answers_stop_ = true;
   bool fail_stop_ = false;
