@@ -10,6 +10,7 @@
 #include "engine_foundation/log.h"
 #include "engine_foundation/platform_info.h"
 #include "engine_foundation_gen/deployment_variables.h"
+#include "feed/ads_adapter.h"
 #include "feed/feed_posts_adapter.h"
 #include "feed/logger.h"
 #include "feed/service_hosts.h"
@@ -56,7 +57,7 @@ TEST_F(FeedApiTest, StartsTheBackgroundLoopAndLogsItsCreationToFileAndApp) {
   EXPECT_TRUE(app->launcher->ended.wait()) << "the loop thread must end with the feed API";
 }
 
-TEST_F(FeedApiTest, EveryGetterMakesANewObjectAndTheAdsAdapterIsNotThereYet) {
+TEST_F(FeedApiTest, EveryGetterMakesANewObject) {
   auto api = create(app);
   auto l1 = api->get_logger(), l2 = api->get_logger();
   auto u1 = api->get_feed_url_provider(), u2 = api->get_feed_url_provider();
@@ -70,10 +71,15 @@ TEST_F(FeedApiTest, EveryGetterMakesANewObjectAndTheAdsAdapterIsNotThereYet) {
   ASSERT_TRUE(a1 && a2);
   EXPECT_NE(a1, a2);
   EXPECT_TRUE(std::dynamic_pointer_cast<feed::FeedPostsAdapter>(a1));
-  EXPECT_EQ(app->launcher->names,
-            (std::vector<std::string>{"feed_bg_event_loop", "feed_posts_adapter_bg_event_loop",
-                                      "feed_posts_adapter_bg_event_loop"}));
-  EXPECT_EQ(api->get_ads_adapter(), nullptr);
+  auto ads1 = api->get_ads_adapter(), ads2 = api->get_ads_adapter();
+  ASSERT_TRUE(ads1 && ads2);
+  EXPECT_NE(ads1, ads2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<feed::AdsAdapter>(ads1));
+  EXPECT_EQ(
+      app->launcher->names,
+      (std::vector<std::string>{"feed_bg_event_loop", "feed_posts_adapter_bg_event_loop",
+                                "feed_posts_adapter_bg_event_loop", "ads_items_service_bg_thread",
+                                "ads_items_service_bg_thread"}));
 }
 
 TEST_F(FeedApiTest, TwoFeedApisDoubleEveryLineAndDestroyingEitherSilencesAllUntilANewOne) {

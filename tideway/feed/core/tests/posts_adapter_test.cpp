@@ -30,41 +30,6 @@ using feed_gen::feed_posts_fetch_sort_type;
 using feed_gen::feed_posts_fetch_type;
 using Items = feed::FeedPostItemsCollection::Items;
 
-// The app's Http, safe for requests from any thread: records each GET and
-// lets the test answer it.
-class Http final : public gen::Http {
- public:
-  void get(const std::string& url, const std::shared_ptr<gen::HttpCallback>& callback) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    urls_.push_back(url);
-    callbacks_.push_back(callback);
-    cv_.notify_all();
-  }
-  void post(const std::string&, const std::string&,
-            const std::shared_ptr<gen::HttpCallback>&) override {
-    ADD_FAILURE() << "the feed sends GETs";
-  }
-  // Waits (at most 30 s) for request `n` (from 0) and returns its callback.
-  std::shared_ptr<gen::HttpCallback> request(size_t n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return callbacks_.size() > n; });
-    return callbacks_.size() > n ? callbacks_[n] : nullptr;
-  }
-  void answer(size_t n, const std::string& body) {
-    if (auto cb = request(n)) cb->on_success(gen::http_engine_code::SUCCESS, body);
-  }
-  std::vector<std::string> urls() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return urls_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::vector<std::string> urls_;
-  std::vector<std::shared_ptr<gen::HttpCallback>> callbacks_;
-};
-
 class AppServices final : public gen::ServiceProvider {
  public:
   std::shared_ptr<gen::Http> get_http() override { return http; }
@@ -80,7 +45,7 @@ class AppServices final : public gen::ServiceProvider {
 
   std::shared_ptr<fakes::ThreadLauncher> launcher;
   std::shared_ptr<fakes::ThreadedEventLoop> ui = std::make_shared<fakes::ThreadedEventLoop>();
-  std::shared_ptr<Http> http = std::make_shared<Http>();
+  std::shared_ptr<fakes::SharedHttp> http = std::make_shared<fakes::SharedHttp>();
   std::shared_ptr<fakes::CredentialsProvider> credentials =
       std::make_shared<fakes::CredentialsProvider>();
   std::shared_ptr<gen::IoModel> io_model;
@@ -202,7 +167,7 @@ class PostsAdapterTest : public testing::Test {
     const size_t n = app->http->urls().size();
     adapter.fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT,
                              callback);
-    if (auto cb = app->http->request(n)) cb->on_network_error(gen::http_engine_code::NO_CONNECTION);
+    app->http->fail(n, gen::http_engine_code::NO_CONNECTION);
     callback->wait(0);
   }
 
@@ -338,7 +303,7 @@ TEST_F(PostsAdapterTest, AFailedFetchDeliversAnEmptyCollectionAndLeavesTheOfflin
     auto callback = std::make_shared<Callback>();
     adapter->fetch_feed_posts(feed_posts_fetch_type::GENERIC, feed_posts_fetch_sort_type::DEFAULT,
                               callback);
-    auto request = app->http->request(n++);
+    auto request = app->http->wait_for(n++).callback;
     ASSERT_TRUE(request);
     if (c.engine < 0) {
       request->on_network_error(gen::http_engine_code::NO_CONNECTION);

@@ -246,6 +246,57 @@ class Http final : public gen::Http {
   std::vector<Sent> sent;
 };
 
+// The app's Http for requests sent from several threads (a caller's and a
+// loop's): records each request and lets the test wait for it and answer it.
+class SharedHttp final : public gen::Http {
+ public:
+  using Sent = fakes::Http::Sent;
+  void get(const std::string& url, const std::shared_ptr<gen::HttpCallback>& callback) override {
+    record({"GET", url, "", callback});
+  }
+  void post(const std::string& url, const std::string& body,
+            const std::shared_ptr<gen::HttpCallback>& callback) override {
+    record({"POST", url, body, callback});
+  }
+  // Waits (at most 30 seconds) for request `n` (from 0); an empty callback
+  // when it never came.
+  Sent wait_for(size_t n) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return sent_.size() > n; });
+    return sent_.size() > n ? sent_[n] : Sent{};
+  }
+  // Answers request `n` with engine code 0 and `body`.
+  void answer(size_t n, const std::string& body) {
+    if (auto callback = wait_for(n).callback) {
+      callback->on_success(gen::http_engine_code::SUCCESS, body);
+    }
+  }
+  // Answers request `n` with a network error of `code`.
+  void fail(size_t n, gen::http_engine_code code) {
+    if (auto callback = wait_for(n).callback) callback->on_network_error(code);
+  }
+  std::vector<std::string> urls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& s : sent_) out.push_back(s.url);
+    return out;
+  }
+  size_t count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sent_.size();
+  }
+
+ private:
+  void record(Sent sent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_.push_back(std::move(sent));
+    cv_.notify_all();
+  }
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<Sent> sent_;
+};
+
 // The app's credentials provider: returns `stored` and keeps authentication
 // callbacks for the test to answer.
 class CredentialsProvider final : public gen::CredentialsProvider {

@@ -35,8 +35,8 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.HashSet;
 import java.util.List;
-import java.util.Set;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.TimeUnit;
 
@@ -54,11 +54,15 @@ import java.util.concurrent.TimeUnit;
  * masked). Second start, on the same directory: prints the stored feed the
  * listener receives, with the likes laid over it.
  *
+ * Each start also runs the ads part (AdsDemo): after the feeds on the first,
+ * before anything else on the second.
+ *
  * Exits with status 1 when a result is missing, arrives off the UI thread or
  * is wrong. The adapters are left alive at exit, as an app leaves them.
  *
  * Arguments: library path, output directory, "first" or "second", the feed
- * service hosts (production, integration).
+ * service hosts (production, integration), the ads service hosts
+ * (production, integration).
  */
 public final class FeedDemo {
     static final String LOG_FILE = "CorvelSDKLog.txt";
@@ -179,14 +183,16 @@ public final class FeedDemo {
 
     private final Services services;
     private final List<String> problems = new ArrayList<>();
+    private AdsService ads;
 
     private FeedDemo(Services services) {
         this.services = services;
     }
 
     public static void main(String[] args) throws Exception {
-        if (args.length != 5 || !(args[2].equals("first") || args[2].equals("second"))) {
-            System.err.println("usage: FeedDemo LIBRARY OUTPUT_DIRECTORY first|second PRODUCTION_HOST INTEGRATION_HOST");
+        if (args.length != 7 || !(args[2].equals("first") || args[2].equals("second"))) {
+            System.err.println("usage: FeedDemo LIBRARY OUTPUT_DIRECTORY first|second PRODUCTION_HOST INTEGRATION_HOST"
+                    + " ADS_PRODUCTION_HOST ADS_INTEGRATION_HOST");
             System.exit(2);
         }
         System.load(new File(args[0]).getAbsolutePath());
@@ -198,8 +204,11 @@ public final class FeedDemo {
 
         List<String> problems;
         try (FeedServer server = new FeedServer(TOKEN)) {
-            LoopbackHttp http = new LoopbackHttp(Set.of(args[3], args[4]), server.port());
+            LoopbackHttp http = new LoopbackHttp(new HashSet<>(List.of(args[3], args[4], args[5], args[6])),
+                    server.port());
             FeedDemo demo = new FeedDemo(new Services(cache, permanent, http));
+            // The deployment flag stays at production.
+            demo.ads = new AdsService(server, args[5]);
             if (first) {
                 demo.firstStart(cache.resolve(LOG_FILE), server);
             } else {
@@ -266,10 +275,13 @@ public final class FeedDemo {
         } else if (!TOKEN.equals(FeedServer.queryValues(server.seen().get(1).query).get("auth_token"))) {
             problems.add("the personalised request did not carry the token");
         }
+
+        new AdsDemo(api, services.ui, ads, problems).firstStart(TOKEN);
     }
 
     private void secondStart() throws Exception {
         FeedApi api = createFeedApi();
+        new AdsDemo(api, services.ui, ads, problems).secondStart();
         CompletableFuture<Delivery> offline = new CompletableFuture<>();
         api.getFeedPostsAdapter(c -> offline.complete(new Delivery(c, null)));
         Delivery stored = await("offline feed", offline);
@@ -394,7 +406,8 @@ public final class FeedDemo {
         }
         List<String> pairs = new ArrayList<>();
         for (String pair : query.split("&")) {
-            boolean secret = pair.startsWith("auth_token=") || pair.startsWith("appSecret=");
+            boolean secret = pair.startsWith("auth_token=") || pair.startsWith("authToken=")
+                    || pair.startsWith("appSecret=");
             pairs.add(secret ? pair.substring(0, pair.indexOf('=') + 1) + "***" : pair);
         }
         return String.join("&", pairs);

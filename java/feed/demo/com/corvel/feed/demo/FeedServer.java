@@ -14,6 +14,7 @@ import java.util.Map;
 import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
+import java.util.function.UnaryOperator;
 
 /**
  * The feed web service for the demo: an HTTP server on 127.0.0.1, on a port
@@ -83,6 +84,11 @@ final class FeedServer implements AutoCloseable {
         });
         server.setExecutor(executor);
         server.start();
+    }
+
+    /** Answers every request under `path` with what `answer` gives for its raw query (null when none). */
+    void serve(String path, UnaryOperator<String> answer) {
+        server.createContext(path, exchange -> answer(exchange, answer.apply(exchange.getRequestURI().getRawQuery())));
     }
 
     int port() {
