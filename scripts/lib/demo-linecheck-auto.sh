@@ -26,8 +26,9 @@ scripts="$(cd "$(dirname "$0")/../../tools/lc_host/scripts" && pwd)"
 # order the auto test runs them (the SD card, the SIM card and the radios
 # are judged in the summary); the steps of auto-test.steps answer them. Each
 # case id with its name, for the check at the end.
-cases="1:tp 5:vibrator-backlight 44:led 3:key 16:charge 20:mtv 14:sdcard 15:sim 34:gyroscope
-41:fingersor 21:bluetooth 22:wifi 23:gps 26:tel 25:otg"
+cases="1:tp 5:vibrator-backlight 44:led 3:key 6:front-camera 49:front-aux-camera 7:back-camera
+50:back-aux-camera 9:main-loopback 10:assis-loopback 12:receiver 16:charge 20:mtv 14:sdcard
+15:sim 13:headset 18:fm 34:gyroscope 41:fingersor 21:bluetooth 22:wifi 23:gps 26:tel 25:otg"
 ids=$(for c in $cases; do printf '%s,' "${c%%:*}"; done)
 ids=${ids%,}
 

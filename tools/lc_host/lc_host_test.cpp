@@ -83,11 +83,30 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(steps[2].action, STEP_REPORT);
   EXPECT_EQ(steps[2].a, 1);
 
-  for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
-                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log", "trace",
-                          "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x", "trace 1 2 3 -4", "node",
-                          "node relative 1", "node /sys/x", "event headset 1 2",
-                          "event headset 1 2 3 4", "report", "report 256"}) {
+  for (const char* bad : {"key",
+                          "key sideways",
+                          "key 0",
+                          "key 900",
+                          "touch 1",
+                          "touch 1 2 3",
+                          "wait -5",
+                          "jump 3",
+                          "wait 10x",
+                          "log",
+                          "log   ",
+                          "key up; log",
+                          "trace",
+                          "trace 1 2",
+                          "trace 1 2 3",
+                          "trace 1 2 3 4 x",
+                          "trace 1 2 3 -4",
+                          "node",
+                          "node relative 1",
+                          "node /sys/x",
+                          "event headset 1 2",
+                          "event headset 1 2 3 4",
+                          "report",
+                          "report 256"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;
     EXPECT_TRUE(none.empty()) << bad;
@@ -431,10 +450,29 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
   ASSERT_FALSE(g_scripts.empty()) << "pass the scripts folder as the second argument";
   // The touch screen case is left to the demo: its trace races the touch
   // device's own thread on a sanitizer build.
-  const std::vector<int> run = {CASE_BACKLIGHT, CASE_LED,       CASE_KEY,       CASE_CHARGE,
-                                CASE_MTV,       CASE_SDCARD,    CASE_SIM_CARD,  CASE_GYROSCOPE,
-                                CASE_FINGERSOR, CASE_BLUETOOTH, CASE_WIFI,      CASE_GPS,
-                                CASE_TEL,       CASE_OTG};
+  const std::vector<int> run = {CASE_BACKLIGHT,
+                                CASE_LED,
+                                CASE_KEY,
+                                CASE_FRONT_CAMERA,
+                                CASE_FRONT_AUX_CAMERA,
+                                CASE_BACK_CAMERA,
+                                CASE_BACK_AUX_CAMERA,
+                                CASE_MAIN_LOOPBACK,
+                                CASE_ASSIS_LOOPBACK,
+                                CASE_RECEIVER,
+                                CASE_CHARGE,
+                                CASE_MTV,
+                                CASE_SDCARD,
+                                CASE_SIM_CARD,
+                                CASE_HEADSET,
+                                CASE_FM,
+                                CASE_GYROSCOPE,
+                                CASE_FINGERSOR,
+                                CASE_BLUETOOTH,
+                                CASE_WIFI,
+                                CASE_GPS,
+                                CASE_TEL,
+                                CASE_OTG};
   const std::string reports =
       "touch 360 525; key power; touch 360 595; key power; touch 360 665; key power";
   struct Case {
