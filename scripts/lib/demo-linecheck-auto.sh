@@ -40,8 +40,8 @@ reports="touch 360 525; key power; touch 360 595; key power; touch 360 665; key 
 log="$dir/lc_host.out"
 "$runner" --out "$dir" --keep-root --cases "$ids" --modem-sim "$scripts/auto-test.modem" \
   --prop ro.modem.l.count=2 -e "touch 360 105" --script "$scripts/auto-test-tp.steps" \
-  --script "$scripts/auto-test.steps" \
-  -e "$reports" | tee "$log"
+  --script "$scripts/auto-test.steps" --script "$scripts/auto-test-otg.steps" \
+  --script "$scripts/auto-test-retest.steps" -e "$reports" | tee "$log"
 root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
 if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
   echo "demo-linecheck-auto: the runner did not keep its fixture root" >&2
