@@ -3,7 +3,9 @@
 #ifndef LINECHECK_SHELL_ROOT_MENU_H
 #define LINECHECK_SHELL_ROOT_MENU_H
 
+#include "shell/auto_test.h"
 #include "shell/case_tables.h"
+#include "shell/reports.h"
 
 #define ROOT_MENU_TITLE "* Velmora Factory Test "
 #define ROOT_MENU_ROWS 12
@@ -11,16 +13,12 @@
 extern const case_row root_menu[ROOT_MENU_ROWS];
 
 // Root menu handlers (each takes nothing and returns 0; the result is not
-// used by the root loop).
-int PCBA_auto_all_test(void);
-int auto_all_test(void);
+// used by the root loop): the auto tests (auto_test.h), the test menus below
+// and the reports (reports.h).
 int show_pcba_test_menu(void);
 int show_phone_test_menu(void);
 int show_suggestion_test_menu(void);
 int show_phone_info_menu(void);
-int show_pcba_test_result(void);
-int show_phone_test_result(void);
-int show_suggestion_test_result(void);
 
 // State the root loop keeps between iterations.
 struct root_menu_state {
