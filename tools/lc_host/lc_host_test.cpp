@@ -83,30 +83,11 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(steps[2].action, STEP_REPORT);
   EXPECT_EQ(steps[2].a, 1);
 
-  for (const char* bad : {"key",
-                          "key sideways",
-                          "key 0",
-                          "key 900",
-                          "touch 1",
-                          "touch 1 2 3",
-                          "wait -5",
-                          "jump 3",
-                          "wait 10x",
-                          "log",
-                          "log   ",
-                          "key up; log",
-                          "trace",
-                          "trace 1 2",
-                          "trace 1 2 3",
-                          "trace 1 2 3 4 x",
-                          "trace 1 2 3 -4",
-                          "node",
-                          "node relative 1",
-                          "node /sys/x",
-                          "event headset 1 2",
-                          "event headset 1 2 3 4",
-                          "report",
-                          "report 256"}) {
+  for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
+                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log", "trace",
+                          "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x", "trace 1 2 3 -4", "node",
+                          "node relative 1", "node /sys/x", "event headset 1 2",
+                          "event headset 1 2 3 4", "report", "report 256"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;
     EXPECT_TRUE(none.empty()) << bad;
