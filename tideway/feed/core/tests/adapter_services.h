@@ -1,12 +1,19 @@
 // The app's service providers that an adapter test builds its adapter over:
 // the foundation's providers on the shared fakes, and the feed's providers
-// with fixed application variables.
+// with fixed application variables; and a recorder of what the adapter
+// delivers.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine_foundation_gen/service_provider.h"
 #include "fakes.h"
@@ -70,6 +77,34 @@ class FeedServices final : public feed_gen::FeedServiceProvider {
   }
   std::shared_ptr<feed_gen::ApplicationVariablesProvider> variables;
   int calls = 0;
+};
+
+// Keeps what a callback or listener received, one Delivery a call, for the
+// test thread to wait on.
+template <typename Delivery>
+class Recorder {
+ public:
+  void add(Delivery d) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deliveries_.push_back(std::move(d));
+    cv_.notify_all();
+  }
+  // Waits (at most 30 s) for delivery `n` (from 0).
+  Delivery wait(size_t n) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return deliveries_.size() > n; });
+    EXPECT_GT(deliveries_.size(), n) << "no delivery " << n;
+    return deliveries_.size() > n ? deliveries_[n] : Delivery{};
+  }
+  size_t count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return deliveries_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<Delivery> deliveries_;
 };
 
 }  // namespace adapter_services

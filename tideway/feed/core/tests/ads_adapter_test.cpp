@@ -39,35 +39,9 @@ struct Delivery {
   std::thread::id thread;
 };
 
-class Recorder {
- public:
-  // Waits (at most 30 s) for delivery `n` (from 0).
-  Delivery wait(size_t n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return deliveries_.size() > n; });
-    EXPECT_GT(deliveries_.size(), n) << "no delivery " << n;
-    return deliveries_.size() > n ? deliveries_[n] : Delivery{};
-  }
-  size_t count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return deliveries_.size();
-  }
+using Recorder = adapter_services::Recorder<Delivery>;
 
- protected:
-  void add(Delivery d) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    deliveries_.push_back(std::move(d));
-    cv_.notify_all();
-  }
-  static int code_of(const gen::optional<gen::Error>& error) {
-    return error ? error->error_code : -1;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::vector<Delivery> deliveries_;
-};
+int code_of(const gen::optional<gen::Error>& error) { return error ? error->error_code : -1; }
 
 class FetchCallback final : public feed_gen::AdsItemsFetchCallback, public Recorder {
  public:

@@ -41,30 +41,7 @@ struct Delivery {
   std::thread::id thread;
 };
 
-class Recorder {
- public:
-  void add(Delivery d) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    deliveries_.push_back(std::move(d));
-    cv_.notify_all();
-  }
-  // Waits (at most 30 s) for delivery `n` (from 0).
-  Delivery wait(size_t n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return deliveries_.size() > n; });
-    EXPECT_GT(deliveries_.size(), n) << "no delivery " << n;
-    return deliveries_.size() > n ? deliveries_[n] : Delivery{};
-  }
-  size_t count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return deliveries_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::vector<Delivery> deliveries_;
-};
+using Recorder = adapter_services::Recorder<Delivery>;
 
 class Callback final : public feed_gen::FeedPostsCallback, public Recorder {
  public:
