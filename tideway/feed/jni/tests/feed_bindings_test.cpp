@@ -40,10 +40,7 @@ using namespace feed_jni_testing;
 // The app's side of a feed API: Java fakes of its three objects.
 struct JavaApp {
   JavaApp() {
-    set_field(services.get(), "threadLauncher", "Lcom/corvel/engine/foundation/ThreadLauncher;",
-              launcher.get());
-    set_field(services.get(), "uiThreadHandler", "Lcom/corvel/engine/foundation/EventLoop;",
-              ui.get());
+    set_loops(services.get(), launcher.get(), ui.get());
     set_temp_io_model(services.get(), "feed_jni_");
     set_field(services.get(), "logger", "Lcom/corvel/engine/foundation/LoggerOutput;",
               output.get());

@@ -78,6 +78,21 @@ inline LocalRef<jobject> create_feed_api(jobject services, jobject feed_services
                                                                 feed_services, configuration));
 }
 
+// Gives the fake service provider `services` its backend thread launcher and
+// its UI loop.
+inline void set_loops(jobject services, jobject launcher, jobject ui) {
+  set_field(services, "threadLauncher", "Lcom/corvel/engine/foundation/ThreadLauncher;", launcher);
+  set_field(services, "uiThreadHandler", "Lcom/corvel/engine/foundation/EventLoop;", ui);
+}
+
+// Gives the fake service provider `services` its Http and its credentials
+// provider.
+inline void set_http(jobject services, jobject http, jobject credentials) {
+  set_field(services, "http", "Lcom/corvel/engine/foundation/Http;", http);
+  set_field(services, "credentialsProvider", "Lcom/corvel/engine/foundation/CredentialsProvider;",
+            credentials);
+}
+
 // Gives the fake service provider `services` a FakeIoModel over a new
 // temporary folder named from `prefix`.
 inline void set_temp_io_model(jobject services, const std::string& prefix) {

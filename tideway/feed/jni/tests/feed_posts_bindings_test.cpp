@@ -197,13 +197,8 @@ TEST(FeedPostItemsCollectionBinding, TheItemListIsANewArrayListOfTheSameItemObje
 // answers.
 struct JavaApp {
   JavaApp() {
-    set_field(services.get(), "threadLauncher", "Lcom/corvel/engine/foundation/ThreadLauncher;",
-              launcher.get());
-    set_field(services.get(), "uiThreadHandler", "Lcom/corvel/engine/foundation/EventLoop;",
-              ui.get());
-    set_field(services.get(), "http", "Lcom/corvel/engine/foundation/Http;", http.get());
-    set_field(services.get(), "credentialsProvider",
-              "Lcom/corvel/engine/foundation/CredentialsProvider;", credentials.get());
+    set_loops(services.get(), launcher.get(), ui.get());
+    set_http(services.get(), http.get(), credentials.get());
     set_temp_io_model(services.get(), "feed_posts_jni_");
     set_field(services.get(), "logger", "Lcom/corvel/engine/foundation/LoggerOutput;",
               output.get());
