@@ -49,6 +49,15 @@ int cali_value_row = 0;
 int cali_index = -1;
 float prox_last_shown = 1.0f;  // kept for the life of the program
 
+// The HAL did not open: says so below the sensor's lines and leaves it on
+// the screen for a second.
+void show_open_failed(void) {
+  ui_set_style_colour(UI_STYLE_RED);
+  cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
+  gr_flip();
+  clock_sleep_ms(1000);
+}
+
 void draw_cali_verdict(int row, int verdict) {
   if (verdict == 2) {
     ui_set_style_colour(UI_STYLE_RED);
@@ -171,10 +180,7 @@ int run_auto_cali(const auto_cali& c) {
   bool refused = false;
   pthread_t display;
   if (sensor_hal_open_step(&cali_row) < 0) {
-    ui_set_style_colour(UI_STYLE_RED);
-    cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
-    gr_flip();
-    clock_sleep_ms(1000);
+    show_open_failed();
   } else {
     ui_set_style_colour(UI_STYLE_GREEN);
     cali_row = draw(cali_row, 0, c.instruction);
@@ -359,10 +365,7 @@ int cali_manual_prosensor_start(void) {
   cali_row = draw(cali_row, 0, "Proximity Sensor");
   gr_flip();
   if (sensor_hal_open_step(&cali_row) < 0) {
-    ui_set_style_colour(UI_STYLE_RED);
-    cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
-    gr_flip();
-    clock_sleep_ms(1000);
+    show_open_failed();
   } else {
     pthread_t worker;
     int err = pthread_create(&worker, nullptr, prosensorcali_thread, nullptr);
