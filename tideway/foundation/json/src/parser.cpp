@@ -117,44 +117,69 @@ double read_double(const char* first, const char* last) {
 
 }  // namespace
 
+// The first eight bytes of a key as a big-endian number (short keys padded
+// with zeros), so that most key comparisons are one integer comparison. Equal
+// prefixes say nothing (a padding zero and a NUL byte look alike); the bytes
+// then decide.
+static std::uint64_t key_prefix(const std::string& key) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
+  std::uint64_t prefix = 0;
+  for (unsigned char b : bytes) prefix = (prefix << 8) | b;
+  return prefix;
+}
+
 // Builds the members of a parsed object straight into the map's sorted
-// array. Entries come in document order; a repeated key keeps its last value.
+// array. Entries come in document order, each with its key's prefix; a
+// repeated key keeps its last value. Objects with their keys already in
+// order (as written by this library) are taken over as they are; the others
+// are ordered through a permutation, so that each entry moves once.
 struct JsonMapBuilder {
   using Entries = std::vector<JsonMap::value_type>;
 
-  static JsonMap build(Entries::iterator first, Entries::iterator last) {
-    auto key_less = [](const JsonMap::value_type& a, const JsonMap::value_type& b) {
-      return a.first < b.first;
-    };
-    auto not_increasing = [&](const JsonMap::value_type& a, const JsonMap::value_type& b) {
-      return !key_less(a, b);
-    };
-    if (std::adjacent_find(first, last, not_increasing) != last) {
-      // Stable, so that equal keys stay in document order.
-      if (last - first <= 32)
-        insertion_sort(first, last, key_less);
-      else
-        std::stable_sort(first, last, key_less);
-    }
-    JsonMap map;
-    map.m_entries.reserve(static_cast<std::size_t>(last - first));
-    for (auto it = first; it != last; ++it) {
-      auto next = it + 1;
-      if (next != last && !key_less(*it, *next)) continue;  // a later value follows
-      map.m_entries.push_back(std::move(*it));
-    }
-    return map;
+  struct Key {
+    std::uint64_t prefix;
+    const std::string* bytes;
+  };
+  // -1, 0 or 1 as key a orders before, with or after key b.
+  static int compare(const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    int c = a.bytes->compare(*b.bytes);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
   }
 
- private:
-  template <typename Less>
-  static void insertion_sort(Entries::iterator first, Entries::iterator last, Less less) {
-    for (auto it = first + 1; it < last; ++it) {
-      JsonMap::value_type entry = std::move(*it);
-      auto hole = it;
-      for (; hole != first && less(entry, *(hole - 1)); --hole) *hole = std::move(*(hole - 1));
-      *hole = std::move(entry);
+  static JsonMap build(Entries::iterator first, Entries::iterator last,
+                       const std::uint64_t* prefixes, std::vector<std::uint32_t>& order) {
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    auto key = [&](std::size_t i) { return Key{prefixes[i], &first[i].first}; };
+    JsonMap map;
+    map.m_entries.reserve(n);
+    std::size_t k = 1;
+    while (k < n && compare(key(k - 1), key(k)) < 0) ++k;
+    if (k >= n) {
+      map.m_entries.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+      return map;
     }
+    // Stable, so that equal keys stay in document order.
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    auto less = [&](std::uint32_t a, std::uint32_t b) { return compare(key(a), key(b)) < 0; };
+    if (n <= 32) {
+      for (std::size_t i = k; i < n; ++i) {
+        std::uint32_t item = order[i];
+        std::size_t hole = i;
+        for (; hole != 0 && less(item, order[hole - 1]); --hole) order[hole] = order[hole - 1];
+        order[hole] = item;
+      }
+    } else {
+      std::stable_sort(order.begin(), order.end(), less);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      // A later value for the same key follows.
+      if (i + 1 < n && compare(key(order[i]), key(order[i + 1])) == 0) continue;
+      map.m_entries.push_back(std::move(first[order[i]]));
+    }
+    return map;
   }
 };
 
@@ -224,6 +249,8 @@ class JsonReader {
   // and map is allocated once at its final size.
   std::vector<Json> m_items;
   JsonMapBuilder::Entries m_members;
+  std::vector<std::uint64_t> m_prefixes;  // of m_members' keys
+  std::vector<std::uint32_t> m_order;     // room for JsonMapBuilder
   std::size_t m_pos = 0;
   std::string& m_err;
   bool m_failed = false;
@@ -386,13 +413,25 @@ Json JsonReader::parse_number() {
   return make<JsonDouble>(read_double(m_text + start, m_text + m_pos));
 }
 
-// Called after the opening quote. Runs of plain bytes are appended in one go.
+// Called after the opening quote. A string without escapes (nearly all of
+// them) is made in one piece at its final size; otherwise the room its text
+// takes is reserved, which the decoded bytes never exceed, and runs of
+// plain bytes are appended in one go.
 std::string JsonReader::parse_string() {
+  const unsigned char* const base = reinterpret_cast<const unsigned char*>(m_text);
+  const unsigned char* const end = base + m_size;
+  const unsigned char* p = find_special(base + m_pos, end, false);
+  if (p < end && *p == '"') {
+    std::string out(m_text + m_pos, static_cast<std::size_t>(p - base) - m_pos);
+    m_pos = static_cast<std::size_t>(p - base) + 1;
+    return out;
+  }
   std::string out;
+  while (p < end && *p == '\\') p = find_special(end - p > 2 ? p + 2 : end, end, false);
+  out.reserve(static_cast<std::size_t>(p - base) - m_pos);
   long pending = -1;  // a \u code point not yet written, kept to pair surrogates
   for (;;) {
     std::size_t run = m_pos;
-    const unsigned char* base = reinterpret_cast<const unsigned char*>(m_text);
     m_pos = static_cast<std::size_t>(find_special(base + m_pos, base + m_size, false) - base);
     while (m_pos < m_size && plain_table.plain[static_cast<unsigned char>(m_text[m_pos])]) ++m_pos;
     if (m_pos > run) {
@@ -496,6 +535,7 @@ Json JsonReader::parse_object(int depth) {
       fail("expected ':' in object, got " + describe(ch));
       return Json();
     }
+    m_prefixes.push_back(key_prefix(key));
     m_members.emplace_back(std::move(key), parse_json(depth + 1));
     if (m_failed) return Json();
     ch = get_next_token();
@@ -506,8 +546,10 @@ Json JsonReader::parse_object(int depth) {
     }
     ch = get_next_token();
   }
-  JsonMap members = JsonMapBuilder::build(m_members.begin() + mark, m_members.end());
+  JsonMap members = JsonMapBuilder::build(m_members.begin() + mark, m_members.end(),
+                                          m_prefixes.data() + mark, m_order);
   m_members.resize(mark);
+  m_prefixes.resize(mark);
   return make<JsonObject>(std::move(members));
 }
 
