@@ -183,11 +183,62 @@ struct JsonMapBuilder {
   }
 };
 
+// The items and members of the containers being read, innermost last; each
+// container takes its own off the top when it is complete, so every list and
+// map is allocated once at its final size. Each thread keeps one set between
+// parses, so that a parse finds stacks that have already grown; stacks that
+// grew beyond max_kept entries are given up after the parse.
+struct ReaderStacks {
+  std::vector<Json> items;
+  JsonMapBuilder::Entries members;
+  std::vector<std::uint64_t> prefixes;  // of members' keys
+  std::vector<std::uint32_t> order;     // room for JsonMapBuilder
+  bool busy = false;
+
+  static constexpr std::size_t max_kept = 4096;
+
+  template <typename Vector>
+  static void reset(Vector& v) {
+    if (v.capacity() > max_kept)
+      Vector().swap(v);
+    else
+      v.clear();
+  }
+  void reset() {
+    reset(items);
+    reset(members);
+    reset(prefixes);
+    reset(order);
+  }
+};
+
+static ReaderStacks& thread_stacks() {
+  thread_local ReaderStacks stacks;
+  return stacks;
+}
+
 // The state of one parse.
 class JsonReader {
  public:
   JsonReader(const std::string& text, std::string& err, JsonSyntax syntax)
-      : m_text(text.data()), m_size(text.size()), m_err(err), m_syntax(syntax) {}
+      : m_stacks(thread_stacks().busy ? m_own_stacks : thread_stacks()),
+        m_items(m_stacks.items),
+        m_members(m_stacks.members),
+        m_prefixes(m_stacks.prefixes),
+        m_order(m_stacks.order),
+        m_text(text.data()),
+        m_size(text.size()),
+        m_err(err),
+        m_syntax(syntax) {
+    m_stacks.busy = true;
+  }
+  JsonReader(const JsonReader&) = delete;
+  JsonReader& operator=(const JsonReader&) = delete;
+  // A failed parse leaves its partial containers on the stacks.
+  ~JsonReader() {
+    m_stacks.reset();
+    m_stacks.busy = false;
+  }
 
   bool failed() const { return m_failed; }
   std::size_t position() const { return m_pos; }
@@ -242,15 +293,15 @@ class JsonReader {
   }
 
   ValueArena m_arena;
+  // Only used when this thread's stacks are taken already.
+  ReaderStacks m_own_stacks;
+  ReaderStacks& m_stacks;
+  std::vector<Json>& m_items;
+  JsonMapBuilder::Entries& m_members;
+  std::vector<std::uint64_t>& m_prefixes;
+  std::vector<std::uint32_t>& m_order;
   const char* const m_text;
   const std::size_t m_size;
-  // Items and members of the containers being read, innermost last; each
-  // container takes its own off the top when it is complete, so every list
-  // and map is allocated once at its final size.
-  std::vector<Json> m_items;
-  JsonMapBuilder::Entries m_members;
-  std::vector<std::uint64_t> m_prefixes;  // of m_members' keys
-  std::vector<std::uint32_t> m_order;     // room for JsonMapBuilder
   std::size_t m_pos = 0;
   std::string& m_err;
   bool m_failed = false;
