@@ -121,12 +121,14 @@ double read_double(const char* first, const char* last) {
 // with zeros), so that most key comparisons are one integer comparison. Equal
 // prefixes say nothing (a padding zero and a NUL byte look alike); the bytes
 // then decide.
+// Worked out in registers: bytes stored one by one and read back as a word
+// would stall the load.
 static std::uint64_t key_prefix(const std::string& key) {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(key.data());
+  const std::size_t n = std::min<std::size_t>(key.size(), 8);
   std::uint64_t prefix = 0;
-  for (unsigned char b : bytes) prefix = (prefix << 8) | b;
-  return prefix;
+  for (std::size_t i = 0; i < n; ++i) prefix = (prefix << 8) | p[i];
+  return n == 0 ? 0 : prefix << (8 * (8 - n));
 }
 
 // Builds the members of a parsed object straight into the map's sorted
