@@ -117,49 +117,79 @@ double read_double(const char* first, const char* last) {
 
 }  // namespace
 
-// The first eight bytes of a key as a big-endian number (short keys padded
-// with zeros), so that most key comparisons are one integer comparison. Equal
-// prefixes say nothing (a padding zero and a NUL byte look alike); the bytes
-// then decide.
+// One member of an object being read. The key is a view of its bytes in the
+// text, or, for a key with escapes, the index of its decoded form on the
+// reader's stack of such keys. The prefix is the key's first eight bytes as
+// a big-endian number (short keys padded with zeros), so that most key
+// comparisons are one integer comparison; equal prefixes say nothing (a
+// padding zero and a NUL byte look alike), and the bytes then decide.
+struct ParsedKey {
+  const char* key;   // nullptr for a decoded key
+  std::size_t size;  // of the key, or the index of the decoded key
+  std::uint64_t prefix;
+};
+struct ParsedMember {
+  ParsedKey name;
+  Json value;
+};
+
 // Worked out in registers: bytes stored one by one and read back as a word
 // would stall the load.
-static std::uint64_t key_prefix(const std::string& key) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(key.data());
-  const std::size_t n = std::min<std::size_t>(key.size(), 8);
+static std::uint64_t key_prefix(const char* key, std::size_t size) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(key);
+  const std::size_t n = std::min<std::size_t>(size, 8);
   std::uint64_t prefix = 0;
   for (std::size_t i = 0; i < n; ++i) prefix = (prefix << 8) | p[i];
   return n == 0 ? 0 : prefix << (8 * (8 - n));
 }
 
 // Builds the members of a parsed object straight into the map's sorted
-// array. Entries come in document order, each with its key's prefix; a
-// repeated key keeps its last value. Objects with their keys already in
-// order (as written by this library) are taken over as they are; the others
-// are ordered through a permutation, so that each entry moves once.
+// array; a repeated key keeps its last value. Members come in document order.
+// Objects with their keys already in order (as written by this library) are
+// taken over as they are; the others are ordered through a permutation, and
+// each key string is made once, in its place in the map.
 struct JsonMapBuilder {
-  using Entries = std::vector<JsonMap::value_type>;
+  using Members = std::vector<ParsedMember>;
 
+  // The bytes of a member's key.
   struct Key {
     std::uint64_t prefix;
-    const std::string* bytes;
+    const char* data;
+    std::size_t size;
   };
   // -1, 0 or 1 as key a orders before, with or after key b.
   static int compare(const Key& a, const Key& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    int c = a.bytes->compare(*b.bytes);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    const std::size_t n = std::min(a.size, b.size);
+    if (n != 0) {
+      if (int c = std::memcmp(a.data, b.data, n)) return c < 0 ? -1 : 1;
+    }
+    return a.size == b.size ? 0 : a.size < b.size ? -1 : 1;
   }
 
-  static JsonMap build(Entries::iterator first, Entries::iterator last,
-                       const std::uint64_t* prefixes, std::vector<std::uint32_t>& order) {
-    const std::size_t n = static_cast<std::size_t>(last - first);
-    auto key = [&](std::size_t i) { return Key{prefixes[i], &first[i].first}; };
+  static JsonMap build(ParsedMember* first, std::size_t n, std::vector<std::string>& decoded,
+                       std::vector<std::uint32_t>& order) {
+    auto key = [&](std::size_t i) {
+      const ParsedKey& m = first[i].name;
+      if (m.key != nullptr) return Key{m.prefix, m.key, m.size};
+      const std::string& k = decoded[m.size];
+      return Key{m.prefix, k.data(), k.size()};
+    };
+    auto take = [&](JsonMap& map, std::size_t i) {
+      ParsedMember& m = first[i];
+      if (m.name.key != nullptr)
+        map.m_entries.emplace_back(std::piecewise_construct,
+                                   std::forward_as_tuple(m.name.key, m.name.size),
+                                   std::forward_as_tuple(std::move(m.value)));
+      else
+        map.m_entries.emplace_back(std::move(decoded[m.name.size]), std::move(m.value));
+    };
     JsonMap map;
     map.m_entries.reserve(n);
     std::size_t k = 1;
     while (k < n && compare(key(k - 1), key(k)) < 0) ++k;
     if (k >= n) {
-      map.m_entries.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+      for (std::size_t i = 0; i < n; ++i) take(map, i);
       return map;
     }
     // Stable, so that equal keys stay in document order.
@@ -179,7 +209,7 @@ struct JsonMapBuilder {
     for (std::size_t i = 0; i < n; ++i) {
       // A later value for the same key follows.
       if (i + 1 < n && compare(key(order[i]), key(order[i + 1])) == 0) continue;
-      map.m_entries.push_back(std::move(first[order[i]]));
+      take(map, order[i]);
     }
     return map;
   }
@@ -192,9 +222,9 @@ struct JsonMapBuilder {
 // grew beyond max_kept entries are given up after the parse.
 struct ReaderStacks {
   std::vector<Json> items;
-  JsonMapBuilder::Entries members;
-  std::vector<std::uint64_t> prefixes;  // of members' keys
-  std::vector<std::uint32_t> order;     // room for JsonMapBuilder
+  JsonMapBuilder::Members members;
+  std::vector<std::string> decoded;  // keys with escapes
+  std::vector<std::uint32_t> order;  // room for JsonMapBuilder
   bool busy = false;
 
   static constexpr std::size_t max_kept = 4096;
@@ -209,7 +239,7 @@ struct ReaderStacks {
   void reset() {
     reset(items);
     reset(members);
-    reset(prefixes);
+    reset(decoded);
     reset(order);
   }
 };
@@ -226,7 +256,7 @@ class JsonReader {
       : m_stacks(thread_stacks().busy ? m_own_stacks : thread_stacks()),
         m_items(m_stacks.items),
         m_members(m_stacks.members),
-        m_prefixes(m_stacks.prefixes),
+        m_decoded(m_stacks.decoded),
         m_order(m_stacks.order),
         m_text(text.data()),
         m_size(text.size()),
@@ -286,6 +316,7 @@ class JsonReader {
   Json expect(const char* literal, std::size_t length, Json value);
   Json parse_number();
   std::string parse_string();
+  bool parse_key(ParsedKey& name);
   Json parse_array(int depth);
   Json parse_object(int depth);
 
@@ -299,8 +330,8 @@ class JsonReader {
   ReaderStacks m_own_stacks;
   ReaderStacks& m_stacks;
   std::vector<Json>& m_items;
-  JsonMapBuilder::Entries& m_members;
-  std::vector<std::uint64_t>& m_prefixes;
+  JsonMapBuilder::Members& m_members;
+  std::vector<std::string>& m_decoded;
   std::vector<std::uint32_t>& m_order;
   const char* const m_text;
   const std::size_t m_size;
@@ -571,9 +602,32 @@ Json JsonReader::parse_array(int depth) {
   return make<JsonArray>(std::move(items));
 }
 
+// Called after the opening quote of a key; false on failure. A key without
+// escapes is left in the text.
+bool JsonReader::parse_key(ParsedKey& member) {
+  const unsigned char* const base = reinterpret_cast<const unsigned char*>(m_text);
+  const unsigned char* const end = base + m_size;
+  const unsigned char* p = find_special(base + m_pos, end, false);
+  if (p < end && *p == '"') {
+    member.key = m_text + m_pos;
+    member.size = static_cast<std::size_t>(p - base) - m_pos;
+    member.prefix = key_prefix(member.key, member.size);
+    m_pos = static_cast<std::size_t>(p - base) + 1;
+    return true;
+  }
+  std::string key = parse_string();
+  if (m_failed) return false;
+  member.key = nullptr;
+  member.size = m_decoded.size();
+  member.prefix = key_prefix(key.data(), key.size());
+  m_decoded.push_back(std::move(key));
+  return true;
+}
+
 // Called after the opening brace.
 Json JsonReader::parse_object(int depth) {
   const std::size_t mark = m_members.size();
+  const std::size_t decoded_mark = m_decoded.size();
   unsigned char ch = get_next_token();
   if (ch == '}') return make<JsonObject>(JsonMap());
   for (;;) {
@@ -581,16 +635,16 @@ Json JsonReader::parse_object(int depth) {
       fail("expected '\"' in object, got " + describe(ch));
       return Json();
     }
-    std::string key = parse_string();
-    if (m_failed) return Json();
+    ParsedKey name;
+    if (!parse_key(name)) return Json();
     ch = get_next_token();
     if (ch != ':') {
       fail("expected ':' in object, got " + describe(ch));
       return Json();
     }
-    m_prefixes.push_back(key_prefix(key));
-    m_members.emplace_back(std::move(key), parse_json(depth + 1));
+    Json value = parse_json(depth + 1);
     if (m_failed) return Json();
+    m_members.push_back(ParsedMember{name, std::move(value)});
     ch = get_next_token();
     if (ch == '}') break;
     if (ch != ',') {
@@ -599,10 +653,10 @@ Json JsonReader::parse_object(int depth) {
     }
     ch = get_next_token();
   }
-  JsonMap members = JsonMapBuilder::build(m_members.begin() + mark, m_members.end(),
-                                          m_prefixes.data() + mark, m_order);
+  JsonMap members =
+      JsonMapBuilder::build(m_members.data() + mark, m_members.size() - mark, m_decoded, m_order);
   m_members.resize(mark);
-  m_prefixes.resize(mark);
+  m_decoded.resize(decoded_mark);
   return make<JsonObject>(std::move(members));
 }
 
