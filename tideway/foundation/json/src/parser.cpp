@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <iterator>
 #include <system_error>
 #include <vector>
@@ -253,7 +254,8 @@ static ReaderStacks& thread_stacks() {
 class JsonReader {
  public:
   JsonReader(const std::string& text, std::string& err, JsonSyntax syntax)
-      : m_stacks(thread_stacks().busy ? m_own_stacks : thread_stacks()),
+      : m_own_stacks(thread_stacks().busy ? std::make_unique<ReaderStacks>() : nullptr),
+        m_stacks(m_own_stacks != nullptr ? *m_own_stacks : thread_stacks()),
         m_items(m_stacks.items),
         m_members(m_stacks.members),
         m_decoded(m_stacks.decoded),
@@ -327,7 +329,7 @@ class JsonReader {
 
   ValueArena m_arena;
   // Only used when this thread's stacks are taken already.
-  ReaderStacks m_own_stacks;
+  std::unique_ptr<ReaderStacks> m_own_stacks;
   ReaderStacks& m_stacks;
   std::vector<Json>& m_items;
   JsonMapBuilder::Members& m_members;
