@@ -314,7 +314,22 @@ class JsonReader {
   }
 
   bool consume_comment();
-  unsigned char get_next_token();
+  // Skips garbage and takes one byte; 0 (and a failure) at the end of the
+  // text. Inline for the usual case: at most one blank, then a byte that is
+  // neither whitespace nor the start of a comment.
+  unsigned char get_next_token() {
+    std::size_t pos = m_pos;
+    if (pos < m_size && m_text[pos] == ' ') ++pos;
+    if (pos < m_size) {
+      unsigned char c = static_cast<unsigned char>(m_text[pos]);
+      if (c > ' ' && c != '/') {
+        m_pos = pos + 1;
+        return c;
+      }
+    }
+    return next_token_after_garbage();
+  }
+  unsigned char next_token_after_garbage();
   Json expect(const char* literal, std::size_t length, Json value);
   Json parse_number();
   std::string parse_string();
@@ -392,8 +407,7 @@ bool JsonReader::consume_comment() {
   return false;
 }
 
-// Skips garbage and takes one byte; 0 (and a failure) at the end of the text.
-unsigned char JsonReader::get_next_token() {
+unsigned char JsonReader::next_token_after_garbage() {
   consume_garbage();
   if (at_end()) {
     fail("unexpected end of input");
