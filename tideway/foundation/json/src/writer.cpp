@@ -41,6 +41,14 @@ struct EscapeTable {
 };
 constexpr EscapeTable escape_table;
 
+// Whether a key of at most max_piece bytes needs no escaping. Keys are
+// short, so a byte at a time through the table beats the block scan.
+bool plain_key(const unsigned char* p, std::size_t n) {
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < n; ++i) any |= escape_table.kind[p[i]];
+  return any == 0;
+}
+
 // The end of the leading run of p..end that needs no escaping.
 const unsigned char* plain_end(const unsigned char* p, const unsigned char* end) {
   return find_special(p, end, true);
@@ -413,7 +421,7 @@ void JsonWriter::object(const JsonMap& members) {
     // The separator, the quoted key and the colon go straight into the
     // buffer when the key is short and needs no escapes, as nearly every
     // key does.
-    if (key.size() <= max_piece - 6 && plain_end(k, k + key.size()) == k + key.size()) {
+    if (key.size() <= max_piece - 6 && plain_key(k, key.size())) {
       char* p = reserve(max_piece);
       if (!first) {
         *p++ = ',';
