@@ -147,7 +147,7 @@ class ValueArena {
 
  public:
   static constexpr std::size_t largest_chunk_size = largest_chunk;
-  static constexpr std::size_t cached_chunks = 32;
+  static constexpr std::size_t cached_chunks = 16;
 };
 
 static_assert(sizeof(ValueArena::Chunk) <= ValueArena::Chunk::header_size);
