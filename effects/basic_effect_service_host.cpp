@@ -44,7 +44,11 @@ jmethodID destroyMethod() {
   return id;
 }
 
+std::atomic<void (*)()> g_lifecycleWaitHook{nullptr};
+
 }  // namespace
+
+void setLifecycleWaitHookForTesting(void (*hook)()) { g_lifecycleWaitHook = hook; }
 
 BasicEffectServiceHost::BasicEffectServiceHost(jobject peer) : javaPeer(nullptr) {
   javaPeer = qzjni::Environment::current()->NewGlobalRef(peer);
@@ -80,8 +84,17 @@ EffectServiceHostAndroid::FaceProviderUse BasicEffectServiceHost::useFaceTrackin
   return {provider, std::move(use)};
 }
 
+std::unique_lock<std::mutex> BasicEffectServiceHost::lockLifecycle() {
+  std::unique_lock<std::mutex> lock(lifecycleMutex, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    if (void (*hook)() = g_lifecycleWaitHook) hook();
+    lock.lock();
+  }
+  return lock;
+}
+
 void BasicEffectServiceHost::createFaceTrackerDataProvider() {
-  std::lock_guard<std::mutex> lifecycle(lifecycleMutex);
+  std::unique_lock<std::mutex> lifecycle = lockLifecycle();
   {
     std::lock_guard<std::mutex> lock(providerMutex);
     if (faceTrackerDataProvider) return;
@@ -98,7 +111,7 @@ void BasicEffectServiceHost::createFaceTrackerDataProvider() {
 }
 
 void BasicEffectServiceHost::destroyFaceTrackerDataProvider() {
-  std::lock_guard<std::mutex> lifecycle(lifecycleMutex);
+  std::unique_lock<std::mutex> lifecycle = lockLifecycle();
   {
     std::lock_guard<std::mutex> lock(providerMutex);
     if (!faceTrackerDataProvider) return;

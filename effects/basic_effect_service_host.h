@@ -44,6 +44,10 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
   static void registerNatives();
 
  private:
+  // Takes lifecycleMutex; a caller that finds it held runs the lifecycle wait
+  // hook before it waits.
+  std::unique_lock<std::mutex> lockLifecycle();
+
   jobject javaPeer;
   std::mutex lifecycleMutex;  // held by create and destroy, across their Java calls
   // Written under providerMutex; the serial is the provider's registration,
@@ -52,6 +56,10 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
       nullptr};
   uint64_t providerSerial = 0;
 };
+
+// Called on a thread whose provider create or destroy finds another one
+// running, just before it waits for that one to end (null: nothing). For tests.
+void setLifecycleWaitHookForTesting(void (*hook)());
 
 }  // namespace android
 }  // namespace services

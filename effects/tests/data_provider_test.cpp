@@ -36,7 +36,7 @@ class DataProvider : public testing::Test {
     auto pending = provider.getFaceTrackerProvider()->getLatestResult();
     EXPECT_TRUE(pending);
     if (!pending) return {};
-    EXPECT_EQ(pending->future.wait_for(2s), std::future_status::ready);
+    EXPECT_EQ(pending->future.wait_for(effects_test::kHungTestBound), std::future_status::ready);
     return script::record().lastImage;
   }
 
@@ -193,6 +193,7 @@ TEST_F(DataProvider, AFormatChangeNeverFallsBetweenAFramesCheckAndItsCopy) {
 TEST_F(DataProvider, FramesKeepFlowingWhileThePipelineIsReplacedAndFormatsChange) {
   ready();
   std::atomic<bool> stop{false};
+  effects_test::Progress rounds;  // of both formats' frames
   std::thread camera([&] {
     std::vector<uint8_t> frame(64 * 48 * 3 / 2, 100);
     while (!stop) {
@@ -200,13 +201,15 @@ TEST_F(DataProvider, FramesKeepFlowingWhileThePipelineIsReplacedAndFormatsChange
       provider.offerFrame(frame.data(), static_cast<int64_t>(frame.size()));
       provider.setupImageSourceFacet(32, 24, 32, 0, true);
       provider.offerFrame(frame.data(), 32 * 24);
+      rounds.advance();
     }
   });
   for (int i = 0; i < 50; ++i) {
     provider.init(1000, 1000, 1000000);
     provider.setFieldOfView(0.8f);
     if (i % 3 == 0) provider.destroy();
-    std::this_thread::sleep_for(1ms);
+    // Two more rounds: a whole one met this pipeline (or none).
+    EXPECT_TRUE(rounds.waitPast(rounds.count() + 1));
   }
   stop = true;
   camera.join();

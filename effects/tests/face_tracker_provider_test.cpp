@@ -114,7 +114,7 @@ TEST_F(ProviderCore, TheFutureYieldsTheFacesOfItsFrameAnyNumberOfTimes) {
   enqueue(core);
   std::shared_ptr<PendingFaces> pending = core.getLatestResult();
   ASSERT_TRUE(pending);
-  ASSERT_EQ(pending->future.wait_for(2s), std::future_status::ready);
+  ASSERT_EQ(pending->future.wait_for(effects_test::kHungTestBound), std::future_status::ready);
   const std::vector<nuvex::tracking::FaceVO>& faces = pending->future.get();
   ASSERT_EQ(faces.size(), 2u);
   EXPECT_FLOAT_EQ(faces[0].transform[12], 10);
@@ -138,7 +138,7 @@ TEST_F(ProviderCore, PublishesTheResultBeforeTrackingEnds) {
   enqueue(core);
   {
     std::unique_lock<std::mutex> lock(m);
-    ASSERT_TRUE(cv.wait_for(lock, 2s, [&] { return inside; }));
+    ASSERT_TRUE(cv.wait_for(lock, effects_test::kHungTestBound, [&] { return inside; }));
   }
   std::shared_ptr<PendingFaces> pending = core.getLatestResult();
   ASSERT_TRUE(pending);
@@ -148,7 +148,7 @@ TEST_F(ProviderCore, PublishesTheResultBeforeTrackingEnds) {
     release = true;
     cv.notify_all();
   }
-  EXPECT_EQ(pending->future.wait_for(2s), std::future_status::ready);
+  EXPECT_EQ(pending->future.wait_for(effects_test::kHungTestBound), std::future_status::ready);
 }
 
 TEST_F(ProviderCore, HasNoResultBeforeAnyFrame) {
@@ -168,7 +168,7 @@ TEST_F(ProviderCore, AFailedFrameWakesItsWaitersAndTheNextFrameIsTracked) {
   enqueue(core, 361);
   std::shared_ptr<PendingFaces> failed = core.getLatestResult();
   ASSERT_TRUE(failed);
-  ASSERT_EQ(failed->future.wait_for(2s), std::future_status::ready);
+  ASSERT_EQ(failed->future.wait_for(effects_test::kHungTestBound), std::future_status::ready);
   EXPECT_THROW(failed->future.get(), nuvex::InvariantException);
 
   clock.advance(10000000);  // the failed result is no longer fresh
@@ -176,7 +176,7 @@ TEST_F(ProviderCore, AFailedFrameWakesItsWaitersAndTheNextFrameIsTracked) {
   enqueue(core, 0);
   std::shared_ptr<PendingFaces> next = core.getLatestResult();
   ASSERT_TRUE(next && next != failed);
-  ASSERT_EQ(next->future.wait_for(2s), std::future_status::ready);
+  ASSERT_EQ(next->future.wait_for(effects_test::kHungTestBound), std::future_status::ready);
   EXPECT_EQ(next->future.get().size(), 1u);
 }
 

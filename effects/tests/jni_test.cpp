@@ -64,9 +64,33 @@ using effects_test::pendingException;
 // Counts its deletions.
 struct CountingPeer : qzjni::HybridBase {
   static std::atomic<int> deleted;
-  ~CountingPeer() override { ++deleted; }
+  static effects_test::Progress deletions;  // never reset: for waiting on a deletion
+  ~CountingPeer() override {
+    ++deleted;
+    deletions.advance();
+  }
 };
 std::atomic<int> CountingPeer::deleted{0};
+effects_test::Progress CountingPeer::deletions;
+
+// Runs the collector until `collected(pause)`, which waits at most `pause`
+// for what a collection brings, holds, or kHungTestBound has passed. The
+// collector finds lost objects at runs of its own choosing, so it is asked
+// again after each pause.
+bool collectUntil(const std::function<bool(std::chrono::milliseconds)>& collected) {
+  JNIEnv* e = env();
+  jclass system = effects_test::findClass("java/lang/System");
+  jmethodID gc = e->GetStaticMethodID(system, "gc", "()V");
+  const auto giveUp = std::chrono::steady_clock::now() + effects_test::kHungTestBound;
+  bool done = false;
+  while (!done && std::chrono::steady_clock::now() < giveUp) {
+    e->CallStaticVoidMethod(system, gc);
+    if (e->ExceptionCheck()) e->ExceptionClear();
+    done = collected(100ms);
+  }
+  e->DeleteLocalRef(system);
+  return done;
+}
 
 void setHybridData(jobject object, jobject hybridData) {
   callVoid(object, "setHybridData", "(Lcom/halvard/jni/HybridData;)V", hybridData);
@@ -146,16 +170,12 @@ TEST(HybridPeer, ResettingDeletesThePeerExactlyOnce) {
 
 TEST(HybridPeer, CollectingTheHybridDataDeletesThePeer) {
   CountingPeer::deleted = 0;
+  const uint64_t seen = CountingPeer::deletions.count();
   env()->DeleteLocalRef(nuvex::jni::attachNative(std::make_unique<CountingPeer>()));
-  jclass system = effects_test::findClass("java/lang/System");
-  jmethodID gc = env()->GetStaticMethodID(system, "gc", "()V");
-  for (int i = 0; i < 100 && CountingPeer::deleted == 0; ++i) {
-    env()->CallStaticVoidMethod(system, gc);
-    (void)env()->ExceptionCheck();
-    std::this_thread::sleep_for(20ms);
-  }
+  EXPECT_TRUE(collectUntil([&](std::chrono::milliseconds pause) {
+    return CountingPeer::deletions.waitPast(seen, pause);
+  }));
   EXPECT_EQ(CountingPeer::deleted, 1);
-  env()->DeleteLocalRef(system);
 }
 
 // NewObject of the test thread's environment (C++ callers reach it as
@@ -483,12 +503,20 @@ jobject nativeRunnable() {
   return newObject("com/halvard/effects/testing/NativeRunnable");
 }
 
+// Set when a provider create or destroy of the basic host finds another one
+// running and is about to wait for it.
+effects_test::Latch* g_lifecycleWaits = nullptr;
+void lifecycleWaits() {
+  if (g_lifecycleWaits) g_lifecycleWaits->set();
+}
+
 TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider) {
   host->prepareServices(manifestWithFaces(true));
   // While Java destroys the provider (stopEffect), the engine prepares the
   // next effect, with face tracking, on its own thread.
-  std::promise<void> prepared;
-  std::future<void> preparedFuture = prepared.get_future();
+  effects_test::Latch engineStopped;  // the create waits, or the prepare has ended
+  g_lifecycleWaits = &engineStopped;
+  nuvex::services::android::setLifecycleWaitHookForTesting(&lifecycleWaits);
   std::thread engine;
   g_nativeRun = [&] {
     engine = std::thread([&] {
@@ -500,17 +528,21 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
         ADD_FAILURE() << "prepareServices threw " << e.what();
       }
       jvmtest::vm()->DetachCurrentThread();
-      prepared.set_value();
+      engineStopped.set();
     });
     // Were create and destroy unordered, the create would run to its end
     // here, inside the destroy, which would then release the new provider.
-    preparedFuture.wait_for(300ms);
+    EXPECT_TRUE(engineStopped.wait()) << "the engine's prepare neither waited nor ended";
+    EXPECT_EQ(host->getFaceTrackingProviderAndroid(), nullptr)
+        << "the create ran inside the destroy";
   };
   jobject hook = nativeRunnable();
   effects_test::setObjectField(javaHost, "duringDestroy", "Ljava/lang/Runnable;", hook);
   stopEffect();
   engine.join();
   g_nativeRun = nullptr;
+  nuvex::services::android::setLifecycleWaitHookForTesting(nullptr);
+  g_lifecycleWaits = nullptr;
   EXPECT_EQ(pendingException(), "");
   EXPECT_EQ(creates(), 2);
   EXPECT_EQ(destroys(), 1);
@@ -526,27 +558,26 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
 TEST(BasicHostLifetime, ClosingTheHostLetsItsJavaPeerBeCollected) {
   JNIEnv* e = env();
   jobject javaHost = newObject(kCountingHost);
+  jclass queueClass = effects_test::findClass("java/lang/ref/ReferenceQueue");
+  jobject queue = e->NewObject(queueClass, e->GetMethodID(queueClass, "<init>", "()V"));
   jclass weakClass = effects_test::findClass("java/lang/ref/WeakReference");
   jobject weak = e->NewObject(
-      weakClass, e->GetMethodID(weakClass, "<init>", "(Ljava/lang/Object;)V"), javaHost);
+      weakClass,
+      e->GetMethodID(weakClass, "<init>", "(Ljava/lang/Object;Ljava/lang/ref/ReferenceQueue;)V"),
+      javaHost, queue);
   ASSERT_EQ(pendingException(), "");
-  jmethodID get = e->GetMethodID(weakClass, "get", "()Ljava/lang/Object;");
+  jmethodID remove = e->GetMethodID(queueClass, "remove", "(J)Ljava/lang/ref/Reference;");
   callVoid(javaHost, "close", "()V");  // deletes the native host and its reference to the peer
   e->DeleteLocalRef(javaHost);
-  jclass system = effects_test::findClass("java/lang/System");
-  jmethodID gc = e->GetStaticMethodID(system, "gc", "()V");
-  bool collected = false;
-  for (int i = 0; i < 100 && !collected; ++i) {
-    e->CallStaticVoidMethod(system, gc);
-    (void)e->ExceptionCheck();
-    jobject referent = e->CallObjectMethod(weak, get);
-    (void)e->ExceptionCheck();
-    collected = referent == nullptr;
-    if (referent) e->DeleteLocalRef(referent);
-    if (!collected) std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_TRUE(collected);
-  for (jobject o : {weak, static_cast<jobject>(weakClass), static_cast<jobject>(system)})
+  // The weak reference is queued once the collector has found the peer lost.
+  EXPECT_TRUE(collectUntil([&](std::chrono::milliseconds pause) {
+    jobject queued = e->CallObjectMethod(queue, remove, static_cast<jlong>(pause.count()));
+    if (e->ExceptionCheck()) e->ExceptionClear();
+    if (!queued) return false;
+    e->DeleteLocalRef(queued);
+    return true;
+  }));
+  for (jobject o : {weak, queue, static_cast<jobject>(weakClass), static_cast<jobject>(queueClass)})
     e->DeleteLocalRef(o);
 }
 
@@ -576,7 +607,9 @@ std::vector<nuvex::tracking::FaceVO> latestFaces(EffectServiceHostAndroid* host)
   if (!core) return {};
   auto pending = core->getLatestResult();
   EXPECT_TRUE(pending);
-  if (!pending || pending->future.wait_for(2s) != std::future_status::ready) return {};
+  if (!pending ||
+      pending->future.wait_for(effects_test::kHungTestBound) != std::future_status::ready)
+    return {};
   return pending->future.get();
 }
 
@@ -737,7 +770,7 @@ TEST_F(BasicHost, AModelLoadFailureReachesJava) {
 
 TEST_F(BasicHost, FramesKeepArrivingWhileEffectsStartAndStop) {
   std::atomic<bool> stop{false};
-  std::atomic<int> sent{0};
+  effects_test::Progress sent;
   jobject sharedHost = env()->NewGlobalRef(javaHost);
   std::thread camera([&] {
     JNIEnv* cameraEnv = nullptr;
@@ -751,7 +784,7 @@ TEST_F(BasicHost, FramesKeepArrivingWhileEffectsStartAndStop) {
       if (cameraEnv->ExceptionCheck()) cameraEnv->ExceptionClear();
       cameraEnv->CallVoidMethod(sharedHost, update, frame);
       if (cameraEnv->ExceptionCheck()) cameraEnv->ExceptionClear();
-      ++sent;
+      sent.advance();
     }
     cameraEnv->DeleteLocalRef(cls);
     cameraEnv->DeleteLocalRef(frame);
@@ -760,14 +793,15 @@ TEST_F(BasicHost, FramesKeepArrivingWhileEffectsStartAndStop) {
   for (int i = 0; i < 30; ++i) {
     jobject provider = readyProvider();
     env()->DeleteLocalRef(provider);
-    std::this_thread::sleep_for(1ms);
+    // Two more frames sent: a whole one went to the running effect.
+    EXPECT_TRUE(sent.waitPast(sent.count() + 1));
     stopEffect();
   }
   stop = true;
   camera.join();
   env()->DeleteGlobalRef(sharedHost);
   EXPECT_EQ(pendingException(), "");
-  EXPECT_GT(sent, 0);
+  EXPECT_GT(sent.count(), 0u);
   EXPECT_EQ(destroys(), 30);
 }
 

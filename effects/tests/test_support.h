@@ -1,11 +1,14 @@
-// Helpers shared by the effect tests: soft error capture, quiet logs and
-// model files.
+// Helpers shared by the effect tests: soft error capture, quiet logs, model
+// files, a one-shot event and a progress count.
 #pragma once
 
 #include <android/log.h>
 #include <glog/logging.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +81,55 @@ class ModelFiles {
  private:
   std::string dir_;
   std::vector<std::string> paths_;
+};
+
+// How long a test waits for something that must happen: only a hung test
+// reaches it.
+constexpr std::chrono::seconds kHungTestBound{30};
+
+// A one-shot event: set once, by any thread, and waited on by any number.
+class Latch {
+ public:
+  void set() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    set_ = true;
+    changed_.notify_all();
+  }
+  // Whether it was set within kHungTestBound.
+  bool wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, kHungTestBound, [this] { return set_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool set_ = false;
+};
+
+// A count that one thread moves on and others wait on.
+class Progress {
+ public:
+  void advance() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++count_;
+    changed_.notify_all();
+  }
+  uint64_t count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+  }
+  // Whether the count went past `seen` within `bound`.
+  template <class Duration = std::chrono::seconds>
+  bool waitPast(uint64_t seen, Duration bound = kHungTestBound) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, bound, [&] { return count_ > seen; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint64_t count_ = 0;
 };
 
 }  // namespace effects_test

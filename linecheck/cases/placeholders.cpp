@@ -3,9 +3,6 @@
 // case as untested. A handler's entry goes away when its case is built.
 #include "cases/case_handlers.h"
 
-int test_tp(void) { return 0; }
-int test_multi_tp(void) { return 0; }
-
 int test_fcamera_start(void) { return 0; }
 int test_bcamera_start(void) { return 0; }
 int test_facamera_start(void) { return 0; }
@@ -18,29 +15,3 @@ int test_headset_start(void) { return 0; }
 int test_fm_start(void) { return 0; }
 int test_soundtrigger_start(void) { return 0; }
 
-int test_sim_card(void) { return 0; }
-int test_tel_start(void) { return 0; }
-
-int test_bt_start(void) { return 0; }
-int test_wifi_start(void) { return 0; }
-int test_gps_start(void) { return 0; }
-
-int test_asensor_start(void) { return 0; }
-int test_msensor_start(void) { return 0; }
-int test_gsensor_start(void) { return 0; }
-int test_lsensor_start(void) { return 0; }
-int test_psensor_start(void) { return 0; }
-int cali_asensor_start(void) { return 0; }
-int cali_gsensor_start(void) { return 0; }
-int cali_msensor_start(void) { return 0; }
-int cali_manual_prosensor_start(void) { return 0; }
-int cali_auto_prosensor_start(void) { return 0; }
-
-int test_sim_pretest(void) { return 0; }
-int wifi_pretest(void) { return 0; }
-int bt_pretest(void) { return 0; }
-int gps_pretest(void) { return 0; }
-
-int test_cali_info(void) { return 0; }
-int test_version_show(void) { return 0; }
-int test_phone_info_show(void) { return 0; }

@@ -11,9 +11,3 @@ int auto_all_test(void) { return 0; }
 int show_pcba_test_result(void) { return 0; }
 int show_phone_test_result(void) { return 0; }
 int show_suggestion_test_result(void) { return 0; }
-
-int test_tel_init(void) { return 0; }
-void* modem_init_func(void*) {
-  pthread_detach(pthread_self());
-  return NULL;
-}

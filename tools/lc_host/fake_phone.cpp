@@ -18,12 +18,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "base/config.h"
@@ -36,6 +37,7 @@
 #include "platform/host/testing/fake_fb.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
+#include "platform/host/testing/modem_sim.h"
 #include "shell/case_tables.h"
 #include "tools/lc_host/png_file.h"
 
@@ -122,28 +124,58 @@ void on_operator_wait(enum operator_wait_kind kind) {
   g_wait.changed.notify_all();
 }
 
-// An input device that tells the wait state what the program read.
+// An input device that tells the wait state what the program read. Every
+// open descriptor reads its own copy of the events (the input thread and a
+// touch test read the touch screen side by side); what counts as read is
+// the most any one descriptor has read.
 class PhoneInput : public hosttest::FakeEvdev {
  public:
+  int open(const std::string& host_path, int flags) override {
+    int fd = FakeEvdev::open(host_path, flags);
+    std::lock_guard<std::mutex> lock(g_wait.mutex);
+    if (fd >= 0) read_by_fd_[fd] = 0;
+    return fd;
+  }
+  void closed(int fd) override {
+    FakeEvdev::closed(fd);
+    std::lock_guard<std::mutex> lock(g_wait.mutex);
+    read_by_fd_.erase(fd);
+  }
   ssize_t read(int fd, void* buf, size_t count) override {
     ssize_t n = FakeEvdev::read(fd, buf, count);
     if (n > 0) {
       std::lock_guard<std::mutex> lock(g_wait.mutex);
-      g_wait.read += n;
-      g_wait.input_waits_at_last_read = g_wait.input_waits;
-      g_wait.changed.notify_all();
+      long& mine = read_by_fd_[fd];
+      mine += n;
+      // Only the first reader of an event moves the count on; a slower
+      // reader catching up does not make the program busy again.
+      if (mine > most_read_) {
+        g_wait.read += mine - most_read_;
+        most_read_ = mine;
+        g_wait.input_waits_at_last_read = g_wait.input_waits;
+        g_wait.changed.notify_all();
+      }
     }
     return n;
   }
 
   // Plays events; the wait state counts them before the program can read.
-  void play(const std::initializer_list<input_event>& events) {
+  void play(const std::vector<input_event>& events) {
     {
       std::lock_guard<std::mutex> lock(g_wait.mutex);
       g_wait.written += (long)(events.size() * sizeof(input_event));
+      // A descriptor opened after earlier events starts behind: it counts
+      // from the same mark as the one that read the most.
+      for (auto& r : read_by_fd_) {
+        if (r.second < most_read_) r.second = most_read_;
+      }
     }
     for (const input_event& ev : events) send_bytes(&ev, sizeof(ev));
   }
+
+ private:
+  std::map<int, long> read_by_fd_;  // under g_wait.mutex
+  long most_read_ = 0;              // under g_wait.mutex
 };
 
 input_event event(int type, int code, int value) {
@@ -157,10 +189,14 @@ input_event event(int type, int code, int value) {
 
 // ---- the phone ----
 
+// Matches the "goodix_ts" fragment the touch tests look for.
+const char kTouchName[] = "lc_host goodix_ts";
+
 struct phone {
   std::unique_ptr<hosttest::FixtureRoot> root;
   std::unique_ptr<hosttest::FakeKernel> kernel;
   std::unique_ptr<hosttest::FakeCommands> commands;
+  std::unique_ptr<hosttest::ModemSimulator> modem;
   std::shared_ptr<hosttest::FakeFramebuffer> fb;
   std::shared_ptr<PhoneInput> keys;
   std::shared_ptr<PhoneInput> touch;
@@ -257,6 +293,60 @@ void write_power_nodes(const hosttest::FixtureRoot& root, hosttest::FakeKernel& 
   root.write("/system/lib/libfactorylib.so", bytes.str());
 }
 
+// The sensors HAL: the fake sensors module in the module directory, with a
+// sensor list and a gyroscope that is turned about each axis in turn.
+void write_sensors_module(const hosttest::FixtureRoot& root) {
+  std::ifstream library(LC_HOST_SENSORS_MODULE, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << library.rdbuf();
+  root.write("/system/lib/hw/sensors.default.so", bytes.str());
+  root.write("/system/lib/hw/fake_sensors.txt",
+             "sensor 1 1 Accelerometer Sensor\n"
+             "sensor 2 2 Magnetic field Sensor\n"
+             "sensor 4 4 Gyroscope Sensor\n"
+             "sensor 5 5 Light Sensor\n"
+             "sensor 6 6 Pressure Sensor\n"
+             "sensor 8 8 Proximity Sensor\n"
+             "batch 600\nevent 4 5.2 0.1 -0.3\n"
+             "batch 600\nevent 4 0.2 -4.8 0.4\n"
+             "batch 600\nevent 4 -0.1 0.3 6.1\n");
+}
+
+// The radios: the fake Bluetooth and GPS modules with their scripts, the
+// wake lock files and the fake supplicant's script. Bluetooth finds two
+// devices before its discovery stops, GPS hears more satellites each second
+// until four are in view, one clearly, and WiFi finds three access points.
+void write_radio_files(const hosttest::FixtureRoot& root) {
+  static const struct {
+    const char* library;
+    const char* id;
+    const char* script;
+  } modules[] = {
+      {LC_HOST_BT_MODULE, "bluetooth",
+       "device 5C:F3:70:21:8A:01 Bench headset\n"
+       "device 00:1A:7D:DA:71:13 Line scanner\n"},
+      {LC_HOST_GPS_MODULE, "gps",
+       "interval_ms 1000\n"
+       "report 22\n"
+       "report 22 27\n"
+       "report 22 27 31\n"
+       "report 22 27 31 38\n"},
+  };
+  for (const auto& m : modules) {
+    std::ifstream library(m.library, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << library.rdbuf();
+    root.write(std::string("/system/lib/hw/") + m.id + ".default.so", bytes.str());
+    root.write(std::string("/system/lib/hw/") + m.id + ".script", m.script);
+  }
+  root.write("/sys/power/wake_lock", "");
+  root.write("/sys/power/wake_unlock", "");
+  root.write("/data/misc/wifi/supplicant.script",
+             "ap 5c:f3:70:21:8a:10 2412 -41 [WPA2-PSK-CCMP][ESS] Line 3 bench\n"
+             "ap 00:1a:7d:da:71:20 5180 -58 [WPA2-PSK-CCMP][ESS] Factory guest\n"
+             "ap 00:1a:7d:da:71:31 2437 -67 [ESS] Test AP\n");
+}
+
 // Every case id some table offers a row for.
 std::set<int> ids_with_a_case() {
   std::set<int> ids;
@@ -302,7 +392,16 @@ int build_phone(const phone_options& options) {
   if (options.modem_wait) cmdline += " modem=shutdown";
   root.write("/proc/cmdline", cmdline + "\n");
   root.write(PCBA_CONFIG_PATH, phone_config(options.enabled_cases));
-  root.write("/default.prop", "persist.modem.l.enable=1\n");
+  std::string props = "persist.modem.l.enable=1\n";
+  for (const std::string& prop : options.properties) props += prop + "\n";
+  root.write("/default.prop", props);
+  for (const auto& f : options.files) {
+    std::ifstream in(f.second, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    if (!in) throw std::runtime_error("cannot read " + f.second);
+    root.write(f.first, content.str());
+  }
   write_panel_nodes(root);
   root.mkdirs("/productinfo");
   root.mkdirs("/data/trelog");
@@ -322,12 +421,14 @@ int build_phone(const phone_options& options) {
   p.fb_view = static_cast<const uint8_t*>(view);
   p.fb->set_on_show(write_frame);
   write_power_nodes(root, *p.kernel);
+  write_sensors_module(root);
+  write_radio_files(root);
 
   // A plain key device (no name, no axes) and a named touch screen.
   p.keys = std::make_shared<PhoneInput>();
   p.kernel->add("/dev/input/event0", p.keys);
   p.touch = std::make_shared<PhoneInput>();
-  p.touch->set_name("lc_host-touchscreen");
+  p.touch->set_name(kTouchName);
   p.touch->set_touch_range(PHONE_WIDTH, PHONE_HEIGHT);
   p.kernel->add("/dev/input/event1", p.touch);
 
@@ -342,6 +443,16 @@ int build_phone(const phone_options& options) {
       fclose(f);
     }
   });
+
+  // The simulated modem chains its table on the kernel fake's.
+  if (!options.modem_script.empty()) {
+    p.modem.reset(new hosttest::ModemSimulator());
+    p.modem->set_log_file(g_phone.out + "/modem-commands.log");
+    std::string why;
+    if (p.modem->load_script(options.modem_script, &why) != 0) {
+      throw std::runtime_error("modem script: " + why);
+    }
+  }
 
   p.commands.reset(new hosttest::FakeCommands());
   p.commands->set_on_command(
@@ -364,6 +475,10 @@ std::string phone_config(const std::vector<int>& enabled_cases) {
             std::to_string(id) + "\n";
   }
   conf += "key\tPower\t116\nkey\tVolumeUp\t115\nkey\tVolumeDown\t114\n";
+  // Input devices the sensor tests read directly; only the touch screen is
+  // there.
+  conf += "sensor\tTs\t" + std::string(kTouchName) + "\n";
+  conf += "sensor\tAcc\tmxc400x\nsensor\tLux\tlc_host-light\nsensor\tPxy\tlc_host-proximity\n";
   return conf;
 }
 
@@ -423,6 +538,23 @@ void phone_teardown(bool keep) {
 void phone_key(int code) {
   g_phone.keys->play({event(EV_KEY, code, 1), event(EV_SYN, SYN_REPORT, 0), event(EV_KEY, code, 0),
                       event(EV_SYN, SYN_REPORT, 0)});
+}
+
+int phone_trace(const std::vector<int>& points, long limit_ms) {
+  int id = g_phone.tracking_id++;
+  std::vector<input_event> moves = {event(EV_ABS, ABS_MT_TRACKING_ID, id)};
+  for (size_t i = 0; i + 1 < points.size(); i += 2) {
+    moves.push_back(event(EV_ABS, ABS_MT_POSITION_X, points[i]));
+    moves.push_back(event(EV_ABS, ABS_MT_POSITION_Y, points[i + 1]));
+    moves.push_back(event(EV_SYN, SYN_REPORT, 0));
+  }
+  g_phone.touch->play(moves);
+  int rc = phone_wait_ready(limit_ms);
+  // A test worker reads the moves beside the input thread: give it a moment
+  // to finish with them before the lift empties the key queue.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  g_phone.touch->play({event(EV_ABS, ABS_MT_TRACKING_ID, -1), event(EV_SYN, SYN_REPORT, 0)});
+  return rc;
 }
 
 void phone_touch(int x, int y) {

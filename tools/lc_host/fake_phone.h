@@ -15,6 +15,7 @@
 #include <stddef.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #define PHONE_WIDTH 720
@@ -23,6 +24,12 @@
 struct phone_options {
   std::string out_dir;      // frames and the log go here
   bool modem_wait = false;  // "modem=shutdown" and a modem control service
+  // A simulated modem answering from this script (see modem_sim.cpp); its
+  // command log goes to out_dir/modem-commands.log.
+  std::string modem_script;
+  std::vector<std::string> properties;  // "key=value" lines added to the phone's
+  // Host files copied into the root before the start: (device path, host path).
+  std::vector<std::pair<std::string, std::string>> files;
   // Case ids PCBA.conf enables (flag 1); empty: every id that has a case.
   // The other ids get flag 0.
   std::vector<int> enabled_cases;
@@ -39,6 +46,13 @@ std::string phone_config(const std::vector<int>& enabled_cases);
 
 void phone_key(int code);
 void phone_touch(int x, int y);
+// One finger down at the first point (x, y, x, y, ...) and moved through
+// the others; it is lifted once the program has taken the moves (a lifted
+// finger empties the key queue). Returns 0, or -1 when the program did not
+// take them within limit_ms.
+int phone_trace(const std::vector<int>& points, long limit_ms);
+// One finger through the points (x, y, x, y, ...), then lifted.
+void phone_trace(const std::vector<int>& points);
 
 // Blocks until the program took every input event played so far, handled
 // it, and waits for the operator again, with no frame half written. Returns

@@ -61,8 +61,15 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(steps[0].text, "get led name: loop = 3!");
   EXPECT_EQ(steps[1].a, 115);
 
+  std::vector<script_step> trace;
+  ASSERT_EQ(script_parse("trace 10 20 30 40 50 60", &trace, &error), 0) << error;
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_EQ(trace[0].action, STEP_TRACE);
+  EXPECT_EQ(trace[0].points, (std::vector<int>{10, 20, 30, 40, 50, 60}));
+
   for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
-                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log"}) {
+                          "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log", "trace",
+                          "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x", "trace 1 2 3 -4"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;
     EXPECT_TRUE(none.empty()) << bad;
@@ -308,11 +315,11 @@ TEST(HostRunner, CasesThatEndByThemselvesFollowEachOther) {
   // The board menu lists Charge and EMMC; both judge by themselves. A touch
   // played after a case's end is logged must reach the menu that follows,
   // not the case's own screen.
-  int status = run_lc_host(
-      {"--out", out, "--cases", "16,45", "--keep-root", "-e",
-       "touch 360 245; touch 360 105; log select menu = <> Test Charge> consume time; "
-       "touch 360 175; log select menu = <> Test EMMC> consume time; key power"},
-      dir);
+  int status =
+      run_lc_host({"--out", out, "--cases", "16,45", "--keep-root", "-e",
+                   "touch 360 245; touch 360 105; log select menu = <> Test Charge> consume time; "
+                   "touch 360 175; log select menu = <> Test EMMC> consume time; key power"},
+                  dir);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
   std::string root = kept_root(dir);
@@ -324,6 +331,51 @@ TEST(HostRunner, CasesThatEndByThemselvesFollowEachOther) {
   std::string log = read_text(out + "/linecheck.log");
   EXPECT_NE(log.find(", charge current=4"), std::string::npos);
   EXPECT_NE(log.find("sys/block/mmcblk0/size value = 30535680"), std::string::npos);
+
+  std::string cmd = std::string("rm -rf ") + dir;
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+TEST(HostRunner, SimulatedModemTakesTheCallAndPlacedFilesAreRead) {
+  ASSERT_FALSE(g_lc_host.empty());
+  char dir[] = "/tmp/lc_host_test.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string out = std::string(dir) + "/frames";
+  const std::string script = std::string(dir) + "/modem.script";
+  const std::string version = std::string(dir) + "/version.txt";
+  FILE* f = fopen(script.c_str(), "we");
+  ASSERT_NE(f, nullptr);
+  fputs(
+      "channel /dev/stty_lte2\n"
+      "default OK\n"
+      "reply AT+CREG? | +CREG: 2,8 | OK\n",
+      f);
+  fclose(f);
+  f = fopen(version.c_str(), "we");
+  ASSERT_NE(f, nullptr);
+  fputs("Linux version lc-host-test\n", f);
+  fclose(f);
+
+  // Root menu, fifth row: the proposed items, whose only row is the call
+  // test; PASS by touch; back; then the sixth row, the phone information,
+  // and its second row, the version screen.
+  int status = run_lc_host({"--out", out, "--cases", "26", "--keep-root", "--modem-sim", script,
+                            "--put", "/proc/version=" + version, "-e",
+                            "touch 360 385; touch 360 105; touch 80 1200; key power; "
+                            "touch 360 455; touch 360 175; key power; key power"},
+                           dir);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  EXPECT_EQ(read_text(out + "/modem-commands.log"),
+            "/dev/stty_lte2 AT+SFUN=2\n/dev/stty_lte2 AT+SFUN=4\n/dev/stty_lte2 AT+CREG?\n"
+            "/dev/stty_lte2 ATD112@1,#;\n/dev/stty_lte2 AT+SSAM=1\n/dev/stty_lte2 ATH\n"
+            "/dev/stty_lte2 AT\n");
+  std::string root = kept_root(dir);
+  ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
+  EXPECT_EQ(result_of(root + PCBA_RESULT_PATH, CASE_TEL), RESULT_PASS);
+  EXPECT_EQ(result_of(root + PHONE_RESULT_PATH, CASE_TEL), RESULT_PASS);
+  std::string log = read_text(out + "/linecheck.log");
+  EXPECT_NE(log.find("kernelver: Linux version lc-host-test"), std::string::npos);
 
   std::string cmd = std::string("rm -rf ") + dir;
   EXPECT_EQ(system(cmd.c_str()), 0);

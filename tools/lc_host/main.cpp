@@ -2,7 +2,7 @@
 // every frame it shows as a PNG file.
 //
 //   linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--cases IDS] [--modem]
-//                  [--keep-root]
+//                  [--keep-root] [--modem-sim SCRIPT] [--prop KEY=VALUE]... [--put DEVPATH=FILE]...
 //
 // The program starts as on a phone (start-up, then the root menu); once it
 // waits for the operator the script's steps are played one by one, each
@@ -45,9 +45,13 @@ void usage(FILE* f) {
   fprintf(f,
           "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--cases IDS] "
           "[--modem] [--keep-root]\n"
-          "  steps: key NAME|CODE; touch X Y; log TEXT; wait MS  (names: down up power back "
-          "pass fail next page)\n"
-          "  --cases 44,0: PCBA.conf enables only these case ids\n");
+          "  steps: key NAME|CODE; touch X Y; trace X Y X Y ...; log TEXT; wait MS\n"
+          "  (key names: down up power back pass fail next page)\n"
+          "  --cases 44,0: PCBA.conf enables only these case ids\n"
+          "  --modem-sim SCRIPT: a simulated modem answers on the AT channels (script format in\n"
+          "    platform/host/testing/modem_sim.cpp); its commands go to DIR/modem-commands.log\n"
+          "  --prop KEY=VALUE: a system property of the phone\n"
+          "  --put DEVPATH=FILE: a copy of a host file at a path of the phone\n");
 }
 
 // Frames of an earlier run would mix with this one's.
@@ -77,6 +81,7 @@ const char* step_name(const script_step& s) {
   switch (s.action) {
     case STEP_KEY: return "key";
     case STEP_TOUCH: return "touch";
+    case STEP_TRACE: return "trace";
     case STEP_LOG: return "log";
     case STEP_WAIT: return "wait";
   }
@@ -100,6 +105,13 @@ int play(const std::vector<script_step>& steps) {
       case STEP_TOUCH:
         mark = phone_log_mark();
         phone_touch(s.a, s.b);
+        break;
+      case STEP_TRACE:
+        mark = phone_log_mark();
+        if (phone_trace(s.points, kReadyLimitMs) != 0) {
+          fprintf(stderr, "lc_host: step %zu (trace): the program did not take the trace\n", i + 1);
+          return 1;
+        }
         break;
       case STEP_LOG:
         if (phone_wait_log(s.text, mark, kLogLimitMs) != 0) {
@@ -134,7 +146,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     std::string error;
-    if ((arg == "--out" || arg == "--script" || arg == "-e" || arg == "--cases") && i + 1 >= argc) {
+    if ((arg == "--out" || arg == "--script" || arg == "-e" || arg == "--cases" ||
+         arg == "--modem-sim" || arg == "--prop" || arg == "--put") &&
+        i + 1 >= argc) {
       usage(stderr);
       return 2;
     }
@@ -167,6 +181,23 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.modem_wait = true;
+    } else if (arg == "--modem-sim") {
+      options.modem_script = argv[++i];
+    } else if (arg == "--prop" || arg == "--put") {
+      std::string value = argv[++i];
+      size_t eq = value.find('=');
+      if (eq == 0 || eq == std::string::npos || value.find('\n') != std::string::npos) {
+        fprintf(stderr, "lc_host: %s wants NAME=VALUE, not '%s'\n", arg.c_str(), value.c_str());
+        return 2;
+      }
+      if (arg == "--prop") {
+        options.properties.push_back(value);
+      } else if (value[0] != '/') {
+        fprintf(stderr, "lc_host: --put wants an absolute device path\n");
+        return 2;
+      } else {
+        options.files.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+      }
     } else if (arg == "--keep-root") {
       keep_root = true;
     } else if (arg == "--help" || arg == "-h") {

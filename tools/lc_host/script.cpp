@@ -44,7 +44,7 @@ int parse_step(const std::string& text, std::vector<script_step>* steps, std::st
   std::istringstream in(text);
   std::string verb;
   if (!(in >> verb)) return 0;
-  script_step step = {STEP_WAIT, 0, 0, ""};
+  script_step step = {STEP_WAIT, 0, 0, "", {}};
   bool ok = false;
   if (verb == "key") {
     std::string name;
@@ -53,6 +53,15 @@ int parse_step(const std::string& text, std::vector<script_step>* steps, std::st
   } else if (verb == "touch") {
     step.action = STEP_TOUCH;
     ok = parse_int(in, &step.a) && parse_int(in, &step.b);
+  } else if (verb == "trace") {
+    step.action = STEP_TRACE;
+    int v;
+    ok = true;
+    while (ok && in >> std::ws && !in.eof()) {
+      ok = parse_int(in, &v);
+      step.points.push_back(v);
+    }
+    ok = ok && step.points.size() >= 4 && step.points.size() % 2 == 0;
   } else if (verb == "log") {
     step.action = STEP_LOG;
     std::getline(in >> std::ws, step.text);

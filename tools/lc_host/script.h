@@ -8,6 +8,9 @@
 //                     pass, fail, next/page (the on-screen buttons), or a
 //                     Linux key code
 //   touch X Y         tap the touch screen at screen pixel (X, Y)
+//   trace X Y X Y ... one finger down at the first point and moved through
+//                     the others in turn (at least two points); it is
+//                     lifted once the program waits for the operator again
 //   log TEXT          wait until the program logs a line holding TEXT (the
 //                     rest of the step, blanks included) after the last key
 //                     or touch was played: for screens that change on their
@@ -22,13 +25,14 @@
 #include <string>
 #include <vector>
 
-enum script_action { STEP_KEY, STEP_TOUCH, STEP_LOG, STEP_WAIT };
+enum script_action { STEP_KEY, STEP_TOUCH, STEP_TRACE, STEP_LOG, STEP_WAIT };
 
 struct script_step {
   script_action action;
-  int a;             // key code, x or milliseconds
-  int b;             // y
-  std::string text;  // log text
+  int a;                    // key code, x or milliseconds
+  int b;                    // y
+  std::string text;         // log text
+  std::vector<int> points;  // trace: x, y, x, y, ...
 };
 
 // Key code of a key name or decimal code; -1 when unknown.

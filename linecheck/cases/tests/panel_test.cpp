@@ -1,4 +1,5 @@
 // Key, LCD, LED, vibrator and backlight tests against fixture sysfs nodes.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -87,6 +88,19 @@ class NodeWrites {
   std::vector<Write> writes_;
   std::function<void()> before_write_;
 };
+
+// Threads of this process. A thread is started and joined first, so that a
+// runtime's helper thread that comes with the first thread (ThreadSanitizer
+// has one) is already counted.
+int thread_count() {
+  std::thread([] {}).join();
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (struct dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
 
 class PanelTest : public ::testing::Test {
  protected:
@@ -262,8 +276,11 @@ TEST_F(PanelTest, LedsBlinkBlueRedGreenUntilTheVerdict) {
   NodeWrites writes;
   // Answer once the LEDs went round more than once.
   op.press_when(KEY_VIRTUAL_FAIL, [&] { return writes.count() >= 8; });
+  const int threads = thread_count();
   EXPECT_EQ(2, test_led_start());
   EXPECT_EQ(2, phone_results[44].result);
+  // No blink after the handler returned: its worker was joined.
+  EXPECT_EQ(threads, thread_count());
 
   std::vector<NodeWrites::Write> all = writes.all();
   ASSERT_GE(all.size(), 8u);
@@ -276,10 +293,6 @@ TEST_F(PanelTest, LedsBlinkBlueRedGreenUntilTheVerdict) {
   // Each LED stays on for half a second, after the worker's first half
   // second and the handler's 10 ms.
   EXPECT_EQ(10 + 500 + 500 * (int64_t)(all.size() / 2), op.clock().slept_ms());
-  // No blink after the handler returned: the worker was joined.
-  size_t done = writes.count();
-  usleep(20000);
-  EXPECT_EQ(done, writes.count());
 }
 
 // The LED screen, frame by frame: the title and the green notice in text row

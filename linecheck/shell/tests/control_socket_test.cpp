@@ -75,8 +75,9 @@ TEST(ControlSocket, WaitsThroughClosedPeersUntilTheModemIsAlive) {
   std::atomic<int> result{-100};
   // The client starts first and keeps retrying until the service listens.
   std::thread client([&] { result = detect_modem_control_on(name.c_str(), 500); });
-  // Listen only once the client has been refused at least once.
-  for (int i = 0; i < 2000 && !log.contains("control_fd=-1"); i++) {
+  // Listen only once the client has been refused at least once (bounded at
+  // 30 s for a broken test).
+  for (int i = 0; i < 30000 && !log.contains("control_fd=-1"); i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   control_server server;

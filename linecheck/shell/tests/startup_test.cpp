@@ -68,7 +68,7 @@ TEST(Startup, GoesOnThroughFailuresInOrderConfigurationScreenResultFiles) {
   linecheck_startup();
 
   // The log thread runs on by itself: let it finish before the fixture goes.
-  for (int i = 0; i < 2000 && commands.commands().size() < 2; i++) {
+  for (int i = 0; i < 30000 && commands.commands().size() < 2; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

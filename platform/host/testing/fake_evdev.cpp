@@ -3,22 +3,19 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <stdexcept>
 
 namespace hosttest {
 
-FakeEvdev::FakeEvdev() {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  read_fd_ = fds[0];
-  write_fd_ = fds[1];
-}
+FakeEvdev::FakeEvdev() = default;
 
 FakeEvdev::~FakeEvdev() {
-  if (read_fd_ >= 0) close(read_fd_);
-  if (write_fd_ >= 0) close(write_fd_);
+  for (auto& w : writers_) close(w.second);
 }
 
 std::shared_ptr<FakeEvdev> FakeEvdev::install(FakeKernel& kernel, const std::string& device_path) {
@@ -56,15 +53,29 @@ void FakeEvdev::send(int type, int code, int value) {
 
 void FakeEvdev::send_bytes(const void* bytes, size_t n) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (write_fd_ < 0 || write(write_fd_, bytes, n) != (ssize_t)n) {
-    throw std::runtime_error("fake evdev write failed");
+  if (hung_up_) throw std::runtime_error("fake evdev: send after hang-up");
+  for (auto& w : writers_) {
+    // A reader that was closed behind the table's back only loses the event.
+    ssize_t sent = ::send(w.second, bytes, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0 && sent != (ssize_t)n) throw std::runtime_error("fake evdev: short write");
   }
 }
 
 void FakeEvdev::hang_up() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (write_fd_ >= 0) close(write_fd_);
-  write_fd_ = -1;
+  hung_up_ = true;
+  for (auto& w : writers_) close(w.second);
+  writers_.clear();
+}
+
+bool FakeEvdev::wait_opens(int n) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return opened_.wait_for(lock, std::chrono::seconds(10), [&] { return opens_ >= n; });
+}
+
+int FakeEvdev::open_count() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return (int)writers_.size();
 }
 
 void FakeEvdev::fail_reads(int err) {
@@ -74,8 +85,33 @@ void FakeEvdev::fail_reads(int err) {
 
 int FakeEvdev::open(const std::string&, int) {
   std::lock_guard<std::mutex> lock(mutex_);
-  last_fd_ = fcntl(read_fd_, F_DUPFD_CLOEXEC, 3);
-  return last_fd_;
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return -1;
+  // The reader never writes; a descriptor below 3 would be taken for a
+  // standard stream.
+  int reader = fcntl(fds[0], F_DUPFD_CLOEXEC, 3);
+  close(fds[0]);
+  if (reader < 0) {
+    close(fds[1]);
+    return -1;
+  }
+  if (hung_up_) {
+    close(fds[1]);
+  } else {
+    writers_[reader] = fds[1];
+  }
+  last_fd_ = reader;
+  opens_++;
+  opened_.notify_all();
+  return reader;
+}
+
+void FakeEvdev::closed(int fd) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = writers_.find(fd);
+  if (it == writers_.end()) return;
+  close(it->second);
+  writers_.erase(it);
 }
 
 int FakeEvdev::last_fd() const {

@@ -3,12 +3,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 
+#include "platform/host/clock.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
 
@@ -22,8 +24,14 @@ static int table_openat(int d, const char* n, int f, mode_t m) {
 }
 static int table_close(int fd) { return g_kernel.load()->do_close(fd); }
 static ssize_t table_read(int fd, void* b, size_t n) { return g_kernel.load()->do_read(fd, b, n); }
+static ssize_t table_write(int fd, const void* b, size_t n) {
+  return g_kernel.load()->do_write(fd, b, n);
+}
 static int table_ioctl(int fd, unsigned long r, void* a) {
   return g_kernel.load()->do_ioctl(fd, r, a);
+}
+static int table_poll(struct pollfd* fds, nfds_t n, int timeout) {
+  return g_kernel.load()->do_poll(fds, n, timeout);
 }
 
 static int table_mount(const char* s, const char* t, const char* fs, unsigned long f, const void*) {
@@ -36,7 +44,9 @@ static struct kernel_ops make_table() {
   ops.openat = table_openat;
   ops.close = table_close;
   ops.read = table_read;
+  ops.write = table_write;
   ops.ioctl = table_ioctl;
+  ops.poll = table_poll;
   ops.mount = table_mount;
   return ops;
 }
@@ -55,6 +65,8 @@ int FakeNode::ioctl(int fd, unsigned long request, void* arg) {
 }
 
 ssize_t FakeNode::read(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
+
+ssize_t FakeNode::write(int fd, const void* buf, size_t count) { return ::write(fd, buf, count); }
 
 FakeKernel::FakeKernel()
     : previous_(g_kernel.load()), previous_ops_(kernel_ops()), root_(dev_root()) {
@@ -171,6 +183,20 @@ int FakeKernel::do_close(int fd) {
 ssize_t FakeKernel::do_read(int fd, void* buf, size_t count) {
   std::shared_ptr<FakeNode> node = node_of(fd);
   return node ? node->read(fd, buf, count) : ::read(fd, buf, count);
+}
+
+ssize_t FakeKernel::do_write(int fd, const void* buf, size_t count) {
+  std::shared_ptr<FakeNode> node = node_of(fd);
+  return node ? node->write(fd, buf, count) : ::write(fd, buf, count);
+}
+
+int FakeKernel::do_poll(struct pollfd* fds, nfds_t n, int timeout) {
+  if (timeout <= 0) return ::poll(fds, n, timeout);
+  const int kRealSliceMs = 50;
+  int ready = ::poll(fds, n, timeout < kRealSliceMs ? timeout : kRealSliceMs);
+  if (ready != 0) return ready;
+  clock_sleep_ms(timeout);
+  return 0;
 }
 
 int FakeKernel::do_ioctl(int fd, unsigned long request, void* arg) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <poll.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -32,6 +33,8 @@ class FakeNode {
   virtual int ioctl(int fd, unsigned long request, void* arg);
   // Default: read(2).
   virtual ssize_t read(int fd, void* buf, size_t count);
+  // Default: write(2).
+  virtual ssize_t write(int fd, const void* buf, size_t count);
   // Called before the descriptor is closed.
   virtual void closed(int fd) { (void)fd; }
 };
@@ -68,7 +71,11 @@ class FakeKernel {
   int do_openat(int dirfd, const char* name, int flags, mode_t mode);
   int do_close(int fd);
   ssize_t do_read(int fd, void* buf, size_t count);
+  ssize_t do_write(int fd, const void* buf, size_t count);
   int do_ioctl(int fd, unsigned long request, void* arg);
+  // A bounded wait that finds nothing ready within a few real milliseconds
+  // lets its whole time-out pass on the clock seam (fast under a fake clock).
+  int do_poll(struct pollfd* fds, nfds_t n, int timeout);
   int do_mount(const char* source, const char* target, const char* fstype, unsigned long flags);
 
  private:

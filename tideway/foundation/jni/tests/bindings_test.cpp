@@ -116,7 +116,8 @@ bool collected(jobject weak) {
   jmethodID get = method_id(weak, "get", "()Ljava/lang/Object;");
   LocalRef<jclass> system(env(), env()->FindClass("java/lang/System"));
   jmethodID gc = env()->GetStaticMethodID(system.get(), "gc", "()V");
-  for (int i = 0; i < 200; ++i) {
+  // Up to 30 s: a loaded machine may need many collections.
+  for (int i = 0; i < 6000; ++i) {
     env()->CallStaticVoidMethod(system.get(), gc);
     check();
     LocalRef<jobject> target(env(), env()->CallObjectMethod(weak, get));

@@ -70,7 +70,8 @@ public final class FaceDemo {
         }
         System.out.printf("frame %dx%d rotation %d, bright square at (%d, %d)%s%n", WIDTH, HEIGHT, f[0], f[1], f[2],
             f[3] == 1 ? ", YUV 4:2:0 in a direct buffer" : "");
-        String[] faces = EngineProbe.latestFaces(host, 1000);
+        // Tracking a frame takes milliseconds; the bound only ends a hung run.
+        String[] faces = EngineProbe.latestFaces(host, 30000);
         if (faces == null || faces.length == 0) {
           System.out.println(faces == null ? "  no result" : "  no face");
           framesWithoutFace++;

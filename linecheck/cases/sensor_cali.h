@@ -1,0 +1,21 @@
+// Sensor calibration through the sensor hub driver: a command node that takes
+// one short text command, and a result node that holds the hub's answer (a
+// decimal number: 2 after step 1 lets the calibration go on, 0 after step 3
+// is success).
+#ifndef LINECHECK_CASES_SENSOR_CALI_H
+#define LINECHECK_CASES_SENSOR_CALI_H
+
+#define SENSOR_CALI_CMD "/sys/class/vlmr_sensorhub/sensor_hub/calibrator_cmd"
+#define SENSOR_CALI_DATA "/sys/class/vlmr_sensorhub/sensor_hub/calibrator_data"
+
+// Writes one command to the hub: 0, or -1 (no text, no node, short write).
+int SenCaliCmd(const char* text);
+
+// Display threads of the automatic calibrations and the manual worker.
+void* asensorcali_thread(void* arg);
+void* gsensorcali_thread(void* arg);
+void* msensorcali_thread(void* arg);
+void* prosensorcali_auto_thread(void* arg);
+void* prosensorcali_thread(void* arg);
+
+#endif
