@@ -7,14 +7,15 @@ namespace tidejson {
 
 namespace {
 
-// Empty chunks of the largest size, last in first out, so that the next
-// parse takes the ones most likely still in the caches.
+// Empty chunks of one size, last in first out, so that the next parse takes
+// the ones most likely still in the caches.
+template <std::size_t limit>
 class ChunkStack {
  public:
   // False when the stack is full.
   bool push(ValueArena::Chunk* chunk) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_count == ValueArena::cached_chunks) return false;
+    if (m_count == limit) return false;
     m_chunks[m_count++] = chunk;
     return true;
   }
@@ -26,14 +27,20 @@ class ChunkStack {
  private:
   std::mutex m_mutex;
   std::size_t m_count = 0;
-  ValueArena::Chunk* m_chunks[ValueArena::cached_chunks] = {};
+  ValueArena::Chunk* m_chunks[limit] = {};
 };
 
+// The chunks of the largest size, and the first chunks of small documents.
 // Built on first use and never destroyed, as values may be released by
 // threads still running at exit.
-ChunkStack& chunk_stack() {
-  static ChunkStack* stack = new ChunkStack();
-  return *stack;
+struct ChunkStacks {
+  ChunkStack<ValueArena::cached_chunks> largest;
+  ChunkStack<ValueArena::cached_first_chunks> first;
+};
+
+ChunkStacks& chunk_stacks() {
+  static ChunkStacks* stacks = new ChunkStacks();
+  return *stacks;
 }
 
 }  // namespace
@@ -41,7 +48,8 @@ ChunkStack& chunk_stack() {
 class ChunkCache {
  public:
   static void give_back(ValueArena::Chunk* chunk) {
-    if (chunk->m_capacity == ValueArena::largest_chunk_size) {
+    const std::size_t capacity = chunk->m_capacity;
+    if (capacity == ValueArena::largest_chunk_size || capacity == ValueArena::first_chunk_size) {
       // Every value is released, so no other thread refers to the chunk.
       chunk->m_live.store(0, std::memory_order_relaxed);
       chunk->m_taken = 0;
@@ -49,7 +57,10 @@ class ChunkCache {
 #ifdef TIDEJSON_ARENA_POISON
       ASAN_POISON_MEMORY_REGION(chunk->data(), chunk->m_capacity);
 #endif
-      if (chunk_stack().push(chunk)) return;
+      ChunkStacks& stacks = chunk_stacks();
+      if (capacity == ValueArena::largest_chunk_size ? stacks.largest.push(chunk)
+                                                     : stacks.first.push(chunk))
+        return;
     }
 #ifdef TIDEJSON_ARENA_POISON
     ASAN_UNPOISON_MEMORY_REGION(chunk->data(), chunk->m_capacity);
@@ -57,8 +68,10 @@ class ChunkCache {
     std::free(chunk);
   }
 
-  static ValueArena::Chunk* take() {
-    ValueArena::Chunk* chunk = chunk_stack().pop();
+  static ValueArena::Chunk* take(std::size_t capacity) {
+    ChunkStacks& stacks = chunk_stacks();
+    ValueArena::Chunk* chunk = capacity == ValueArena::largest_chunk_size ? stacks.largest.pop()
+                                                                          : stacks.first.pop();
 #ifdef TIDEJSON_ARENA_POISON
     if (chunk != nullptr) ASAN_UNPOISON_MEMORY_REGION(chunk->data(), chunk->m_capacity);
 #endif
@@ -68,6 +81,8 @@ class ChunkCache {
 
 void ValueArena::Chunk::free_chunk() { ChunkCache::give_back(this); }
 
-ValueArena::Chunk* ValueArena::Chunk::reuse() { return ChunkCache::take(); }
+ValueArena::Chunk* ValueArena::Chunk::reuse(std::size_t capacity) {
+  return ChunkCache::take(capacity);
+}
 
 }  // namespace tidejson

@@ -10,7 +10,9 @@
 // wait in a process-wide cache for the next large parse, whose values then
 // land in memory that is already mapped instead of pages that the system
 // has to fault in again (the heap gives the top of its memory back as soon
-// as a document is freed). The cache holds at most cached_chunks chunks.
+// as a document is freed). The cache holds at most cached_chunks chunks. In
+// the same way a few first chunks wait for the next small document, which
+// then needs no heap allocation for its values at all.
 #pragma once
 
 #include <atomic>
@@ -41,8 +43,9 @@ class ValueArena {
   class Chunk {
    public:
     static Chunk* create(std::size_t capacity);
-    // A cached chunk of the largest size, or nullptr.
-    static Chunk* reuse();
+    // A cached chunk of the given capacity (the first or the largest size),
+    // or nullptr.
+    static Chunk* reuse(std::size_t capacity);
 
     void* take(std::size_t bytes) {
       void* p = data() + m_used;
@@ -137,7 +140,9 @@ class ValueArena {
 
   void next_chunk() {
     if (m_chunk != nullptr) m_chunk->close();
-    m_chunk = m_next_size == largest_chunk ? Chunk::reuse() : nullptr;
+    m_chunk = m_next_size == largest_chunk || m_next_size == first_chunk
+                  ? Chunk::reuse(m_next_size)
+                  : nullptr;
     if (m_chunk == nullptr) m_chunk = Chunk::create(m_next_size);
     if (m_next_size < largest_chunk) m_next_size *= 2;
   }
@@ -148,6 +153,8 @@ class ValueArena {
  public:
   static constexpr std::size_t largest_chunk_size = largest_chunk;
   static constexpr std::size_t cached_chunks = 16;
+  static constexpr std::size_t first_chunk_size = first_chunk;
+  static constexpr std::size_t cached_first_chunks = 8;
 };
 
 static_assert(sizeof(ValueArena::Chunk) <= ValueArena::Chunk::header_size);
