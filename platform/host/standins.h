@@ -23,3 +23,17 @@ struct host_reboot_request {
 int host_reboot_count(void);
 int host_reboot_get(int i, struct host_reboot_request* out);
 void host_reboot_reset(void);
+
+// The tinyalsa mixer (<tinyalsa/asoundlib.h>): card 0 with the control
+// "micbias2 power". Every call is recorded as a line ("open 0", "get micbias2
+// power", "set micbias2 power 0 1", "close"); values set are kept.
+#define HOST_MIXER_CONTROL "micbias2 power"
+// Card 0 and its control can be taken away (both present after a reset).
+void host_mixer_set_card(int present);
+void host_mixer_set_control(int present);
+// The recorded calls, joined by "; ".
+int host_mixer_calls(char* out, int size);
+// Value 0 of the control (-1 before any set), and the mixers open now.
+int host_mixer_value(void);
+int host_mixer_open_count(void);
+void host_mixer_reset(void);

@@ -39,6 +39,7 @@
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/modem_sim.h"
 #include "shell/case_tables.h"
+#include "tools/lc_host/phone_media.h"
 #include "tools/lc_host/png_file.h"
 
 namespace {
@@ -457,6 +458,12 @@ int build_phone(const phone_options& options) {
   p.commands.reset(new hosttest::FakeCommands());
   p.commands->set_on_command(
       [](const std::string& command) { log_line("lc_host: not run: " + command); });
+  // Last: the headset's key device takes the first free event number.
+  std::string media_error;
+  if (media_setup(root, *p.kernel, p.out, &media_error) != 0) {
+    fprintf(stderr, "lc_host: %s\n", media_error.c_str());
+    return -1;
+  }
   operator_wait_set_listener(on_operator_wait);
   // Relative device paths (typeA OTG nodes) are the phone's, as on a phone
   // whose program runs in /.

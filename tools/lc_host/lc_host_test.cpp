@@ -67,9 +67,26 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(trace[0].action, STEP_TRACE);
   EXPECT_EQ(trace[0].points, (std::vector<int>{10, 20, 30, 40, 50, 60}));
 
+  // The media steps: a node and its new text, a device's event, a report.
+  steps.clear();
+  ASSERT_EQ(script_parse("node /sys/class/switch/h2w/state 1\nevent headset 1 226 0; report 1",
+                         &steps, &error),
+            0)
+      << error;
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].action, STEP_NODE);
+  EXPECT_EQ(steps[0].text, "/sys/class/switch/h2w/state 1");
+  EXPECT_EQ(steps[1].action, STEP_EVENT);
+  EXPECT_EQ(steps[1].text, "headset");
+  EXPECT_EQ(steps[1].points, std::vector<int>({1, 226, 0}));
+  EXPECT_EQ(steps[2].action, STEP_REPORT);
+  EXPECT_EQ(steps[2].a, 1);
+
   for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
                           "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log", "trace",
-                          "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x", "trace 1 2 3 -4"}) {
+                          "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x", "trace 1 2 3 -4", "node",
+                          "node relative 1", "node /sys/x", "event headset 1 2",
+                          "event headset 1 2 3 4", "report", "report 256"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;
     EXPECT_TRUE(none.empty()) << bad;

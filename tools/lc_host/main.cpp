@@ -31,6 +31,7 @@
 #include "shell/root_menu.h"
 #include "shell/startup.h"
 #include "tools/lc_host/fake_phone.h"
+#include "tools/lc_host/phone_media.h"
 #include "tools/lc_host/script.h"
 
 namespace {
@@ -47,6 +48,7 @@ void usage(FILE* f) {
           "[--modem] [--keep-root]\n"
           "  steps: key NAME|CODE; touch X Y; trace X Y X Y ...; log TEXT; wait MS\n"
           "  (key names: down up power back pass fail next page)\n"
+          "  node PATH TEXT; event DEVICE TYPE CODE VALUE; report BYTE\n"
           "  --cases 44,0: PCBA.conf enables only these case ids\n"
           "  --modem-sim SCRIPT: a simulated modem answers on the AT channels (script format in\n"
           "    platform/host/testing/modem_sim.cpp); its commands go to DIR/modem-commands.log\n"
@@ -84,6 +86,9 @@ const char* step_name(const script_step& s) {
     case STEP_TRACE: return "trace";
     case STEP_LOG: return "log";
     case STEP_WAIT: return "wait";
+    case STEP_NODE: return "node";
+    case STEP_EVENT: return "event";
+    case STEP_REPORT: return "report";
   }
   return "?";
 }
@@ -121,6 +126,23 @@ int play(const std::vector<script_step>& steps) {
         }
         break;
       case STEP_WAIT: std::this_thread::sleep_for(std::chrono::milliseconds(s.a)); break;
+      case STEP_NODE: {
+        mark = phone_log_mark();
+        size_t blank = s.text.find(' ');
+        media_node(s.text.substr(0, blank), s.text.substr(blank + 1));
+        break;
+      }
+      case STEP_EVENT:
+        mark = phone_log_mark();
+        if (media_event(s.text, s.points[0], s.points[1], s.points[2]) != 0) {
+          fprintf(stderr, "lc_host: step %zu: no device \"%s\"\n", i + 1, s.text.c_str());
+          return 1;
+        }
+        break;
+      case STEP_REPORT:
+        mark = phone_log_mark();
+        media_report(s.a);
+        break;
     }
     if (phone_wait_ready(kReadyLimitMs) != 0) {
       fprintf(stderr, "lc_host: step %zu (%s): the program did not wait for input again\n", i + 1,

@@ -70,6 +70,18 @@ int parse_step(const std::string& text, std::vector<script_step>* steps, std::st
   } else if (verb == "wait") {
     step.action = STEP_WAIT;
     ok = parse_int(in, &step.a);
+  } else if (verb == "node") {
+    step.action = STEP_NODE;
+    std::getline(in >> std::ws, step.text);
+    ok = step.text.size() > 1 && step.text[0] == '/' && step.text.find(' ') != std::string::npos;
+  } else if (verb == "event") {
+    step.action = STEP_EVENT;
+    step.points.resize(3);
+    ok = (bool)(in >> step.text) && parse_int(in, &step.points[0]) &&
+         parse_int(in, &step.points[1]) && parse_int(in, &step.points[2]);
+  } else if (verb == "report") {
+    step.action = STEP_REPORT;
+    ok = parse_int(in, &step.a) && step.a <= 255;
   }
   std::string rest;
   if (!ok || (in >> rest)) {

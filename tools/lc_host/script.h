@@ -16,23 +16,37 @@
 //                     or touch was played: for screens that change on their
 //                     own (blinking LEDs, countdowns)
 //   wait MS           let MS milliseconds pass
+//   node PATH TEXT    rewrite a node of the phone (sysfs switch) with TEXT
+//   event DEV T C V   the device DEV ("headset") sends an event of type T,
+//                     code C and value V, and a sync
+//   report BYTE       the voice trigger chip reports BYTE (1: a recognition)
 //
-// A key or touch is played once the program waits for the operator, and
-// the step ends when it waits again.
+// A key, touch, node, event or report is played once the program waits for
+// the operator, and the step ends when it waits again; a log step after it
+// waits for lines logged from then on.
 #ifndef LC_HOST_SCRIPT_H
 #define LC_HOST_SCRIPT_H
 
 #include <string>
 #include <vector>
 
-enum script_action { STEP_KEY, STEP_TOUCH, STEP_TRACE, STEP_LOG, STEP_WAIT };
+enum script_action {
+  STEP_KEY,
+  STEP_TOUCH,
+  STEP_TRACE,
+  STEP_LOG,
+  STEP_WAIT,
+  STEP_NODE,
+  STEP_EVENT,
+  STEP_REPORT,
+};
 
 struct script_step {
   script_action action;
-  int a;                    // key code, x or milliseconds
+  int a;                    // key code, x, milliseconds or reported byte
   int b;                    // y
-  std::string text;         // log text
-  std::vector<int> points;  // trace: x, y, x, y, ...
+  std::string text;         // log text; node: "PATH TEXT"; event: the device
+  std::vector<int> points;  // trace: x, y, x, y, ...; event: type, code, value
 };
 
 // Key code of a key name or decimal code; -1 when unknown.

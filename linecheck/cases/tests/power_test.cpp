@@ -20,8 +20,10 @@
 #include "cases/case_handlers.h"
 #include "cases/charge_test.h"
 #include "cases/otg_test.h"
+#include "cases/tests/handler_waiting.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
+#include "cases/tests/worker_first.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/operator_wait.h"
@@ -71,81 +73,7 @@ std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
   return all;
 }
 
-// Holds the handler's short pause before its verdict wait until the worker
-// has queued a key, so the worker's verdict always comes first.
-class WorkerFirst {
- public:
-  explicit WorkerFirst(int pause_ms) : pause_ms_(pause_ms), handler_(pthread_self()) {
-    self() = this;
-    inner_ = clock_ops_in_use();
-    ops_ = *inner_;
-    ops_.sleep = sleep;
-    clock_set_ops(&ops_);
-  }
-  ~WorkerFirst() {
-    clock_set_ops(inner_);
-    self() = nullptr;
-  }
-  bool held() const { return held_; }
-
- private:
-  static WorkerFirst*& self() {
-    static WorkerFirst* w;
-    return w;
-  }
-  static int sleep(const struct timespec* d) {
-    WorkerFirst* w = self();
-    int64_t ms = (int64_t)d->tv_sec * 1000 + d->tv_nsec / 1000000;
-    if (pthread_equal(pthread_self(), w->handler_) && ms == w->pause_ms_) {
-      // Bounded so that a broken case fails instead of hanging.
-      for (int i = 0; i < 20000 && key_queue_length() == 0; i++) usleep(500);
-      w->held_ = key_queue_length() > 0;
-    }
-    return w->inner_->sleep(d);
-  }
-  int pause_ms_;
-  pthread_t handler_;
-  const clock_ops* inner_;
-  clock_ops ops_;
-  std::atomic<bool> held_{false};
-};
-
-// Opens when the handler first waits for a key. A worker whose first node
-// read is gated on it draws only from then on, never at the same time as the
-// handler draws its buttons (the current colour is shared by both threads).
-class HandlerWaiting {
- public:
-  HandlerWaiting() {
-    self() = this;
-    operator_wait_set_listener(report);
-  }
-  ~HandlerWaiting() {
-    operator_wait_set_listener(nullptr);
-    self() = nullptr;
-  }
-  // Bounded for a broken test.
-  void wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait_for(lock, std::chrono::seconds(30), [this] { return waiting_; });
-  }
-
- private:
-  static HandlerWaiting*& self() {
-    static HandlerWaiting* w;
-    return w;
-  }
-  static void report(enum operator_wait_kind kind) {
-    HandlerWaiting* w = self();
-    if (w == nullptr || kind != OPERATOR_WAIT_KEY) return;
-    std::lock_guard<std::mutex> lock(w->mutex_);
-    w->waiting_ = true;
-    w->cv_.notify_all();
-  }
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool waiting_ = false;
-};
-
+// A node whose reads wait for the handler's key wait.
 class GatedNode : public hosttest::FakeNode {
  public:
   explicit GatedNode(HandlerWaiting& waiting) : waiting_(waiting) {}

@@ -43,6 +43,19 @@ class ScreenText {
   int count(const std::string& text, uint32_t rgb) const { return count_if(text, true, rgb); }
   bool has(const std::string& text) const { return count(text) > 0; }
   bool has(const std::string& text, uint32_t rgb) const { return count(text, rgb) > 0; }
+  // Whether `text` was drawn in `rgb` as one line that the screen may have
+  // wrapped into pieces drawn one after the other.
+  bool has_line(const std::string& text, uint32_t rgb) const {
+    std::vector<Text> texts = all();
+    for (size_t i = 0; i < texts.size(); i++) {
+      std::string joined;
+      for (size_t j = i; j < texts.size() && texts[j].rgb == rgb && joined.size() < text.size(); j++) {
+        joined += texts[j].text;
+        if (joined == text) return true;
+      }
+    }
+    return false;
+  }
   // The texts in the order drawn, for failure output.
   std::string dump() const {
     std::string out;

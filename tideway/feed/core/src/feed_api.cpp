@@ -7,6 +7,8 @@
 
 #include "engine_foundation/log.h"
 #include "engine_foundation/platform_info.h"
+#include "feed/ads_adapter.h"
+#include "feed/feed_posts_adapter.h"
 #include "feed/logger.h"
 
 namespace feed {
@@ -61,11 +63,13 @@ FeedApi::FeedApi(const std::shared_ptr<engine_foundation_gen::ServiceProvider>& 
 FeedApi::~FeedApi() { engine_foundation::destroy_registry(); }
 
 std::shared_ptr<feed_gen::FeedPostsAdapter> FeedApi::get_feed_posts_adapter(
-    const std::shared_ptr<feed_gen::FeedPostsInitialDataListener>& /*listener*/) {
-  return nullptr;
+    const std::shared_ptr<feed_gen::FeedPostsInitialDataListener>& listener) {
+  return std::make_shared<FeedPostsAdapter>(service_provider_, feed_service_provider_, listener);
 }
 
-std::shared_ptr<feed_gen::AdsAdapter> FeedApi::get_ads_adapter() { return nullptr; }
+std::shared_ptr<feed_gen::AdsAdapter> FeedApi::get_ads_adapter() {
+  return std::make_shared<AdsAdapter>(service_provider_, feed_service_provider_);
+}
 
 std::shared_ptr<engine_foundation_gen::Logger> FeedApi::get_logger() {
   return std::make_shared<Logger>();

@@ -10,6 +10,8 @@
 #include "engine_foundation/log.h"
 #include "engine_foundation/platform_info.h"
 #include "engine_foundation_gen/deployment_variables.h"
+#include "feed/ads_adapter.h"
+#include "feed/feed_posts_adapter.h"
 #include "feed/logger.h"
 #include "feed/service_hosts.h"
 #include "feed_fakes.h"
@@ -55,7 +57,7 @@ TEST_F(FeedApiTest, StartsTheBackgroundLoopAndLogsItsCreationToFileAndApp) {
   EXPECT_TRUE(app->launcher->ended.wait()) << "the loop thread must end with the feed API";
 }
 
-TEST_F(FeedApiTest, EveryGetterMakesANewObjectAndTheAdaptersAreNotThereYet) {
+TEST_F(FeedApiTest, EveryGetterMakesANewObject) {
   auto api = create(app);
   auto l1 = api->get_logger(), l2 = api->get_logger();
   auto u1 = api->get_feed_url_provider(), u2 = api->get_feed_url_provider();
@@ -65,8 +67,19 @@ TEST_F(FeedApiTest, EveryGetterMakesANewObjectAndTheAdaptersAreNotThereYet) {
   EXPECT_NE(u1, u2);
   EXPECT_NE(d1, d2);
   EXPECT_TRUE(std::dynamic_pointer_cast<feed::Logger>(l1));
-  EXPECT_EQ(api->get_feed_posts_adapter(nullptr), nullptr);
-  EXPECT_EQ(api->get_ads_adapter(), nullptr);
+  auto a1 = api->get_feed_posts_adapter(nullptr), a2 = api->get_feed_posts_adapter(nullptr);
+  ASSERT_TRUE(a1 && a2);
+  EXPECT_NE(a1, a2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<feed::FeedPostsAdapter>(a1));
+  auto ads1 = api->get_ads_adapter(), ads2 = api->get_ads_adapter();
+  ASSERT_TRUE(ads1 && ads2);
+  EXPECT_NE(ads1, ads2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<feed::AdsAdapter>(ads1));
+  EXPECT_EQ(
+      app->launcher->names,
+      (std::vector<std::string>{"feed_bg_event_loop", "feed_posts_adapter_bg_event_loop",
+                                "feed_posts_adapter_bg_event_loop", "ads_items_service_bg_thread",
+                                "ads_items_service_bg_thread"}));
 }
 
 TEST_F(FeedApiTest, TwoFeedApisDoubleEveryLineAndDestroyingEitherSilencesAllUntilANewOne) {

@@ -2,6 +2,9 @@
 // foundation's fakes: each can be told to throw from one of its calls.
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -125,6 +128,21 @@ inline std::string read_file(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Runs `body` with the process's file-size limit at `bytes`, so that a write
+// beyond it stops part-way as on a full disk (SIGXFSZ ignored meanwhile).
+template <class F>
+void with_file_size_limit(rlim_t bytes, F&& body) {
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = bytes;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  body();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
 }
 
 }  // namespace feed_fakes

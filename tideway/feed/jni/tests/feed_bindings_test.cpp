@@ -151,11 +151,17 @@ TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
   EXPECT_EQ(class_name(urls.get()), "com.corvel.feed.FeedUrlProvider$CppProxy");
   EXPECT_EQ(class_name(variables.get()),
             "com.corvel.engine.foundation.DeploymentVariables$CppProxy");
-  EXPECT_FALSE(call_object(api.get(), "getAdsAdapter", "()Lcom/corvel/feed/AdsAdapter;"));
-  EXPECT_FALSE(call_object(api.get(), "getFeedPostsAdapter",
-                           "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/"
-                           "FeedPostsAdapter;",
-                           nullptr));
+  auto ads = call_object(api.get(), "getAdsAdapter", "()Lcom/corvel/feed/AdsAdapter;");
+  auto other_ads = call_object(api.get(), "getAdsAdapter", "()Lcom/corvel/feed/AdsAdapter;");
+  ASSERT_TRUE(ads && other_ads);
+  EXPECT_EQ(class_name(ads.get()), "com.corvel.feed.AdsAdapter$CppProxy");
+  EXPECT_FALSE(env()->IsSameObject(ads.get(), other_ads.get()));
+  auto adapter = call_object(api.get(), "getFeedPostsAdapter",
+                             "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/"
+                             "FeedPostsAdapter;",
+                             nullptr);
+  ASSERT_TRUE(adapter);
+  EXPECT_EQ(class_name(adapter.get()), "com.corvel.feed.FeedPostsAdapter$CppProxy");
 
   auto url_class = find("com/corvel/feed/FeedUrlProvider");
   jmethodID about =
@@ -172,8 +178,8 @@ TEST_F(FeedBindingTest, CreateFeedApiGivesAWorkingProxyAndANewOneEachCall) {
   ASSERT_TRUE(second);
   EXPECT_FALSE(env()->IsSameObject(api.get(), second.get()));
 
-  for (jobject proxy :
-       {logger.get(), other.get(), urls.get(), variables.get(), api.get(), second.get()})
+  for (jobject proxy : {logger.get(), other.get(), urls.get(), variables.get(), ads.get(),
+                        other_ads.get(), adapter.get(), api.get(), second.get()})
     destroy(proxy);
   EXPECT_TRUE(app.loop_threads_ended());
 }

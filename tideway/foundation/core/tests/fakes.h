@@ -20,6 +20,7 @@
 #include "engine_foundation_gen/credentials_provider.h"
 #include "engine_foundation_gen/event_loop.h"
 #include "engine_foundation_gen/http.h"
+#include "engine_foundation_gen/io_model.h"
 #include "engine_foundation_gen/logger_output.h"
 #include "engine_foundation_gen/thread_launcher.h"
 
@@ -104,6 +105,84 @@ class EventLoop final : public gen::EventLoop {
   std::vector<std::shared_ptr<gen::AsyncTask>> tasks;
 };
 
+// The app's UI thread: a loop on a std::thread of its own that runs each
+// posted task in order and records the thread it ran on. A task that throws
+// is recorded and the loop goes on, as the app's loop hands the error to
+// its own handler.
+class ThreadedEventLoop final : public gen::EventLoop {
+ public:
+  ThreadedEventLoop() : thread_([this] { run(); }) {}
+  ~ThreadedEventLoop() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      cv_.notify_all();
+    }
+    thread_.join();
+  }
+  void post(const std::shared_ptr<gen::AsyncTask>& task) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(task);
+    cv_.notify_all();
+  }
+  std::thread::id thread_id() const { return thread_.get_id(); }
+  // Waits until every task posted so far has run (at most 30 seconds).
+  bool drain() {
+    Latch done;
+    auto task = std::make_shared<LatchTask>(done);
+    post(task);
+    return done.wait();
+  }
+  int failures() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failures_;
+  }
+
+ private:
+  struct LatchTask final : gen::AsyncTask {
+    explicit LatchTask(Latch& latch) : latch(latch) {}
+    void execute() override { latch.open(); }
+    Latch& latch;
+  };
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      auto task = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      try {
+        task->execute();
+      } catch (...) {
+        std::lock_guard<std::mutex> count(mutex_);
+        ++failures_;
+      }
+      task.reset();
+      lock.lock();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::shared_ptr<gen::AsyncTask>> queue_;
+  bool stop_ = false;
+  int failures_ = 0;
+  std::thread thread_;
+};
+
+// The app's IoModel over two directories of the test's.
+class IoModel final : public gen::IoModel {
+ public:
+  IoModel(std::string cache, std::string permanent)
+      : cache_(std::move(cache)), permanent_(std::move(permanent)) {}
+  std::string get_application_cache_path() override { return cache_; }
+  std::string get_application_permanent_path() override { return permanent_; }
+
+ private:
+  std::string cache_;
+  std::string permanent_;
+};
+
 // A runner whose closures the test runs, on the test's thread, when it
 // chooses.
 class ManualRunner final : public engine_foundation::SingleThreadTaskRunner {
@@ -165,6 +244,57 @@ class Http final : public gen::Http {
   }
   bool fail = false;
   std::vector<Sent> sent;
+};
+
+// The app's Http for requests sent from several threads (a caller's and a
+// loop's): records each request and lets the test wait for it and answer it.
+class SharedHttp final : public gen::Http {
+ public:
+  using Sent = fakes::Http::Sent;
+  void get(const std::string& url, const std::shared_ptr<gen::HttpCallback>& callback) override {
+    record({"GET", url, "", callback});
+  }
+  void post(const std::string& url, const std::string& body,
+            const std::shared_ptr<gen::HttpCallback>& callback) override {
+    record({"POST", url, body, callback});
+  }
+  // Waits (at most 30 seconds) for request `n` (from 0); an empty callback
+  // when it never came.
+  Sent wait_for(size_t n) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return sent_.size() > n; });
+    return sent_.size() > n ? sent_[n] : Sent{};
+  }
+  // Answers request `n` with engine code 0 and `body`.
+  void answer(size_t n, const std::string& body) {
+    if (auto callback = wait_for(n).callback) {
+      callback->on_success(gen::http_engine_code::SUCCESS, body);
+    }
+  }
+  // Answers request `n` with a network error of `code`.
+  void fail(size_t n, gen::http_engine_code code) {
+    if (auto callback = wait_for(n).callback) callback->on_network_error(code);
+  }
+  std::vector<std::string> urls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& s : sent_) out.push_back(s.url);
+    return out;
+  }
+  size_t count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sent_.size();
+  }
+
+ private:
+  void record(Sent sent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_.push_back(std::move(sent));
+    cv_.notify_all();
+  }
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<Sent> sent_;
 };
 
 // The app's credentials provider: returns `stored` and keeps authentication

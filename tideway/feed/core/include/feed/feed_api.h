@@ -49,10 +49,11 @@ class FeedApi final : public feed_gen::FeedApi {
   // Releases every registered log output, then the fields in reverse order.
   ~FeedApi() override;
 
-  // Until the posts adapter exists this gives an empty pointer.
+  // A new feed::FeedPostsAdapter over this API's services.
   std::shared_ptr<feed_gen::FeedPostsAdapter> get_feed_posts_adapter(
       const std::shared_ptr<feed_gen::FeedPostsInitialDataListener>& listener) override;
-  // Until the ads adapter exists this gives an empty pointer.
+  // A new feed::AdsAdapter over this feed API's services; errors of the
+  // app's calls are thrown.
   std::shared_ptr<feed_gen::AdsAdapter> get_ads_adapter() override;
   // A new feed::Logger.
   std::shared_ptr<engine_foundation_gen::Logger> get_logger() override;

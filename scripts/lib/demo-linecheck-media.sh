@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Camera, audio, headset, FM and sound trigger tests on the simulated phone,
+# from the board test menu, with a simulated modem for the loops: the back
+# camera (one "capture", then PASS, with the flash), the other cameras, both
+# loopbacks and the receiver (PASS), the headset (plugged in, key pressed,
+# released, pressed; passes by itself), FM (101.7 MHz at raw strength 650;
+# passes by itself) and the sound trigger (Start, then a wake-up byte).
+# Leaves the frames, the program's log, the commands the modem, the audio
+# pipe's reader and the command runner got, and PCBAtest.txt in
+# $OUT/linecheck-media/.
+set -euo pipefail
+: "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
+
+dir="$OUT/linecheck-media"
+mkdir -p "$dir"
+rm -f "$dir"/PCBAtest.txt "$dir"/modem-commands.log "$dir"/audio-commands.txt "$dir"/commands.txt
+
+runner="$BUILD/tools/lc_host/linecheck_host"
+if [ ! -x "$runner" ]; then
+  echo "demo-linecheck-media: $runner was not built (libpng missing?)" >&2
+  exit 1
+fi
+
+# An LTE modem that answers start-up and every loop command.
+cat >"$dir/modem.script" <<'SCRIPT'
+channel /dev/stty_lte0
+channel /dev/stty_lte3
+channel /dev/stty_lte1
+reply AT+CGSN | 860000000000017 | OK
+channel /dev/stty_lte4
+reply AT+CGSN | 860000000000025 | OK
+channel /dev/stty_lte2
+any
+default OK
+reply AT+CGMR | LCM-DEMO-MODEM-1.0.3 | OK
+SCRIPT
+
+# Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1); the pass
+# button is the square in the lower left corner, centred at (80, 1200), the
+# middle button is centred at (360, 1200). With only these cases enabled the
+# board menu lists Front Camera, Front Aux Camera, Back Camera, Back Aux
+# Camera, Main Loopback, Assis Loopback, Receiver, Headset, FM and
+# Soundtrigger.
+cat >"$dir/media.steps" <<'SCRIPT'
+# Root menu, third row: "> Board Single Test Item".
+touch 360 245
+# The cameras: PASS on each preview; the back camera captures once first.
+touch 360 105
+touch 80 1200
+touch 360 175
+touch 80 1200
+touch 360 245
+touch 360 1200
+log mmitest: switch to capture
+touch 80 1200
+touch 360 315
+touch 80 1200
+# Both loopbacks and the receiver.
+touch 360 385
+touch 80 1200
+touch 360 455
+touch 80 1200
+touch 360 525
+touch 80 1200
+# Headset: plugged in with a microphone, then its key pressed, released,
+# pressed; the third change passes the test.
+touch 360 595
+node /sys/class/switch/h2w/state 1
+log mmitest:outdevice:4,indevice:4
+event headset 1 226 1
+log check_headset_by_node: ret=1
+event headset 1 226 0
+log check_headset_by_node: ret=0
+event headset 1 226 1
+log select menu = <> Test Headset> consume time
+# FM: the headset is still in; the seek finds 101.7 MHz and passes.
+touch 360 665
+log select menu = <> Test FM> consume time
+# Sound trigger: Start, then the chip recognises the sample.
+touch 360 735
+touch 360 1200
+log soundtrigger thread sleep
+report 1
+log select menu = <> Test Soundtrigger> consume time
+key power
+SCRIPT
+
+log="$dir/lc_host.out"
+"$runner" --out "$dir" --keep-root --cases 6,49,7,50,8,9,10,12,13,18,46 \
+  --modem-sim "$dir/modem.script" --prop ro.modem.l.count=2 \
+  --script "$dir/media.steps" | tee "$log"
+root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
+if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
+  echo "demo-linecheck-media: the runner did not keep its fixture root" >&2
+  exit 1
+fi
+cp "$root/productinfo/PCBAtest.txt" "$dir/"
+case "$root" in
+  */lcroot.*) rm -rf -- "$root" ;;
+esac
+# The flash commands the runner recorded instead of running them.
+sed -n 's/.*lc_host: not run: //p' "$dir/linecheck.log" >"$dir/commands.txt"
+
+# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
+result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
+failed=0
+for entry in front_camera:6 front_aux_camera:49 back_camera:7 flash:8 back_aux_camera:50 \
+  main_loopback:9 assis_loopback:10 receiver:12 headset:13 fm:18 soundtrigger:46; do
+  name=${entry%%:*}
+  result=$(result_of "$dir/PCBAtest.txt" "${entry##*:}")
+  echo "demo-linecheck-media: $name result $result (1 = pass)"
+  [ "$result" = 1 ] || failed=1
+done
+echo "demo-linecheck-media: loop commands: $(grep -c VMVLOOP "$dir/modem-commands.log" || true)," \
+  "audio commands: $(wc -l <"$dir/audio-commands.txt"), flash commands: $(wc -l <"$dir/commands.txt")"
+echo "demo-linecheck-media: frames, log and recorded commands in $dir"
+if [ "$failed" != 0 ]; then
+  echo "demo-linecheck-media: a case did not record its pass" >&2
+  exit 1
+fi

@@ -1,0 +1,110 @@
+// feed::LikesOfflineProvider is a likes store: the user's likes and unlikes
+// kept on the device in a like file and laid over what later fetches
+// deliver. Records expire one average month (kLikeLifetimeMs) after they
+// were made. PublicChatPostsLikesOfflineProvider keeps the likes of
+// public-chat posts ("postslikes"), AdsLikesOfflineProvider those of ads
+// ("adslikes").
+//
+// All stores of one file path in the process share one record map, read
+// from the file when the first of them is made: a like made through one
+// store is seen by every other and no store's write drops it. Memory is the
+// truth; after each change the whole file is written again by a task posted
+// to the store's runner (the owner's background loop). The task holds the
+// store, so releasing the owner while a write is queued is safe.
+//
+// Threads: any thread may set and find records at the same time; the map is
+// guarded by its own mutex. A write copies the map under that mutex and
+// takes the process-wide like-file lock only for the file work, so a store
+// never waits on the file while another thread uses its map. Create stores
+// with std::make_shared (a write needs shared ownership of the store).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine_foundation/single_thread_task_runner.h"
+#include "feed/like_record.h"
+
+namespace feed {
+
+// How long a record stays fresh: 30.436875 days, in milliseconds.
+constexpr int64_t kLikeLifetimeMs = 2629746000;
+
+extern const char kPostsLikesFileName[];
+extern const char kAdsLikesFileName[];
+
+// The wall clock of like records, in whole milliseconds since the epoch.
+int64_t like_clock_now_ms();
+
+// Test seam: replaces the wall clock of like records (nullptr restores the
+// realtime clock).
+void set_like_clock_for_testing(int64_t (*clock)());
+
+class LikesOfflineProvider : public std::enable_shared_from_this<LikesOfflineProvider> {
+ public:
+  // Joins the process's record map of `file_path`; the first store of a
+  // path reads the file into it (load_like_records).
+  LikesOfflineProvider(std::string file_path,
+                       std::shared_ptr<engine_foundation::SingleThreadTaskRunner> task_runner);
+  virtual ~LikesOfflineProvider();
+
+  // Replaces the record of `id` by {id, liked, now} and queues a write;
+  // returns once the memory is updated.
+  void set_like_record(const std::string& id, bool liked);
+
+  // The record of `id` while it is fresh (0 <= age <= kLikeLifetimeMs),
+  // else empty. A record that is too old, or stamped in the future, is
+  // erased and a write is queued.
+  std::shared_ptr<LikeRecord> find_like_record(const std::string& id);
+
+  // Reads the like file into the map; a record whose id is already there is
+  // skipped (the first stays). A missing file logs a debug line; pieces that
+  // are not records are skipped (see parse_like_record).
+  void load_like_records();
+
+  // Writes every record to the file in ascending id order, replacing it
+  // whole. A failure logs an error line and leaves the old file; the memory
+  // keeps its records and the next write tries again. A write never puts
+  // back an older state than one already written.
+  void persist_like_records();
+
+  // Posts one task to the runner that runs persist_like_records.
+  void async_persist_like_records();
+
+  const std::string& file_path() const { return file_path_; }
+
+ private:
+  struct Records;
+
+  const std::string file_path_;
+  std::shared_ptr<Records> records_;
+  const std::shared_ptr<engine_foundation::SingleThreadTaskRunner> task_runner_;
+};
+
+class PublicChatPostsLikesOfflineProvider final : public LikesOfflineProvider {
+ public:
+  // The store of `directory`/postslikes.
+  PublicChatPostsLikesOfflineProvider(
+      const std::string& directory,
+      std::shared_ptr<engine_foundation::SingleThreadTaskRunner> task_runner);
+
+  void set_post_like(const std::string& conversation_uri, int32_t message_sequence, bool liked);
+  std::shared_ptr<LikeRecord> find_post_like(const std::string& conversation_uri,
+                                             int32_t message_sequence);
+
+  // "<conversation URI>:<sequence in decimal>".
+  static std::string post_like_id(const std::string& conversation_uri, int32_t message_sequence);
+};
+
+class AdsLikesOfflineProvider final : public LikesOfflineProvider {
+ public:
+  // The store of `directory`/adslikes; records are keyed by creative id.
+  AdsLikesOfflineProvider(const std::string& directory,
+                          std::shared_ptr<engine_foundation::SingleThreadTaskRunner> task_runner);
+
+  void set_ad_like(const std::string& creative_id, bool liked);
+  std::shared_ptr<LikeRecord> find_ad_like(const std::string& creative_id);
+};
+
+}  // namespace feed

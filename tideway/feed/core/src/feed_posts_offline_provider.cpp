@@ -1,0 +1,104 @@
+// The offline copy of the feed.
+#include "feed/feed_posts_offline_provider.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <utility>
+
+#include "engine_foundation/log.h"
+#include "feed/feed_post_item.h"
+#include "feed/record_file.h"
+#include "tidejson/parser.h"
+
+namespace feed {
+
+const char kOfflineFeedFileName[] = "corvel_offline_post_item_collection.json";
+
+namespace {
+
+// Guards every open, read, write and removal of the offline file; distinct
+// from the like-file lock.
+std::mutex& offline_file_mutex() {
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
+}
+
+}  // namespace
+
+FeedPostsOfflineProvider::FeedPostsOfflineProvider(
+    std::shared_ptr<engine_foundation_gen::IoModel> io_model)
+    : io_model_(std::move(io_model)),
+      file_path_(file_in_directory(io_model_->get_application_cache_path(), kOfflineFeedFileName)) {
+}
+
+void FeedPostsOfflineProvider::fetch_feed_posts(const Completion& completion) {
+  engine_foundation::log_debug("Fetch feed posts offline request");
+  std::string content;
+  bool opened;
+  {
+    std::lock_guard<std::mutex> lock(offline_file_mutex());
+    opened = read_record_file(file_path_, content);
+  }
+  if (!opened) {
+    engine_foundation::log_debug("fetch_feed_posts: Can't open file for reading: %s",
+                                 file_path_.c_str());
+    completion(std::make_shared<FeedPostItemsCollection>());
+    return;
+  }
+  auto collection = std::make_shared<FeedPostItemsCollection>();
+  FeedPostItemsCollection::Items items;
+  const size_t separator_size = sizeof kRecordSeparator - 1;
+  size_t start = 0;
+  while (!content.empty()) {
+    const size_t end = content.find(kRecordSeparator, start);
+    const std::string piece =
+        content.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string err;
+    const tidejson::Json value = tidejson::from_text(piece, err);
+    if (value.get_type() == tidejson::Json::null_type) {
+      clear_offline_storage();
+      items.clear();
+      break;
+    }
+    if (auto item = parse_feed_post_item(value)) items.push_back(std::move(item));
+    if (end == std::string::npos) break;
+    start = end + separator_size;
+  }
+  collection->set_feed_post_items(items);
+  completion(collection);
+}
+
+void FeedPostsOfflineProvider::persist_feed_posts(
+    const std::shared_ptr<FeedPostItemsCollection>& collection) {
+  if (!collection) return;
+  std::string text;
+  bool any = false;
+  for (const auto& item : collection->get_feed_post_items()) {
+    if (!item || item->get_item_type() == feed_gen::feed_post_item_type::MARKER) continue;
+    if (any) text += kRecordSeparator;
+    feed_post_item_to_json(std::static_pointer_cast<FeedPostItem>(item)).write_to(text);
+    any = true;
+  }
+  if (!any) return;
+  bool written;
+  {
+    std::lock_guard<std::mutex> lock(offline_file_mutex());
+    written = replace_record_file(file_path_, text);
+  }
+  if (!written) {
+    engine_foundation::log_error("persist_feed_posts: Can't open file for writing: %s",
+                                 file_path_.c_str());
+  }
+}
+
+void FeedPostsOfflineProvider::clear_offline_storage() {
+  std::lock_guard<std::mutex> lock(offline_file_mutex());
+  if (::access(file_path_.c_str(), F_OK) == 0 && ::unlink(file_path_.c_str()) != 0) {
+    engine_foundation::log_error("clear_offline_storage: Can't remove file: %s",
+                                 file_path_.c_str());
+  }
+}
+
+}  // namespace feed
