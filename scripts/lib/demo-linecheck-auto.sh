@@ -6,26 +6,23 @@
 # line, "Retest Fail" re-runs just the SIM card test, which then passes, and
 # PCBAtest.txt holds PASS for every case of the run. Then the board, phone
 # and proposed reports. Leaves the frames of every screen, the program's log,
-# the modem's command log and PCBAtest.txt in $OUT/linecheck-auto/.
+# the modem's command log and the result files in $OUT/linecheck-auto/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
+source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
 
 dir="$OUT/linecheck-auto"
 mkdir -p "$dir"
-rm -f "$dir/PCBAtest.txt" "$dir/wholephonetest.txt" "$dir/modem-commands.log"
+rm -f "$dir"/frame-*.png "$dir/PCBAtest.txt" "$dir/wholephonetest.txt" "$dir/modem-commands.log"
 
-runner="$BUILD/tools/lc_host/linecheck_host"
-if [ ! -x "$runner" ]; then
-  echo "demo-linecheck-auto: $runner was not built (libpng missing?)" >&2
-  exit 1
-fi
-
-scripts="$(cd "$(dirname "$0")/../../tools/lc_host/scripts" && pwd)"
+runner=$(lc_demo_runner demo-linecheck-auto)
+scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools/lc_host/scripts" && pwd)"
 
 # The board run's cases that have a stand-in on the simulated phone, in the
 # order the auto test runs them (the SD card, the SIM card and the radios
-# are judged in the summary); the steps of auto-test.steps answer them. Each
-# case id with its name, for the check at the end.
+# are judged in the summary); the steps of auto-test-tp.steps, auto-test.steps
+# and auto-test-otg.steps answer them, auto-test-retest.steps the end of the
+# run. Each case id with its name, for the check at the end.
 cases="1:tp 5:vibrator-backlight 44:led 3:key 6:front-camera 49:front-aux-camera 7:back-camera
 50:back-aux-camera 9:main-loopback 10:assis-loopback 12:receiver 16:charge 20:mtv 14:sdcard
 15:sim 13:headset 18:fm 34:gyroscope 41:fingersor 21:bluetooth 22:wifi 23:gps 26:tel 25:otg"
@@ -37,23 +34,15 @@ ids=${ids%,}
 # ninth rows: the board, phone and proposed reports, each left with Power.
 reports="touch 360 525; key power; touch 360 595; key power; touch 360 665; key power"
 
-log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --cases "$ids" --modem-sim "$scripts/auto-test.modem" \
-  --prop ro.modem.l.count=2 -e "touch 360 105" --script "$scripts/auto-test-tp.steps" \
-  --script "$scripts/auto-test.steps" --script "$scripts/auto-test-otg.steps" \
-  --script "$scripts/auto-test-retest.steps" -e "$reports" | tee "$log"
-root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
-if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
-  echo "demo-linecheck-auto: the runner did not keep its fixture root" >&2
-  exit 1
-fi
-cp "$root/productinfo/PCBAtest.txt" "$root/productinfo/wholephonetest.txt" "$dir/"
-case "$root" in
-  */lcroot.*) rm -rf -- "$root" ;;
-esac
+lc_demo_run demo-linecheck-auto "$runner" "$dir" --cases "$ids" \
+  --modem-sim "$scripts/auto-test.modem" --prop ro.modem.l.count=2 \
+  -e "touch 360 105" --script "$scripts/auto-test-tp.steps" --script "$scripts/auto-test.steps" \
+  --script "$scripts/auto-test-otg.steps" --script "$scripts/auto-test-retest.steps" \
+  -e "$reports"
+root=$lc_demo_root
+lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt productinfo/wholephonetest.txt
+lc_demo_remove_root "$root"
 
-# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
-result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
 failed=0
 for c in $cases; do
   id=${c%%:*}
@@ -69,7 +58,6 @@ if ! grep -q "mmitest retest fail cases!" "$dir/linecheck.log"; then
   echo "demo-linecheck-auto: the failed case was not retested" >&2
   failed=1
 fi
-echo "demo-linecheck-auto: board verdict $(result_of "$dir/PCBAtest.txt" 63) (1 = pass)"
 echo "demo-linecheck-auto: frames, log and result files in $dir"
 if [ "$failed" != 0 ]; then
   echo "demo-linecheck-auto: a case of the run did not record its pass" >&2
