@@ -212,9 +212,19 @@ struct JavaApp {
         nullptr);
   }
   ~JavaApp() {
+    // The app's Http and credentials provider keep the native callbacks
+    // they were given, and each holds its request and so its adapter's loop:
+    // let go of them as the app would, so that every loop ends.
+    for (const auto& callback : list_field(http.get(), "callbacks")) destroy(callback.get());
+    for (const auto& callback : list_field(credentials.get(), "callbacks")) {
+      destroy(callback.get());
+    }
     call_void(adapter.get(), "destroy", "()V");
     call_void(api.get(), "destroy", "()V");
     shut_down_loop(ui.get());
+    // The loops end on their own threads, which run native code until then:
+    // the registry goes only after they have ended.
+    EXPECT_TRUE(loop_threads_ended(launcher.get())) << "a loop thread is still running";
     engine_foundation::destroy_registry();
   }
   // fetchFeedPosts(type, DEFAULT, callback); the throwable it raised, if any.
