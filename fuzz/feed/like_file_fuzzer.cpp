@@ -21,10 +21,12 @@ int64_t fixed_clock() { return 1700000000000; }
 
 const std::string& work_dir() {
   static const std::string dir = [] {
-    char name[] = "/tmp/like_file_fuzz.XXXXXX";
-    if (mkdtemp(name) == nullptr) std::abort();
+    // Each write is flushed to the disk: a memory file system keeps runs fast.
+    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string name = base + "/like_file_fuzz.XXXXXX";
+    if (mkdtemp(&name[0]) == nullptr) std::abort();
     feed::set_like_clock_for_testing(&fixed_clock);
-    return std::string(name);
+    return name;
   }();
   return dir;
 }

@@ -30,9 +30,11 @@ class CacheDir final : public engine_foundation_gen::IoModel {
 
 const std::string& work_dir() {
   static const std::string dir = [] {
-    char name[] = "/tmp/offline_feed_fuzz.XXXXXX";
-    if (mkdtemp(name) == nullptr) std::abort();
-    return std::string(name);
+    // Each write is flushed to the disk: a memory file system keeps runs fast.
+    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string name = base + "/offline_feed_fuzz.XXXXXX";
+    if (mkdtemp(&name[0]) == nullptr) std::abort();
+    return name;
   }();
   return dir;
 }
