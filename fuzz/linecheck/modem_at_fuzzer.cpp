@@ -1,6 +1,8 @@
-// Plays a modem whose answer is arbitrary bytes. The first byte gives how
-// many of the next bytes are read sizes (each read hands the line reader at
-// most that many bytes, 0 meaning no limit, the sizes taken in turn); the
+// Plays a modem whose answer is arbitrary bytes. The first byte's low four
+// bits give how many of the next bytes are read sizes (each read hands the
+// line reader at most that many bytes, 0 meaning no limit, the sizes taken in
+// turn), its high four bits the answer buffer (0: the cases' 1024 bytes, else
+// that many times 8 bytes); the
 // rest is what the modem sends after the command. The bytes go through a
 // pipe to one exchange, then the line reader takes the lines that are left,
 // and each answer goes through the tokenizer as the cases walk theirs.
@@ -107,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A pipe holds 64 KiB; the answer must fit before anyone reads it.
   if (size > 60000) return 0;
   size_t pos = 0;
-  size_t count = size > 0 ? data[pos++] % 16 : 0;
+  const unsigned head = size > 0 ? data[pos++] : 0;
+  size_t count = head % 16;
+  const size_t answer_size = head / 16 == 0 ? MODEM_TEXT_BYTES : head / 16 * 8;
   g_modem.read_sizes.clear();
   g_modem.next_size = 0;
   while (count-- > 0 && pos < size) g_modem.read_sizes.push_back(data[pos++]);
@@ -119,12 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_modem.wire = fds[1];
   kernel_set_ops(fuzz_ops());
 
-  char answer[MODEM_TEXT_BYTES];
-  const int got = modem_send_at(g_modem.channel, "AT+SPIMEI?", answer, sizeof(answer), 1);
-  if (got >= (int)sizeof(answer)) abort();
+  std::vector<char> answer(answer_size);
+  const int got = modem_send_at(g_modem.channel, "AT+SPIMEI?", answer.data(), answer.size(), 1);
+  if (got >= (int)answer.size()) abort();
   if (got >= 0) {
-    if (strlen(answer) != (size_t)got) abort();
-    tokenize(answer);
+    if (strlen(answer.data()) != (size_t)got) abort();
+    tokenize(answer.data());
   }
   // What is left after the exchange's end, line by line.
   int lines = 0;
