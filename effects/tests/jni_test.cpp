@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "basic_effect_service_host.h"
+#include "effect_natives.h"
 #include "effect_service_host_android.h"
 #include "face_tracker_data_provider_android.h"
 #include "face_tracker_provider.h"
@@ -40,22 +41,10 @@ constexpr const char kCountingHost[] = "com/halvard/effects/testing/CountingHost
 constexpr const char kProviderImpl[] =
     "com/halvard/optiframe/mediapipeline/dataproviders/facetracker/implementation/"
     "FaceTrackerDataProviderImpl";
-constexpr const char kNpe[] = "java.lang.NullPointerException: java.lang.NullPointerException";
+using effects_test::kNpe;
 
-class RegisterNatives : public testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_EQ(
-        qzjni::initialize(jvmtest::vm(),
-                          [] {
-                            nuvex::services::android::BasicEffectServiceHost::registerNatives();
-                            EffectServiceHostAndroid::registerNatives();
-                            FaceTrackerDataProviderAndroid::registerNatives();
-                          }),
-        JNI_VERSION_1_6);
-  }
-};
-const auto* const g_registered = testing::AddGlobalTestEnvironment(new RegisterNatives);
+const auto* const g_registered =
+    testing::AddGlobalTestEnvironment(new effects_test::RegisterEffectNatives);
 
 JNIEnv* env() { return jvmtest::env(); }
 

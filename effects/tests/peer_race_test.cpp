@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "basic_effect_service_host.h"
+#include "effect_natives.h"
 #include "effect_service_host_android.h"
 #include "face_tracker_data_provider_android.h"
 #include "hybrid.h"
@@ -28,23 +29,11 @@ using effects_test::pendingException;
 using nuvex::dataprovider::android::FaceTrackerDataProviderAndroid;
 using nuvex::services::android::EffectServiceHostAndroid;
 
-constexpr const char kNpe[] = "java.lang.NullPointerException: java.lang.NullPointerException";
+using effects_test::kNpe;
 constexpr int kRounds = 150;
 
-class RegisterNatives : public testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_EQ(
-        qzjni::initialize(jvmtest::vm(),
-                          [] {
-                            nuvex::services::android::BasicEffectServiceHost::registerNatives();
-                            EffectServiceHostAndroid::registerNatives();
-                            FaceTrackerDataProviderAndroid::registerNatives();
-                          }),
-        JNI_VERSION_1_6);
-  }
-};
-const auto* const g_registered = testing::AddGlobalTestEnvironment(new RegisterNatives);
+const auto* const g_registered =
+    testing::AddGlobalTestEnvironment(new effects_test::RegisterEffectNatives);
 
 JNIEnv* env() { return jvmtest::env(); }
 

@@ -131,6 +131,15 @@ void verdict(bool pass, int row) {
   disable_charge();
 }
 
+// Shows `ma` on the current line at `row` in place of the earlier reading.
+void redraw_current(int row, int ma) {
+  char text[64];
+  ui_clear_rows(row, 1);
+  snprintf(text, sizeof(text), "%s%d %s", "Battery Charging Current:", ma, "mA");
+  ui_draw_text_line(row, 0, text);
+  gr_flip();
+}
+
 // External charger chip: judge the fuel gauge's current, then, when it is
 // low, how it changes with charging switched off and on again.
 void judge_gauge(int row) {
@@ -149,17 +158,11 @@ void judge_gauge(int row) {
   disable_charge();
   clock_sleep_ms(2000);
   int i2 = fgu_current();
-  ui_clear_rows(current_row, 1);
-  snprintf(text, sizeof(text), "%s%d %s", "Battery Charging Current:", i2, "mA");
-  ui_draw_text_line(current_row, 0, text);
-  gr_flip();
+  redraw_current(current_row, i2);
   enable_charge();
   clock_sleep_ms(2000);
   int i3 = fgu_current();
-  ui_clear_rows(current_row, 1);
-  snprintf(text, sizeof(text), "%s%d %s", "Battery Charging Current:", i3, "mA");
-  ui_draw_text_line(current_row, 0, text);
-  gr_flip();
+  redraw_current(current_row, i3);
   disable_charge();
   LOGD("%s: mmitest cur_diff1=%d,cur_diff2=%d\n", "charge_thread", i1 - i2, i3 - i2);
   verdict(i3 > kGaugePassMa || (i1 - i2 > kGaugeDiffMa && i3 - i2 > kGaugeDiffMa), row);

@@ -31,7 +31,6 @@
 
 namespace {
 
-const int kEventVersion = (int)sizeof(sensors_event_t);
 const int kResultBytes = 128;
 
 // Sensor types of the hub's commands.
@@ -49,6 +48,15 @@ int cali_row = 2;
 int cali_value_row = 0;
 int cali_index = -1;
 float prox_last_shown = 1.0f;  // kept for the life of the program
+
+// The HAL did not open: says so below the sensor's lines and leaves it on
+// the screen for a second.
+void show_open_failed(void) {
+  ui_set_style_colour(UI_STYLE_RED);
+  cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
+  gr_flip();
+  clock_sleep_ms(1000);
+}
 
 void draw_cali_verdict(int row, int verdict) {
   if (verdict == 2) {
@@ -118,17 +126,11 @@ void* value_display(const char* who, const char* const labels[3]) {
   LOGD("%s: activate sensor: %s success!!! type_num = %d.\n", who, sensor.name, sensor.type);
   sensors_event_t events[16];
   while (cali_running) {
-    LOGD("%s: mmitest here while\n!\n", who);
-    int n = sensor_poll(events, 16);
-    LOGD("%s: mmitest here afterpoll\n n = %d\n", who, n);
-    if (n < 0) {
-      LOGD("%s: mmitest poll() failed\n\n", who);
-      break;
-    }
+    int n = sensor_poll_logged(who, events, 16);
+    if (n < 0) break;
     for (int i = 0; i < n; i++) {
       const sensors_event_t& e = events[i];
-      LOGD("%s: mmitestsensor incorrect event version (version=%d, expected=%d)!!\n", who,
-           e.version, kEventVersion);
+      sensor_log_event_version(who, &e);
       if (e.type != sensor.type) continue;
       LOGD("%s: mmitest value=<%5.1f,%5.1f,%5.1f>\n\n", who, e.data[0], e.data[1], e.data[2]);
       ui_clear_rows(cali_value_row, 3);
@@ -178,10 +180,7 @@ int run_auto_cali(const auto_cali& c) {
   bool refused = false;
   pthread_t display;
   if (sensor_hal_open_step(&cali_row) < 0) {
-    ui_set_style_colour(UI_STYLE_RED);
-    cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
-    gr_flip();
-    clock_sleep_ms(1000);
+    show_open_failed();
   } else {
     ui_set_style_colour(UI_STYLE_GREEN);
     cali_row = draw(cali_row, 0, c.instruction);
@@ -300,13 +299,8 @@ void* prosensorcali_auto_thread(void*) {
   draw_proximity_line();
   sensors_event_t events[16];
   while (cali_running) {
-    LOGD("%s: mmitest here while\n!\n", __func__);
-    int n = sensor_poll(events, 16);
-    LOGD("%s: mmitest here afterpoll\n n = %d\n", __func__, n);
-    if (n < 0) {
-      LOGD("%s: mmitest poll() failed\n\n", __func__);
-      break;
-    }
+    int n = sensor_poll_logged(__func__, events, 16);
+    if (n < 0) break;
     for (int i = 0; i < n; i++) {
       if (events[i].type != sensor.type) continue;
       float value = events[i].data[0];
@@ -371,10 +365,7 @@ int cali_manual_prosensor_start(void) {
   cali_row = draw(cali_row, 0, "Proximity Sensor");
   gr_flip();
   if (sensor_hal_open_step(&cali_row) < 0) {
-    ui_set_style_colour(UI_STYLE_RED);
-    cali_row = draw(cali_row, 0, "Open Sensor Failed!!");
-    gr_flip();
-    clock_sleep_ms(1000);
+    show_open_failed();
   } else {
     pthread_t worker;
     int err = pthread_create(&worker, nullptr, prosensorcali_thread, nullptr);

@@ -137,6 +137,19 @@ int sensor_poll(sensors_event_t* buf, int count) {
   return sensor_device->poll(sensor_device, buf, count);
 }
 
+int sensor_poll_logged(const char* who, sensors_event_t* buf, int count) {
+  LOGD("%s: mmitest here while\n!\n", who);
+  int n = sensor_poll(buf, count);
+  LOGD("%s: mmitest here afterpoll\n n = %d\n", who, n);
+  if (n < 0) LOGD("%s: mmitest poll() failed\n\n", who);
+  return n;
+}
+
+void sensor_log_event_version(const char* who, const sensors_event_t* event) {
+  LOGD("%s: mmitestsensor incorrect event version (version=%d, expected=%d)!!\n", who,
+       event->version, (int)sizeof(sensors_event_t));
+}
+
 int get_sensor_name(const char* pattern) {
   for (int n = 0; n < kInputScanMax; n++) {
     char device[64];

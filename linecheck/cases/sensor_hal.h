@@ -41,6 +41,13 @@ int disable_all_sensors(void);
 // The HAL's poll: events read into buf (at most count), negative on failure.
 int sensor_poll(sensors_event_t* buf, int count);
 
+// sensor_poll() for a reader thread, with the log lines every HAL reader
+// writes around a poll and on its failure; who names the reader in them.
+int sensor_poll_logged(const char* who, sensors_event_t* buf, int count);
+
+// The event-version line every HAL reader logs for each event it reads.
+void sensor_log_event_version(const char* who, const sensors_event_t* event);
+
 // An open, non-blocking descriptor of the first input device
 // ("/dev/input/event0", 1, ...) whose name contains pattern, or -1. The scan
 // ends at the first number that does not exist.

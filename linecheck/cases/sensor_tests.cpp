@@ -35,8 +35,6 @@
 
 namespace {
 
-const int kEventVersion = (int)sizeof(sensors_event_t);
-
 const unsigned long kAccelGetAxes = 0x80044D27;
 const unsigned long kAccelSetFtFlag = 0x40044D40;
 const char kAccelChip[] = "/dev/mxc400x";
@@ -60,6 +58,22 @@ void draw_open_failed(int* row) {
   ui_set_style_colour(UI_STYLE_RED);
   *row = draw(*row, 0, "Open Sensor Failed!!");
   gr_flip();
+}
+
+// After the HAL open step (its result in state): switches the HAL sensor
+// `name` on and returns its index, or shows the failure and returns -1 (a
+// second later when the HAL did not open). label names the sensor in the
+// log line of the index.
+int enable_hal_sensor(int state, int* row, const char* name, const char* who, const char* label) {
+  if (state < 0) {
+    draw_open_failed(row);
+    clock_sleep_ms(1000);
+    return -1;
+  }
+  int index = sensor_enable(name);
+  LOGD("%s: test %s ID is %d~\n", who, label, index);
+  if (index < 0) draw_open_failed(row);
+  return index;
 }
 
 bool start_thread(pthread_t* thread, void* (*body)(void*), const char* who) {
@@ -201,17 +215,11 @@ void* gsensor_thread(void*) {
   sensors_event_t events[16];
   for (;;) {
     ui_set_style_colour(UI_STYLE_GREEN);
-    LOGD("%s: mmitest here while\n!\n", __func__);
-    int n = sensor_poll(events, 16);
-    LOGD("%s: mmitest here afterpoll\n n = %d\n", __func__, n);
-    if (n < 0) {
-      LOGD("%s: mmitest poll() failed\n\n", __func__);
-      break;
-    }
+    int n = sensor_poll_logged(__func__, events, 16);
+    if (n < 0) break;
     for (int i = 0; i < n; i++) {
       const sensors_event_t& e = events[i];
-      LOGD("%s: mmitestsensor incorrect event version (version=%d, expected=%d)!!\n", __func__,
-           e.version, kEventVersion);
+      sensor_log_event_version(__func__, &e);
       if (e.type == sensor.type) {
         LOGD("%s: mmitest value=<%5.1f,%5.1f,%5.1f>\n\n", __func__, e.data[0], e.data[1],
              e.data[2]);
@@ -440,17 +448,11 @@ void* psensor_thread(void*) {
        sensor.type);
   sensors_event_t events[16];
   for (;;) {
-    LOGD("%s: mmitest here while\n!\n", __func__);
-    int n = sensor_poll(events, 16);
-    LOGD("%s: mmitest here afterpoll\n n = %d\n", __func__, n);
-    if (n < 0) {
-      LOGD("%s: mmitest poll() failed\n\n", __func__);
-      break;
-    }
+    int n = sensor_poll_logged(__func__, events, 16);
+    if (n < 0) break;
     for (int i = 0; i < n; i++) {
       const sensors_event_t& e = events[i];
-      LOGD("%s: mmitestsensor incorrect event version (version=%d, expected=%d)!!\n", __func__,
-           e.version, kEventVersion);
+      sensor_log_event_version(__func__, &e);
       LOGD("%s: (type_num = %d, data.type = %d)!!\n", __func__, sensor.type, e.type);
       if (e.type != sensor.type) continue;
       float p = e.data[0];
@@ -574,26 +576,18 @@ int test_gsensor_start(void) {
   }
   gr_flip();
 
-  if (state < 0) {
-    draw_open_failed(&row);
-    clock_sleep_ms(1000);
-  } else {
-    gyro_index = sensor_enable("Gyroscope Sensor");
-    LOGD("%s: test msensor ID is %d~\n", __func__, gyro_index);
-    if (gyro_index < 0) {
-      draw_open_failed(&row);
+  gyro_index = enable_hal_sensor(state, &row, "Gyroscope Sensor", __func__, "msensor");
+  if (gyro_index >= 0) {
+    pthread_t reader;
+    start = sensor_now_seconds();
+    if (start_thread(&reader, gsensor_thread, __func__)) {
+      pthread_join(reader, nullptr);
     } else {
-      pthread_t reader;
-      start = sensor_now_seconds();
-      if (start_thread(&reader, gsensor_thread, __func__)) {
-        pthread_join(reader, nullptr);
-      } else {
-        gyro_verdict = 2;
-      }
-      draw_verdict(row, gyro_verdict);
-      gr_flip();
-      sensor_disable("Gyroscope Sensor");
+      gyro_verdict = 2;
     }
+    draw_verdict(row, gyro_verdict);
+    gr_flip();
+    sensor_disable("Gyroscope Sensor");
   }
   int verdict = gyro_verdict;
   set_case_result(CASE_GYROSCOPE, verdict);
@@ -602,12 +596,8 @@ int test_gsensor_start(void) {
 }
 
 int test_msensor_start(void) {
-  int row = 2;
-  ui_clear_screen();
-  ui_set_title("> Test Magnetic");
   int64_t start = sensor_now_seconds();
-  ui_set_style_colour(UI_STYLE_TEXT);
-  row = draw(row, 0, "The Info of the Sensor:");
+  int row = start_screen("> Test Magnetic");
   row = draw(row, 0, "Magnetic field Sensor");
   int state = sensor_hal_open_step(&row);
   row = draw(row, 0, "Magnetic Sensor Testing...");
@@ -616,34 +606,26 @@ int test_msensor_start(void) {
   gr_flip();
 
   int result = 0;
-  if (state < 0) {
-    draw_open_failed(&row);
-    clock_sleep_ms(1000);
-  } else {
-    mag_index = sensor_enable("Magnetic field Sensor");
-    LOGD("%s: test msensor ID is %d~\n", __func__, mag_index);
-    if (mag_index < 0) {
-      draw_open_failed(&row);
-    } else {
-      // The reader may pass before the wait begins: its key must stay.
-      ui_clear_key_queue();
-      pthread_mutex_lock(&mag_lock);
-      mag_bits = 0;
-      mag_have_reference = false;
-      memset(&mag_last, 0, sizeof(mag_last));
-      pthread_mutex_unlock(&mag_lock);
-      mag_passed = 0;
-      mag_running = 1;
-      pthread_t reader, display;
-      bool reading = start_thread(&reader, msensor_thread, __func__);
-      bool showing = start_thread(&display, Msensor_show, __func__);
-      result = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);
-      mag_running = 0;
-      wake_display();
-      if (reading) pthread_join(reader, nullptr);
-      if (showing) pthread_join(display, nullptr);
-      sensor_disable("Magnetic field Sensor");
-    }
+  mag_index = enable_hal_sensor(state, &row, "Magnetic field Sensor", __func__, "msensor");
+  if (mag_index >= 0) {
+    // The reader may pass before the wait begins: its key must stay.
+    ui_clear_key_queue();
+    pthread_mutex_lock(&mag_lock);
+    mag_bits = 0;
+    mag_have_reference = false;
+    memset(&mag_last, 0, sizeof(mag_last));
+    pthread_mutex_unlock(&mag_lock);
+    mag_passed = 0;
+    mag_running = 1;
+    pthread_t reader, display;
+    bool reading = start_thread(&reader, msensor_thread, __func__);
+    bool showing = start_thread(&display, Msensor_show, __func__);
+    result = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);
+    mag_running = 0;
+    wake_display();
+    if (reading) pthread_join(reader, nullptr);
+    if (showing) pthread_join(display, nullptr);
+    sensor_disable("Magnetic field Sensor");
   }
   gr_flip();
   set_case_result(CASE_MAGNETIC, result);
@@ -682,35 +664,24 @@ int test_lsensor_start(void) {
 int test_psensor_start(void) {
   pres_passed = 0;
   pres_last = 0;
-  ui_clear_screen();
-  ui_set_title("> Test Pressure");
   int64_t start = sensor_now_seconds();
-  ui_set_style_colour(UI_STYLE_TEXT);
-  int row = draw(2, 0, "The Info of the Sensor:");
+  int row = start_screen("> Test Pressure");
   int state = sensor_hal_open_step(&row);
   row = draw(row, 0, "Pressure Sensor Testing...");
   pres_value_row = row;
   gr_flip();
 
   int result = 0;
-  if (state < 0) {
-    draw_open_failed(&row);
-    clock_sleep_ms(1000);
-  } else {
-    pres_index = sensor_enable("Pressure");
-    LOGD("%s: test Psensor ID is %d~\n", __func__, pres_index);
-    if (pres_index < 0) {
-      draw_open_failed(&row);
-    } else {
-      ui_clear_key_queue();
-      pres_running = 1;
-      pthread_t reader;
-      bool reading = start_thread(&reader, psensor_thread, __func__);
-      result = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);
-      pres_running = 0;
-      if (reading) pthread_join(reader, nullptr);
-      sensor_disable("Pressure");
-    }
+  pres_index = enable_hal_sensor(state, &row, "Pressure", __func__, "Psensor");
+  if (pres_index >= 0) {
+    ui_clear_key_queue();
+    pres_running = 1;
+    pthread_t reader;
+    bool reading = start_thread(&reader, psensor_thread, __func__);
+    result = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);
+    pres_running = 0;
+    if (reading) pthread_join(reader, nullptr);
+    sensor_disable("Pressure");
   }
   set_case_result(CASE_PRESSURE, result);
   LOGD("%s: mmitest casetime lsensor is %ld s\n", __func__, (long)seconds_since(start));

@@ -110,6 +110,17 @@ int wait_until(pthread_cond_t* cond, bool (*done)(void), int ms) {
   return rc;
 }
 
+// Starts `body` on a detached thread: pthread_create's result.
+int start_detached(void* (*body)(void*)) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  int rc = pthread_create(&thread, &attr, body, nullptr);
+  pthread_attr_destroy(&attr);
+  return rc;
+}
+
 }  // namespace
 
 std::atomic<int> wifi_status{0};
@@ -269,12 +280,7 @@ int eng_wifi_get_scan_result(void) {
   }
   wifi_status &= ~(WIFI_STATUS_SCANNING | WIFI_STATUS_FOUND);
   wifi_status |= WIFI_STATUS_SCANNING;
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-  pthread_t thread;
-  int rc = pthread_create(&thread, &attr, wifiScanThread, nullptr);
-  pthread_attr_destroy(&attr);
+  int rc = start_detached(wifiScanThread);
   if (rc != 0) {
     wifi_status &= ~WIFI_STATUS_SCANNING;
     log_failure(rc, __LINE__, "%s: pthread_create fail", __func__);
@@ -310,12 +316,7 @@ int eng_wifi_open(void) {
       pthread_mutex_lock(&g_scan_mutex);
       g_event_thread = true;
       pthread_mutex_unlock(&g_scan_mutex);
-      pthread_attr_t attr;
-      pthread_attr_init(&attr);
-      pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-      pthread_t thread;
-      int rc = pthread_create(&thread, &attr, wifiEventLoop, nullptr);
-      pthread_attr_destroy(&attr);
+      int rc = start_detached(wifiEventLoop);
       if (rc != 0) {
         pthread_mutex_lock(&g_scan_mutex);
         g_event_thread = false;

@@ -9,17 +9,14 @@
 # pipe's reader and the command runner got, and PCBAtest.txt in
 # $OUT/linecheck-media/.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
 
 dir="$OUT/linecheck-media"
 mkdir -p "$dir"
 rm -f "$dir"/PCBAtest.txt "$dir"/modem-commands.log "$dir"/audio-commands.txt "$dir"/commands.txt
 
-runner="$BUILD/tools/lc_host/linecheck_host"
-if [ ! -x "$runner" ]; then
-  echo "demo-linecheck-media: $runner was not built (libpng missing?)" >&2
-  exit 1
-fi
+runner=$(lc_demo_runner demo-linecheck-media)
 
 # An LTE modem that answers start-up and every loop command.
 cat >"$dir/modem.script" <<'SCRIPT'
@@ -85,24 +82,15 @@ log select menu = <> Test Soundtrigger> consume time
 key power
 SCRIPT
 
-log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --cases 6,49,7,50,8,9,10,12,13,18,46 \
-  --modem-sim "$dir/modem.script" --prop ro.modem.l.count=2 \
-  --script "$dir/media.steps" | tee "$log"
-root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
-if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
-  echo "demo-linecheck-media: the runner did not keep its fixture root" >&2
-  exit 1
-fi
-cp "$root/productinfo/PCBAtest.txt" "$dir/"
-case "$root" in
-  */lcroot.*) rm -rf -- "$root" ;;
-esac
+lc_demo_run demo-linecheck-media "$runner" "$dir" --cases 6,49,7,50,8,9,10,12,13,18,46 \
+  --modem-sim "$dir/modem.script" --prop ro.modem.l.count=2 --script "$dir/media.steps"
+root=$lc_demo_root
+lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt
+lc_demo_remove_root "$root"
 # The flash commands the runner recorded instead of running them.
 sed -n 's/.*lc_host: not run: //p' "$dir/linecheck.log" >"$dir/commands.txt"
 
 # Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
-result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
 failed=0
 for entry in front_camera:6 front_aux_camera:49 back_camera:7 flash:8 back_aux_camera:50 \
   main_loopback:9 assis_loopback:10 receiver:12 headset:13 fm:18 soundtrigger:46; do

@@ -7,17 +7,14 @@
 # result files and the MAC files the info screen made in $OUT/linecheck-modem/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
+source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
 
 dir="$OUT/linecheck-modem"
 mkdir -p "$dir"
 rm -f "$dir"/PCBAtest.txt "$dir"/wholephonetest.txt "$dir"/btmac.txt "$dir"/wifimac.txt \
   "$dir"/modem-commands.log
 
-runner="$BUILD/tools/lc_host/linecheck_host"
-if [ ! -x "$runner" ]; then
-  echo "demo-linecheck-modem: $runner was not built (libpng missing?)" >&2
-  exit 1
-fi
+runner=$(lc_demo_runner demo-linecheck-modem)
 
 # A working LTE modem: every channel answers; the version, calibration texts
 # and IMEIs are made up. Registered at the first "AT+CREG?".
@@ -96,29 +93,20 @@ key power
 key power
 SCRIPT
 
-log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --modem-sim "$dir/modem.script" \
+lc_demo_run demo-linecheck-modem "$runner" "$dir" --modem-sim "$dir/modem.script" \
   --prop ro.modem.l.count=2 --prop ro.product.model=LC-DEMO --prop ro.build.version.release=7.1.2 \
   --put "/dev/block/platform/sdio_emmc/by-name/miscdata=$record" \
   --put "/proc/version=$dir/version.txt" \
   --put "/sys/class/misc/vlmr_efuse_otp/uid=$dir/uid.txt" \
-  --script "$dir/modem.steps" | tee "$log"
-root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
-if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
-  echo "demo-linecheck-modem: the runner did not keep its fixture root" >&2
-  exit 1
-fi
-cp "$root/productinfo/PCBAtest.txt" "$root/productinfo/wholephonetest.txt" "$dir/"
+  --script "$dir/modem.steps"
+root=$lc_demo_root
+lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt productinfo/wholephonetest.txt
 macs=ok
 for mac in "$root/data/misc/bluedroid/btmac.txt" "$root/data/misc/wifi/wifimac.txt"; do
   if [ -f "$mac" ]; then cp "$mac" "$dir/"; else macs=missing; fi
 done
-case "$root" in
-  */lcroot.*) rm -rf -- "$root" ;;
-esac
+lc_demo_remove_root "$root"
 
-# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
-result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
 sim=$(result_of "$dir/wholephonetest.txt" 15)
 tel=$(result_of "$dir/wholephonetest.txt" 26)
 tel_board=$(result_of "$dir/PCBAtest.txt" 26)

@@ -5,16 +5,13 @@
 # two result files in $OUT/linecheck-panels/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
+source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
 
 dir="$OUT/linecheck-panels"
 mkdir -p "$dir"
 rm -f "$dir/PCBAtest.txt" "$dir/wholephonetest.txt"
 
-runner="$BUILD/tools/lc_host/linecheck_host"
-if [ ! -x "$runner" ]; then
-  echo "demo-linecheck-panels: $runner was not built (libpng missing?)" >&2
-  exit 1
-fi
+runner=$(lc_demo_runner demo-linecheck-panels)
 
 # Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1); the pass
 # button is the green square in the lower left corner, centred at (80, 1200).
@@ -35,20 +32,11 @@ touch 80 1200
 key power
 SCRIPT
 
-log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --script "$dir/panels.script" | tee "$log"
-root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
-if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
-  echo "demo-linecheck-panels: the runner did not keep its fixture root" >&2
-  exit 1
-fi
-cp "$root/productinfo/PCBAtest.txt" "$root/productinfo/wholephonetest.txt" "$dir/"
-case "$root" in
-  */lcroot.*) rm -rf -- "$root" ;;
-esac
+lc_demo_run demo-linecheck-panels "$runner" "$dir" --script "$dir/panels.script"
+root=$lc_demo_root
+lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt productinfo/wholephonetest.txt
+lc_demo_remove_root "$root"
 
-# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
-result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
 led=$(result_of "$dir/PCBAtest.txt" 44)
 lcd=$(result_of "$dir/wholephonetest.txt" 0)
 echo "demo-linecheck-panels: board LED result $led, phone LCD result $lcd (1 = pass)"

@@ -7,16 +7,13 @@
 # test file, the recorded mounts and PCBAtest.txt in $OUT/linecheck-power/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
+source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
 
 dir="$OUT/linecheck-power"
 mkdir -p "$dir"
 rm -f "$dir/PCBAtest.txt" "$dir/stop_charge" "$dir/test.txt" "$dir/mounts.txt"
 
-runner="$BUILD/tools/lc_host/linecheck_host"
-if [ ! -x "$runner" ]; then
-  echo "demo-linecheck-power: $runner was not built (libpng missing?)" >&2
-  exit 1
-fi
+runner=$(lc_demo_runner demo-linecheck-power)
 
 # Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1); the pass
 # button is the square in the lower left corner, centred at (80, 1200), the
@@ -47,22 +44,13 @@ log select menu = <> Test OTG> consume time
 key power
 SCRIPT
 
-log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --cases 16,14,45,24,41,25 --script "$dir/power.script" | tee "$log"
-root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
-if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
-  echo "demo-linecheck-power: the runner did not keep its fixture root" >&2
-  exit 1
-fi
-cp "$root/productinfo/PCBAtest.txt" "$dir/"
-cp "$root/sys/class/power_supply/battery/stop_charge" "$dir/stop_charge"
-cp "$root/storage/sdcard0/test.txt" "$dir/test.txt"
-case "$root" in
-  */lcroot.*) rm -rf -- "$root" ;;
-esac
+lc_demo_run demo-linecheck-power "$runner" "$dir" --cases 16,14,45,24,41,25 \
+  --script "$dir/power.script"
+root=$lc_demo_root
+lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt \
+  sys/class/power_supply/battery/stop_charge storage/sdcard0/test.txt
+lc_demo_remove_root "$root"
 
-# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
-result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
 failed=0
 for entry in charge:16 sdcard:14 emmc:45 rtc:24 fingersor:41 otg:25; do
   name=${entry%%:*}

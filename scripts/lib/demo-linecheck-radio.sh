@@ -6,16 +6,13 @@
 # file and the radios' request records in $OUT/linecheck-radio/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
+source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
 
 dir="$OUT/linecheck-radio"
 mkdir -p "$dir"
 rm -f "$dir/PCBAtest.txt" "$dir"/frame-*.png "$dir"/*.requests
 
-runner="$BUILD/tools/lc_host/linecheck_host"
-if [ ! -x "$runner" ]; then
-  echo "demo-linecheck-radio: $runner was not built (libpng missing?)" >&2
-  exit 1
-fi
+runner=$(lc_demo_runner demo-linecheck-radio)
 
 # Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1). With
 # only these cases enabled the board menu lists Bluetooth, WiFi and GPS.
@@ -33,23 +30,14 @@ log select menu = <> Test GPS> consume time
 key power
 SCRIPT
 
-log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --cases 21,22,23 --script "$dir/radio.script" | tee "$log"
-root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
-if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
-  echo "demo-linecheck-radio: the runner did not keep its fixture root" >&2
-  exit 1
-fi
-cp "$root/productinfo/PCBAtest.txt" "$dir/"
-# What the radios were asked: the fake modules' and the supplicant's records.
-cp "$root/system/lib/hw/bluetooth.requests" "$root/system/lib/hw/gps.requests" \
-  "$root/data/misc/wifi/supplicant.requests" "$dir/"
-case "$root" in
-  */lcroot.*) rm -rf -- "$root" ;;
-esac
+lc_demo_run demo-linecheck-radio "$runner" "$dir" --cases 21,22,23 --script "$dir/radio.script"
+root=$lc_demo_root
+# With the result file, what the radios were asked: the fake modules' and
+# the supplicant's records.
+lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt system/lib/hw/bluetooth.requests \
+  system/lib/hw/gps.requests data/misc/wifi/supplicant.requests
+lc_demo_remove_root "$root"
 
-# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
-result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
 bt=$(result_of "$dir/PCBAtest.txt" 21)
 wifi=$(result_of "$dir/PCBAtest.txt" 22)
 gps=$(result_of "$dir/PCBAtest.txt" 23)

@@ -6,16 +6,13 @@
 # files in $OUT/linecheck-sensors/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
+source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
 
 dir="$OUT/linecheck-sensors"
 mkdir -p "$dir"
 rm -f "$dir"/frame-*.png "$dir/PCBAtest.txt" "$dir/wholephonetest.txt"
 
-runner="$BUILD/tools/lc_host/linecheck_host"
-if [ ! -x "$runner" ]; then
-  echo "demo-linecheck-sensors: $runner was not built (libpng missing?)" >&2
-  exit 1
-fi
+runner=$(lc_demo_runner demo-linecheck-sensors)
 
 # Screen 720x1280: menu row k is centred at y = 105 + 70 * (k - 1). The TP
 # frame's cells are 144 x 116: the trace starts in the middle, runs down the
@@ -42,20 +39,11 @@ touch 360 665
 key power
 SCRIPT
 
-log="$dir/lc_host.out"
-"$runner" --out "$dir" --keep-root --script "$dir/sensors.script" | tee "$log"
-root=$(sed -n 's/^lc_host: fixture root kept at //p' "$log" | tail -n 1)
-if [ -z "$root" ] || [ ! -d "$root/productinfo" ]; then
-  echo "demo-linecheck-sensors: the runner did not keep its fixture root" >&2
-  exit 1
-fi
-cp "$root/productinfo/PCBAtest.txt" "$root/productinfo/wholephonetest.txt" "$dir/"
-case "$root" in
-  */lcroot.*) rm -rf -- "$root" ;;
-esac
+lc_demo_run demo-linecheck-sensors "$runner" "$dir" --script "$dir/sensors.script"
+root=$lc_demo_root
+lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt productinfo/wholephonetest.txt
+lc_demo_remove_root "$root"
 
-# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
-result_of() { od -An -tu1 -j $((4 * $2 + 3)) -N1 "$1" | tr -d ' '; }
 tp=$(result_of "$dir/wholephonetest.txt" 1)
 gyro=$(result_of "$dir/wholephonetest.txt" 34)
 echo "demo-linecheck-sensors: TP result $tp, gyroscope result $gyro (1 = pass)"

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_module_script.h"
+
 namespace {
 
 struct report {
@@ -67,19 +69,7 @@ module_state& state() {
 
 void record(const std::string& line) {
   module_state& s = state();
-  std::lock_guard<std::mutex> lock(s.record_mutex);
-  std::ofstream out(s.dir + "/bluetooth.requests", std::ios::app);
-  out << line << "\n";
-}
-
-std::string library_dir() {
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&library_dir), &info) == 0 || info.dli_fname == nullptr) {
-    return ".";
-  }
-  std::string path = info.dli_fname;
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
+  append_record(s.record_mutex, s.dir + "/bluetooth.requests", line);
 }
 
 bool parse_address(const std::string& text, std::vector<uint8_t>* out) {
@@ -98,13 +88,8 @@ void read_script() {
   s.drops.clear();
   s.reports.clear();
   s.no_interface = s.ends_by_itself = false;
-  std::ifstream in(s.dir + "/bluetooth.script");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string word, arg;
-    words >> word;
-    if (word.empty() || word[0] == '#') continue;
+  auto handle = [&](const std::string& word, std::istringstream& words) {
+    std::string arg;
     if (word == "fail" && words >> arg) {
       s.fails.insert(arg);
     } else if (word == "drop" && words >> arg) {
@@ -115,11 +100,12 @@ void read_script() {
       s.ends_by_itself = true;
     } else if (word == "device" && words >> arg) {
       report r;
-      if (!parse_address(arg, &r.address)) continue;
+      if (!parse_address(arg, &r.address)) return;
       std::getline(words >> std::ws, r.name);
       s.reports.push_back(r);
     }
-  }
+  };
+  for_each_script_line(s.dir + "/bluetooth.script", handle);
 }
 
 void* worker_main(void*) {

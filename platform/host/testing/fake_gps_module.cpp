@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_module_script.h"
+
 namespace {
 
 struct module_state {
@@ -53,19 +55,7 @@ module_state& state() {
 
 void record(const std::string& line) {
   module_state& s = state();
-  std::lock_guard<std::mutex> lock(s.record_mutex);
-  std::ofstream out(s.dir + "/gps.requests", std::ios::app);
-  out << line << "\n";
-}
-
-std::string library_dir() {
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(&library_dir), &info) == 0 || info.dli_fname == nullptr) {
-    return ".";
-  }
-  std::string path = info.dli_fname;
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
+  append_record(s.record_mutex, s.dir + "/gps.requests", line);
 }
 
 void read_script() {
@@ -75,13 +65,8 @@ void read_script() {
   s.reports.clear();
   s.no_interface = false;
   s.interval_ms = 1000;
-  std::ifstream in(s.dir + "/gps.script");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string word, arg;
-    words >> word;
-    if (word.empty() || word[0] == '#') continue;
+  auto handle = [&](const std::string& word, std::istringstream& words) {
+    std::string arg;
     if (word == "fail" && words >> arg) {
       s.fails.insert(arg);
     } else if (word == "no_interface") {
@@ -94,7 +79,8 @@ void read_script() {
       while (words >> snr) snrs.push_back(snr);
       s.reports.push_back(snrs);
     }
-  }
+  };
+  for_each_script_line(s.dir + "/gps.script", handle);
 }
 
 void send_report(const std::vector<float>& snrs) {

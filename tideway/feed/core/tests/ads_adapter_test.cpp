@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "adapter_services.h"
 #include "engine_foundation/service_provider.h"
 #include "engine_foundation_gen/service_provider.h"
 #include "fakes.h"
@@ -28,50 +29,8 @@ namespace {
 namespace gen = engine_foundation_gen;
 using gen::http_engine_code;
 
-class AppServices final : public gen::ServiceProvider {
- public:
-  explicit AppServices(const std::string& directory)
-      : io_model(std::make_shared<fakes::IoModel>(directory, directory)) {}
-  std::shared_ptr<gen::Http> get_http() override { return http; }
-  std::shared_ptr<gen::Reachability> get_reachability() override { return nullptr; }
-  std::shared_ptr<gen::ThreadLauncher> get_backend_thread_launcher() override { return launcher; }
-  std::shared_ptr<gen::EventLoop> get_ui_thread_handler() override { return ui; }
-  std::shared_ptr<gen::IoModel> get_io_model() override { return io_model; }
-  std::shared_ptr<gen::LoggerOutput> get_logger() override { return nullptr; }
-  std::shared_ptr<gen::Scheduler> get_scheduler() override { return nullptr; }
-  std::shared_ptr<gen::CredentialsProvider> get_credentials_provider() override {
-    return credentials;
-  }
-
-  // Joins the loop threads last, once everything that holds a loop is gone.
-  std::shared_ptr<fakes::ThreadLauncher> launcher = std::make_shared<fakes::ThreadLauncher>();
-  std::shared_ptr<fakes::ThreadedEventLoop> ui = std::make_shared<fakes::ThreadedEventLoop>();
-  std::shared_ptr<fakes::SharedHttp> http = std::make_shared<fakes::SharedHttp>();
-  std::shared_ptr<fakes::CredentialsProvider> credentials =
-      std::make_shared<fakes::CredentialsProvider>();
-  std::shared_ptr<gen::IoModel> io_model;
-};
-
-class Variables final : public feed_gen::ApplicationVariablesProvider {
- public:
-  int64_t get_app_id() override { return 42; }
-  std::string get_app_secret() override { return "s3cr3t"; }
-  std::string get_user_agent() override { return "Mozilla/5.0 (Linux)"; }
-  std::string get_language_locale() override { return "en_US"; }
-  std::string get_country_code() override { return "US"; }
-  std::string get_client_version() override { return "1.2.3"; }
-};
-
-class FeedServices final : public feed_gen::FeedServiceProvider {
- public:
-  std::shared_ptr<feed_gen::ApplicationVariablesProvider> get_application_variables_provider()
-      override {
-    ++calls;
-    return variables;
-  }
-  std::shared_ptr<feed_gen::ApplicationVariablesProvider> variables = std::make_shared<Variables>();
-  int calls = 0;
-};
+using adapter_services::AppServices;
+using adapter_services::FeedServices;
 
 // What one callback received.
 struct Delivery {
@@ -80,35 +39,9 @@ struct Delivery {
   std::thread::id thread;
 };
 
-class Recorder {
- public:
-  // Waits (at most 30 s) for delivery `n` (from 0).
-  Delivery wait(size_t n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return deliveries_.size() > n; });
-    EXPECT_GT(deliveries_.size(), n) << "no delivery " << n;
-    return deliveries_.size() > n ? deliveries_[n] : Delivery{};
-  }
-  size_t count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return deliveries_.size();
-  }
+using Recorder = adapter_services::Recorder<Delivery>;
 
- protected:
-  void add(Delivery d) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    deliveries_.push_back(std::move(d));
-    cv_.notify_all();
-  }
-  static int code_of(const gen::optional<gen::Error>& error) {
-    return error ? error->error_code : -1;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::vector<Delivery> deliveries_;
-};
+int code_of(const gen::optional<gen::Error>& error) { return error ? error->error_code : -1; }
 
 class FetchCallback final : public feed_gen::AdsItemsFetchCallback, public Recorder {
  public:
@@ -166,7 +99,8 @@ class AdsAdapterTest : public ::testing::Test {
 
   fakes::ScopedLogCapture log;
   std::string dir = feed_fakes::make_temp_dir();
-  std::shared_ptr<AppServices> app = std::make_shared<AppServices>(dir);
+  std::shared_ptr<AppServices> app = std::make_shared<AppServices>(
+      std::make_shared<fakes::ThreadLauncher>(), std::make_shared<fakes::IoModel>(dir, dir));
   std::shared_ptr<fakes::ManualRunner> credentials_runner = std::make_shared<fakes::ManualRunner>();
   std::shared_ptr<engine_foundation::ServiceProvider> services =
       std::make_shared<engine_foundation::ServiceProvider>(app, credentials_runner);

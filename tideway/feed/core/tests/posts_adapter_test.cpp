@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "adapter_services.h"
 #include "engine_foundation/event_loop_cpp.h"
 #include "engine_foundation/service_provider.h"
 #include "engine_foundation_gen/service_provider.h"
@@ -30,45 +31,8 @@ using feed_gen::feed_posts_fetch_sort_type;
 using feed_gen::feed_posts_fetch_type;
 using Items = feed::FeedPostItemsCollection::Items;
 
-class AppServices final : public gen::ServiceProvider {
- public:
-  std::shared_ptr<gen::Http> get_http() override { return http; }
-  std::shared_ptr<gen::Reachability> get_reachability() override { return nullptr; }
-  std::shared_ptr<gen::ThreadLauncher> get_backend_thread_launcher() override { return launcher; }
-  std::shared_ptr<gen::EventLoop> get_ui_thread_handler() override { return ui; }
-  std::shared_ptr<gen::IoModel> get_io_model() override { return io_model; }
-  std::shared_ptr<gen::LoggerOutput> get_logger() override { return nullptr; }
-  std::shared_ptr<gen::Scheduler> get_scheduler() override { return nullptr; }
-  std::shared_ptr<gen::CredentialsProvider> get_credentials_provider() override {
-    return credentials;
-  }
-
-  std::shared_ptr<fakes::ThreadLauncher> launcher;
-  std::shared_ptr<fakes::ThreadedEventLoop> ui = std::make_shared<fakes::ThreadedEventLoop>();
-  std::shared_ptr<fakes::SharedHttp> http = std::make_shared<fakes::SharedHttp>();
-  std::shared_ptr<fakes::CredentialsProvider> credentials =
-      std::make_shared<fakes::CredentialsProvider>();
-  std::shared_ptr<gen::IoModel> io_model;
-};
-
-class Variables final : public feed_gen::ApplicationVariablesProvider {
- public:
-  int64_t get_app_id() override { return 42; }
-  std::string get_app_secret() override { return "s3cr3t"; }
-  std::string get_user_agent() override { return "UA"; }
-  std::string get_language_locale() override { return "en_US"; }
-  std::string get_country_code() override { return "US"; }
-  std::string get_client_version() override { return "1.2.3"; }
-};
-
-class FeedServices final : public feed_gen::FeedServiceProvider {
- public:
-  std::shared_ptr<feed_gen::ApplicationVariablesProvider> get_application_variables_provider()
-      override {
-    return variables;
-  }
-  std::shared_ptr<feed_gen::ApplicationVariablesProvider> variables = std::make_shared<Variables>();
-};
+using adapter_services::AppServices;
+using adapter_services::FeedServices;
 
 // One delivery to a callback or the listener.
 struct Delivery {
@@ -77,30 +41,7 @@ struct Delivery {
   std::thread::id thread;
 };
 
-class Recorder {
- public:
-  void add(Delivery d) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    deliveries_.push_back(std::move(d));
-    cv_.notify_all();
-  }
-  // Waits (at most 30 s) for delivery `n` (from 0).
-  Delivery wait(size_t n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return deliveries_.size() > n; });
-    EXPECT_GT(deliveries_.size(), n) << "no delivery " << n;
-    return deliveries_.size() > n ? deliveries_[n] : Delivery{};
-  }
-  size_t count() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return deliveries_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::vector<Delivery> deliveries_;
-};
+using Recorder = adapter_services::Recorder<Delivery>;
 
 class Callback final : public feed_gen::FeedPostsCallback, public Recorder {
  public:
@@ -176,7 +117,7 @@ class PostsAdapterTest : public testing::Test {
   std::string cache = feed_fakes::make_temp_dir();
   std::string permanent = feed_fakes::make_temp_dir();
   std::shared_ptr<AppServices> app = std::make_shared<AppServices>();
-  std::shared_ptr<FeedServices> feed_services = std::make_shared<FeedServices>();
+  std::shared_ptr<FeedServices> feed_services = std::make_shared<FeedServices>("UA");
   std::shared_ptr<engine_foundation::EventLoopCpp> feed_loop =
       std::make_shared<engine_foundation::EventLoopCpp>(launcher, "feed_bg_event_loop");
   std::shared_ptr<engine_foundation::ServiceProvider> foundation =

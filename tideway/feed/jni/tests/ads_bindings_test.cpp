@@ -15,6 +15,7 @@
 #include "engine_foundation/log.h"
 #include "feed/ads_item.h"
 #include "feed_gen/ads_adapter.h"
+#include "feed_jni_testing.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
 #include "jnikit/testing.h"
@@ -30,20 +31,14 @@ namespace {
 namespace gen = engine_foundation_gen;
 using namespace jnikit_generated;
 using namespace jvm_helpers;
+using namespace feed_jni_testing;
 using jnikit::LocalRef;
 
-const char kFoundationTesting[] = "com/corvel/engine/foundation/testing/";
-const char kFeedTesting[] = "com/corvel/feed/testing/";
 const char kFetch[] = "(ILjava/lang/String;Lcom/corvel/feed/AdsItemsFetchCallback;)V";
 const char kMarkAsViewed[] =
     "(Lcom/corvel/feed/ViewedAdsItem;Lcom/corvel/feed/AdsItemsMarkAsViewedCallback;)V";
 
 LocalRef<jstring> jstr(const std::string& text) { return jnikit::String::to_java(env(), text); }
-
-void destroy(jobject proxy) {
-  LocalRef<jthrowable> thrown = call_void(proxy, "destroy", "()V");
-  ASSERT_FALSE(thrown) << text_of(thrown.get());
-}
 
 // Waits (bounded) in the Java recorder until it holds `count` results.
 bool await(jobject recorder, int count) {
@@ -53,31 +48,10 @@ bool await(jobject recorder, int count) {
   return ok;
 }
 
-// The error code of a Java Error, -1 for null.
-int code_of(jobject error) {
-  if (!error) return -1;
-  jfieldID id = field_id(error, "mErrorCode", "I");
-  return env()->GetIntField(error, id);
-}
-
 std::vector<int> error_codes(jobject recorder) {
   std::vector<int> codes;
   for (const auto& e : list_field(recorder, "errors")) codes.push_back(code_of(e.get()));
   return codes;
-}
-
-jint list_size(jobject list) {
-  jmethodID size = method_id(list, "size", "()I");
-  const jint n = env()->CallIntMethod(list, size);
-  check();
-  return n;
-}
-
-LocalRef<jobject> list_get(jobject list, jint i) {
-  jmethodID get = method_id(list, "get", "(I)Ljava/lang/Object;");
-  LocalRef<jobject> item(env(), env()->CallObjectMethod(list, get, i));
-  check();
-  return item;
 }
 
 // A native ads adapter that records what the natives pass it.
@@ -110,10 +84,6 @@ class RecordingAdsAdapter final : public feed_gen::AdsAdapter {
   std::vector<std::string> likes;
 };
 
-class LibraryEnvironment : public testing::Environment {
- public:
-  void SetUp() override { ASSERT_EQ(load_library_from("LIB_tideway_testing"), ""); }
-};
 const auto* const kLibraryEnvironment = testing::AddGlobalTestEnvironment(new LibraryEnvironment);
 
 class AdsBindingTest : public testing::Test {
@@ -274,37 +244,16 @@ TEST_F(AdsBindingTest, TheFourteenGettersReturnTheAdsPlainValues) {
 // The app's side of a feed API whose ads go through a recording Http.
 struct JavaApp {
   JavaApp() {
-    set_field(services.get(), "threadLauncher", "Lcom/corvel/engine/foundation/ThreadLauncher;",
-              launcher.get());
-    set_field(services.get(), "uiThreadHandler", "Lcom/corvel/engine/foundation/EventLoop;",
-              ui.get());
-    set_field(services.get(), "http", "Lcom/corvel/engine/foundation/Http;", http.get());
-    set_field(services.get(), "credentialsProvider",
-              "Lcom/corvel/engine/foundation/CredentialsProvider;", credentials.get());
-    std::string pattern = ::testing::TempDir() + "ads_jni_XXXXXX";
-    if (!mkdtemp(&pattern[0])) throw std::runtime_error("mkdtemp failed");
-    auto dir = jstr(pattern);
-    auto io = make_object(std::string(kFoundationTesting) + "FakeIoModel",
-                          "(Ljava/lang/String;Ljava/lang/String;)V", dir.get(), dir.get());
-    set_field(services.get(), "ioModel", "Lcom/corvel/engine/foundation/IoModel;", io.get());
+    set_loops(services.get(), launcher.get(), ui.get());
+    set_http(services.get(), http.get(), credentials.get());
+    set_temp_io_model(services.get(), "ads_jni_");
     set_field(feed_services.get(), "applicationVariablesProvider",
               "Lcom/corvel/feed/ApplicationVariablesProvider;", variables.get());
   }
-  ~JavaApp() {
-    jmethodID shutdown = method_id(ui.get(), "shutdownAndWait", "()Z");
-    env()->CallBooleanMethod(ui.get(), shutdown);
-    check();
-  }
+  ~JavaApp() { shut_down_loop(ui.get()); }
   LocalRef<jobject> create_feed_api() {
-    auto clazz = find("com/corvel/feed/FeedApi");
-    jmethodID create = env()->GetStaticMethodID(
-        clazz.get(), "createFeedApi",
-        "(Lcom/corvel/engine/foundation/ServiceProvider;Lcom/corvel/feed/FeedServiceProvider;"
-        "Lcom/corvel/engine/foundation/EnvironmentVariableConfiguration;)Lcom/corvel/feed/"
-        "FeedApi;");
-    check();
-    LocalRef<jobject> api(env(), env()->CallStaticObjectMethod(clazz.get(), create, services.get(),
-                                                               feed_services.get(), nullptr));
+    LocalRef<jobject> api =
+        feed_jni_testing::create_feed_api(services.get(), feed_services.get(), nullptr);
     check();
     return api;
   }
@@ -321,12 +270,7 @@ struct JavaApp {
                            "(Lcom/corvel/engine/foundation/HttpEngineCode;Ljava/lang/String;)V",
                            code.get(), jstr(body).get()));
   }
-  bool loop_threads_ended() {
-    jmethodID ended = method_id(launcher.get(), "allEnded", "()Z");
-    const bool result = env()->CallBooleanMethod(launcher.get(), ended);
-    check();
-    return result;
-  }
+  bool loop_threads_ended() { return feed_jni_testing::loop_threads_ended(launcher.get()); }
 
   LocalRef<jobject> services = make_object(std::string(kFoundationTesting) + "FakeServiceProvider");
   LocalRef<jobject> launcher = make_object(std::string(kFeedTesting) + "TrackingThreadLauncher");

@@ -14,6 +14,7 @@
 #include "feed/feed_post_items_collection.h"
 #include "feed/service_hosts.h"
 #include "feed_gen/feed_api.h"
+#include "feed_jni_testing.h"
 #include "jnikit/class_registry.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
@@ -29,92 +30,42 @@ namespace gen = engine_foundation_gen;
 using namespace jnikit_generated;
 using jnikit::LocalRef;
 
-const char kFoundationTesting[] = "com/corvel/engine/foundation/testing/";
-const char kFeedTesting[] = "com/corvel/feed/testing/";
-const char kCreateFeedApi[] =
-    "(Lcom/corvel/engine/foundation/ServiceProvider;Lcom/corvel/feed/FeedServiceProvider;"
-    "Lcom/corvel/engine/foundation/EnvironmentVariableConfiguration;)Lcom/corvel/feed/FeedApi;";
-
 // The class infos a load builds: 20 of the feed, 26 of the foundation and
 // 8 of the kit's own.
 constexpr size_t kClassInfosBuiltAtLoad = 20 + 26 + 8;
 
 using namespace jvm_helpers;
-
-// A new object of the class at `path` through its constructor of `signature`.
-LocalRef<jobject> make(const std::string& path, const char* signature = "()V", ...) {
-  va_list args;
-  va_start(args, signature);
-  auto object = make_object_v(path, signature, args);
-  va_end(args);
-  return object;
-}
-
-// Calls a void method that must not throw.
-void call_checked(jobject object, const char* name, const char* signature) {
-  LocalRef<jthrowable> thrown = call_void(object, name, signature);
-  ASSERT_FALSE(thrown) << text_of(thrown.get());
-}
-
-std::string make_temp_dir() {
-  std::string pattern = ::testing::TempDir() + "feed_jni_XXXXXX";
-  if (!mkdtemp(&pattern[0])) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
+using namespace feed_jni_testing;
 
 // The app's side of a feed API: Java fakes of its three objects.
 struct JavaApp {
   JavaApp() {
-    set_field(services.get(), "threadLauncher", "Lcom/corvel/engine/foundation/ThreadLauncher;",
-              launcher.get());
-    set_field(services.get(), "uiThreadHandler", "Lcom/corvel/engine/foundation/EventLoop;",
-              ui.get());
-    auto dir = jnikit::String::to_java(env(), make_temp_dir());
-    auto io = make(std::string(kFoundationTesting) + "FakeIoModel",
-                   "(Ljava/lang/String;Ljava/lang/String;)V", dir.get(), dir.get());
-    set_field(services.get(), "ioModel", "Lcom/corvel/engine/foundation/IoModel;", io.get());
+    set_loops(services.get(), launcher.get(), ui.get());
+    set_temp_io_model(services.get(), "feed_jni_");
     set_field(services.get(), "logger", "Lcom/corvel/engine/foundation/LoggerOutput;",
               output.get());
   }
-  ~JavaApp() {
-    jmethodID shutdown = method_id(ui.get(), "shutdownAndWait", "()Z");
-    env()->CallBooleanMethod(ui.get(), shutdown);
-    check();
-  }
+  ~JavaApp() { shut_down_loop(ui.get()); }
   // createFeedApi with these objects; the pending exception is left to the
   // caller.
   LocalRef<jobject> create_feed_api(jobject service_provider) {
-    auto clazz = find("com/corvel/feed/FeedApi");
-    jmethodID create = env()->GetStaticMethodID(clazz.get(), "createFeedApi", kCreateFeedApi);
-    check();
-    return LocalRef<jobject>(
-        env(), env()->CallStaticObjectMethod(clazz.get(), create, service_provider,
-                                             feed_services.get(), configuration.get()));
+    return feed_jni_testing::create_feed_api(service_provider, feed_services.get(),
+                                             configuration.get());
   }
   LocalRef<jobject> create_feed_api() { return create_feed_api(services.get()); }
-  bool loop_threads_ended() {
-    jmethodID ended = method_id(launcher.get(), "allEnded", "()Z");
-    const bool result = env()->CallBooleanMethod(launcher.get(), ended);
-    check();
-    return result;
-  }
+  bool loop_threads_ended() { return feed_jni_testing::loop_threads_ended(launcher.get()); }
   std::vector<std::string> lines() { return list_texts(output.get(), "lines"); }
 
-  LocalRef<jobject> services = make(std::string(kFoundationTesting) + "FakeServiceProvider");
-  LocalRef<jobject> launcher = make(std::string(kFeedTesting) + "TrackingThreadLauncher");
-  LocalRef<jobject> ui = make(std::string(kFoundationTesting) + "ExecutorEventLoop");
-  LocalRef<jobject> output = make(std::string(kFoundationTesting) + "RecordingLoggerOutput");
-  LocalRef<jobject> feed_services = make(std::string(kFeedTesting) + "FakeFeedServiceProvider");
+  LocalRef<jobject> services = make_object(std::string(kFoundationTesting) + "FakeServiceProvider");
+  LocalRef<jobject> launcher = make_object(std::string(kFeedTesting) + "TrackingThreadLauncher");
+  LocalRef<jobject> ui = make_object(std::string(kFoundationTesting) + "ExecutorEventLoop");
+  LocalRef<jobject> output = make_object(std::string(kFoundationTesting) + "RecordingLoggerOutput");
+  LocalRef<jobject> feed_services =
+      make_object(std::string(kFeedTesting) + "FakeFeedServiceProvider");
   LocalRef<jobject> configuration =
-      make(std::string(kFoundationTesting) + "FakeEnvironmentVariableConfiguration");
+      make_object(std::string(kFoundationTesting) + "FakeEnvironmentVariableConfiguration");
 };
 
-void destroy(jobject proxy) { call_checked(proxy, "destroy", "()V"); }
-
-class LibraryEnvironment : public testing::Environment {
- public:
-  void SetUp() override { ASSERT_EQ(load_library_from("LIB_tideway_testing"), ""); }
-};
 const auto* const kLibraryEnvironment = testing::AddGlobalTestEnvironment(new LibraryEnvironment);
 
 class FeedBindingTest : public testing::Test {
@@ -197,7 +148,7 @@ TEST_F(FeedBindingTest, NullServiceProviderGivesNullAndARuntimeExceptionWithTheM
 
 TEST_F(FeedBindingTest, AnAppExceptionInConstructionIsThrownAsItselfAndLeavesNoOutput) {
   JavaApp app;
-  auto failing_io = make(std::string(kFeedTesting) + "FailingIoModel");
+  auto failing_io = make_object(std::string(kFeedTesting) + "FailingIoModel");
   set_field(app.services.get(), "ioModel", "Lcom/corvel/engine/foundation/IoModel;",
             failing_io.get());
   auto api = app.create_feed_api();
@@ -231,7 +182,7 @@ TEST_F(FeedBindingTest, PostsAdapterGetterPassesTheListenerOrAnEmptyPointer) {
   auto api = NativeFeedApi::to_java(env(), native);
   const char* signature =
       "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/FeedPostsAdapter;";
-  auto listener = make(std::string(kFeedTesting) + "RecordingInitialDataListener");
+  auto listener = make_object(std::string(kFeedTesting) + "RecordingInitialDataListener");
   EXPECT_FALSE(call_object(api.get(), "getFeedPostsAdapter", signature, nullptr));
   EXPECT_FALSE(call_object(api.get(), "getFeedPostsAdapter", signature, listener.get()));
   ASSERT_EQ(native->listeners.size(), 2u);
@@ -254,12 +205,12 @@ TEST_F(FeedBindingTest, PostsAdapterGetterPassesTheListenerOrAnEmptyPointer) {
 }
 
 TEST_F(FeedBindingTest, FeedServiceProviderHandsOverTheAppVariablesOrAnEmptyPointer) {
-  auto java = make(std::string(kFeedTesting) + "FakeFeedServiceProvider");
+  auto java = make_object(std::string(kFeedTesting) + "FakeFeedServiceProvider");
   auto provider = NativeFeedServiceProvider::to_native(env(), java.get());
   ASSERT_TRUE(provider);
   EXPECT_EQ(provider->get_application_variables_provider(), nullptr);
 
-  auto variables = make(std::string(kFeedTesting) + "FakeApplicationVariablesProvider");
+  auto variables = make_object(std::string(kFeedTesting) + "FakeApplicationVariablesProvider");
   set_field(java.get(), "applicationVariablesProvider",
             "Lcom/corvel/feed/ApplicationVariablesProvider;", variables.get());
   auto app_variables = provider->get_application_variables_provider();
@@ -271,8 +222,8 @@ TEST_F(FeedBindingTest, FeedServiceProviderHandsOverTheAppVariablesOrAnEmptyPoin
   EXPECT_EQ(app_variables->get_country_code(), "US");
   EXPECT_EQ(app_variables->get_client_version(), "1.2.3");
 
-  auto failure = make("java/lang/IllegalStateException", "(Ljava/lang/String;)V",
-                      jnikit::String::to_java(env(), "no variables").get());
+  auto failure = make_object("java/lang/IllegalStateException", "(Ljava/lang/String;)V",
+                             jnikit::String::to_java(env(), "no variables").get());
   set_field(java.get(), "failWith", "Ljava/lang/RuntimeException;", failure.get());
   auto e =
       jnikit_testing::expect_jni_exception([&] { provider->get_application_variables_provider(); });

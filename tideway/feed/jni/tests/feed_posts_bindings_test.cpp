@@ -14,6 +14,7 @@
 #include "engine_foundation/log.h"
 #include "feed/feed_post_item.h"
 #include "feed/feed_post_items_collection.h"
+#include "feed_jni_testing.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
 #include "jnikit/testing.h"
@@ -26,13 +27,9 @@ namespace {
 
 using namespace jnikit_generated;
 using namespace jvm_helpers;
+using namespace feed_jni_testing;
 using jnikit::LocalRef;
 
-const char kFoundationTesting[] = "com/corvel/engine/foundation/testing/";
-const char kFeedTesting[] = "com/corvel/feed/testing/";
-const char kCreateFeedApi[] =
-    "(Lcom/corvel/engine/foundation/ServiceProvider;Lcom/corvel/feed/FeedServiceProvider;"
-    "Lcom/corvel/engine/foundation/EnvironmentVariableConfiguration;)Lcom/corvel/feed/FeedApi;";
 const char kFetch[] =
     "(Lcom/corvel/feed/FeedPostsFetchType;Lcom/corvel/feed/FeedPostsFetchSortType;"
     "Lcom/corvel/feed/FeedPostsCallback;)V";
@@ -43,20 +40,6 @@ const char kFullPost[] = R"({"type": 1,
            "mediaType": 1, "objid": "obj1", "likeCount": 7, "isLiked": 1, "creatorName": "Ann",
            "clientInfo": "{\"Title\": \"T\", \"URL\": \"https://www.example.org/a/b\", \"ThumbnailURL\": \"https://t.example.org/x.jpg\", \"Type\": \"audio\"}"},
   "share": {"url": "https://s.example.org/p/1"}})";
-
-LocalRef<jobject> make(const std::string& path, const char* signature = "()V", ...) {
-  va_list args;
-  va_start(args, signature);
-  auto object = make_object_v(path, signature, args);
-  va_end(args);
-  return object;
-}
-
-std::string make_temp_dir() {
-  std::string pattern = ::testing::TempDir() + "feed_posts_jni_XXXXXX";
-  if (!mkdtemp(&pattern[0])) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
 
 std::shared_ptr<feed::FeedPostItem> item_of(const std::string& text) {
   std::string err;
@@ -72,19 +55,6 @@ LocalRef<jobject> constant(const std::string& path, const char* name) {
   LocalRef<jobject> value(env(), env()->GetStaticObjectField(clazz.get(), id));
   check();
   return value;
-}
-
-jint size_of_list(jobject list) {
-  const jint n = env()->CallIntMethod(list, method_id(list, "size", "()I"));
-  check();
-  return n;
-}
-
-LocalRef<jobject> element(jobject list, jint i) {
-  LocalRef<jobject> e(
-      env(), env()->CallObjectMethod(list, method_id(list, "get", "(I)Ljava/lang/Object;"), i));
-  check();
-  return e;
 }
 
 jint ordinal_of(jobject e) {
@@ -127,10 +97,6 @@ std::string get_as_text(jobject object, const char* name, const char* signature)
   return text;
 }
 
-class LibraryEnvironment : public testing::Environment {
- public:
-  void SetUp() override { ASSERT_EQ(load_library_from("LIB_tideway_testing"), ""); }
-};
 const auto* const kLibraryEnvironment = testing::AddGlobalTestEnvironment(new LibraryEnvironment);
 
 TEST(FeedPostItemBinding, TheNineteenGettersPassEveryValueThrough) {
@@ -208,7 +174,7 @@ TEST(FeedPostItemsCollectionBinding, TheItemListIsANewArrayListOfTheSameItemObje
   auto none = call_object(empty.get(), "getFeedPostItems", signature);
   ASSERT_TRUE(none);
   EXPECT_EQ(class_name(none.get()), "java.util.ArrayList");
-  EXPECT_EQ(size_of_list(none.get()), 0);
+  EXPECT_EQ(list_size(none.get()), 0);
 
   auto native = std::make_shared<feed::FeedPostItemsCollection>();
   native->set_feed_post_items({item_of(kFullPost), nullptr, item_of(R"({"type": 2})")});
@@ -216,10 +182,10 @@ TEST(FeedPostItemsCollectionBinding, TheItemListIsANewArrayListOfTheSameItemObje
   auto first = call_object(collection.get(), "getFeedPostItems", signature);
   auto second = call_object(collection.get(), "getFeedPostItems", signature);
   EXPECT_FALSE(env()->IsSameObject(first.get(), second.get()));
-  EXPECT_EQ(size_of_list(first.get()), 3);
+  EXPECT_EQ(list_size(first.get()), 3);
   for (jint i = 0; i < 3; ++i) {
-    auto a = element(first.get(), i);
-    auto b = element(second.get(), i);
+    auto a = list_get(first.get(), i);
+    auto b = list_get(second.get(), i);
     EXPECT_EQ(static_cast<bool>(a), i != 1);
     EXPECT_TRUE(env()->IsSameObject(a.get(), b.get())) << i;
   }
@@ -231,27 +197,14 @@ TEST(FeedPostItemsCollectionBinding, TheItemListIsANewArrayListOfTheSameItemObje
 // answers.
 struct JavaApp {
   JavaApp() {
-    set_field(services.get(), "threadLauncher", "Lcom/corvel/engine/foundation/ThreadLauncher;",
-              launcher.get());
-    set_field(services.get(), "uiThreadHandler", "Lcom/corvel/engine/foundation/EventLoop;",
-              ui.get());
-    set_field(services.get(), "http", "Lcom/corvel/engine/foundation/Http;", http.get());
-    set_field(services.get(), "credentialsProvider",
-              "Lcom/corvel/engine/foundation/CredentialsProvider;", credentials.get());
-    auto dir = jnikit::String::to_java(env(), make_temp_dir());
-    auto io = make(std::string(kFoundationTesting) + "FakeIoModel",
-                   "(Ljava/lang/String;Ljava/lang/String;)V", dir.get(), dir.get());
-    set_field(services.get(), "ioModel", "Lcom/corvel/engine/foundation/IoModel;", io.get());
+    set_loops(services.get(), launcher.get(), ui.get());
+    set_http(services.get(), http.get(), credentials.get());
+    set_temp_io_model(services.get(), "feed_posts_jni_");
     set_field(services.get(), "logger", "Lcom/corvel/engine/foundation/LoggerOutput;",
               output.get());
     set_field(feed_services.get(), "applicationVariablesProvider",
               "Lcom/corvel/feed/ApplicationVariablesProvider;", variables.get());
-    auto clazz = find("com/corvel/feed/FeedApi");
-    jmethodID create = env()->GetStaticMethodID(clazz.get(), "createFeedApi", kCreateFeedApi);
-    check();
-    api = LocalRef<jobject>(
-        env(), env()->CallStaticObjectMethod(clazz.get(), create, services.get(),
-                                             feed_services.get(), configuration.get()));
+    api = create_feed_api(services.get(), feed_services.get(), configuration.get());
     check();
     adapter = call_object(
         api.get(), "getFeedPostsAdapter",
@@ -259,10 +212,19 @@ struct JavaApp {
         nullptr);
   }
   ~JavaApp() {
+    // The app's Http and credentials provider keep the native callbacks
+    // they were given, and each holds its request and so its adapter's loop:
+    // let go of them as the app would, so that every loop ends.
+    for (const auto& callback : list_field(http.get(), "callbacks")) destroy(callback.get());
+    for (const auto& callback : list_field(credentials.get(), "callbacks")) {
+      destroy(callback.get());
+    }
     call_void(adapter.get(), "destroy", "()V");
     call_void(api.get(), "destroy", "()V");
-    env()->CallBooleanMethod(ui.get(), method_id(ui.get(), "shutdownAndWait", "()Z"));
-    check();
+    shut_down_loop(ui.get());
+    // The loops end on their own threads, which run native code until then:
+    // the registry goes only after they have ended.
+    EXPECT_TRUE(loop_threads_ended(launcher.get())) << "a loop thread is still running";
     engine_foundation::destroy_registry();
   }
   // fetchFeedPosts(type, DEFAULT, callback); the throwable it raised, if any.
@@ -292,17 +254,19 @@ struct JavaApp {
                            "(Lcom/corvel/engine/foundation/HttpEngineCode;)V", code.get()));
   }
 
-  LocalRef<jobject> services = make(std::string(kFoundationTesting) + "FakeServiceProvider");
-  LocalRef<jobject> launcher = make(std::string(kFeedTesting) + "TrackingThreadLauncher");
-  LocalRef<jobject> ui = make(std::string(kFoundationTesting) + "ExecutorEventLoop");
-  LocalRef<jobject> http = make(std::string(kFoundationTesting) + "RecordingHttp");
-  LocalRef<jobject> credentials = make(std::string(kFoundationTesting) + "FakeCredentialsProvider");
-  LocalRef<jobject> output = make(std::string(kFoundationTesting) + "RecordingLoggerOutput");
-  LocalRef<jobject> feed_services = make(std::string(kFeedTesting) + "FakeFeedServiceProvider");
+  LocalRef<jobject> services = make_object(std::string(kFoundationTesting) + "FakeServiceProvider");
+  LocalRef<jobject> launcher = make_object(std::string(kFeedTesting) + "TrackingThreadLauncher");
+  LocalRef<jobject> ui = make_object(std::string(kFoundationTesting) + "ExecutorEventLoop");
+  LocalRef<jobject> http = make_object(std::string(kFoundationTesting) + "RecordingHttp");
+  LocalRef<jobject> credentials =
+      make_object(std::string(kFoundationTesting) + "FakeCredentialsProvider");
+  LocalRef<jobject> output = make_object(std::string(kFoundationTesting) + "RecordingLoggerOutput");
+  LocalRef<jobject> feed_services =
+      make_object(std::string(kFeedTesting) + "FakeFeedServiceProvider");
   LocalRef<jobject> variables =
-      make(std::string(kFeedTesting) + "FakeApplicationVariablesProvider");
+      make_object(std::string(kFeedTesting) + "FakeApplicationVariablesProvider");
   LocalRef<jobject> configuration =
-      make(std::string(kFoundationTesting) + "FakeEnvironmentVariableConfiguration");
+      make_object(std::string(kFoundationTesting) + "FakeEnvironmentVariableConfiguration");
   LocalRef<jobject> api;
   LocalRef<jobject> adapter;
 };
@@ -322,10 +286,7 @@ Result await(jobject callback, int n) {
   r.arrived = true;
   r.collection = get_field(result.get(), "collection", "Lcom/corvel/feed/FeedPostItemsCollection;");
   auto error = get_field(result.get(), "error", "Lcom/corvel/engine/foundation/Error;");
-  if (error) {
-    jfieldID code = field_id(error.get(), "mErrorCode", "I");
-    r.error_code = env()->GetIntField(error.get(), code);
-  }
+  r.error_code = code_of(error.get());
   auto thread = get_field(result.get(), "thread", "Ljava/lang/String;");
   r.thread = jnikit::String::to_native(env(), static_cast<jstring>(thread.get()));
   return r;
@@ -333,11 +294,11 @@ Result await(jobject callback, int n) {
 
 jint size_of(jobject collection) {
   auto list = call_object(collection, "getFeedPostItems", "()Ljava/util/ArrayList;");
-  return size_of_list(list.get());
+  return list_size(list.get());
 }
 
 LocalRef<jobject> new_callback() {
-  return make(std::string(kFeedTesting) + "RecordingFeedPostsCallback");
+  return make_object(std::string(kFeedTesting) + "RecordingFeedPostsCallback");
 }
 
 class FeedPostsAdapterBinding : public testing::Test {
@@ -408,8 +369,8 @@ TEST_F(FeedPostsAdapterBinding, ANullStringFromTheAppsVariablesThrowsAnErrorAndF
 
 TEST_F(FeedPostsAdapterBinding, ACallbackThatThrowsLeavesTheOtherDeliveries) {
   auto throwing = new_callback();
-  auto failure = make("java/lang/IllegalStateException", "(Ljava/lang/String;)V",
-                      jnikit::String::to_java(env(), "app failed").get());
+  auto failure = make_object("java/lang/IllegalStateException", "(Ljava/lang/String;)V",
+                             jnikit::String::to_java(env(), "app failed").get());
   set_field(throwing.get(), "throwWith", "Ljava/lang/RuntimeException;", failure.get());
   auto calm = new_callback();
   ASSERT_FALSE(app.fetch("GENERIC", throwing.get()));
@@ -433,7 +394,7 @@ TEST_F(FeedPostsAdapterBinding, LikesCrossAndANullUriThrowsAnError) {
   auto r = await(callback.get(), 0);
   ASSERT_TRUE(r.arrived && r.collection);
   auto list = call_object(r.collection.get(), "getFeedPostItems", "()Ljava/util/ArrayList;");
-  auto item = element(list.get(), 0);
+  auto item = list_get(list.get(), 0);
   EXPECT_EQ(get_as_text(item.get(), "getIsLikedByCurrentUser", "()Z"), "true");
   EXPECT_EQ(get_as_text(item.get(), "getLikeCount", "()I"), "1");
 

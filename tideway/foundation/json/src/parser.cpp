@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <iterator>
 #include <system_error>
 #include <vector>
@@ -117,52 +118,161 @@ double read_double(const char* first, const char* last) {
 
 }  // namespace
 
-// Builds the members of a parsed object straight into the map's sorted
-// array. Entries come in document order; a repeated key keeps its last value.
-struct JsonMapBuilder {
-  using Entries = std::vector<JsonMap::value_type>;
+// One member of an object being read. The key is a view of its bytes in the
+// text, or, for a key with escapes, the index of its decoded form on the
+// reader's stack of such keys. The prefix is the key's first eight bytes as
+// a big-endian number (short keys padded with zeros), so that most key
+// comparisons are one integer comparison; equal prefixes say nothing (a
+// padding zero and a NUL byte look alike), and the bytes then decide.
+struct ParsedKey {
+  const char* key;   // nullptr for a decoded key
+  std::size_t size;  // of the key, or the index of the decoded key
+  std::uint64_t prefix;
+};
+struct ParsedMember {
+  ParsedKey name;
+  Json value;
+};
 
-  static JsonMap build(Entries::iterator first, Entries::iterator last) {
-    auto key_less = [](const JsonMap::value_type& a, const JsonMap::value_type& b) {
-      return a.first < b.first;
-    };
-    auto not_increasing = [&](const JsonMap::value_type& a, const JsonMap::value_type& b) {
-      return !key_less(a, b);
-    };
-    if (std::adjacent_find(first, last, not_increasing) != last) {
-      // Stable, so that equal keys stay in document order.
-      if (last - first <= 32)
-        insertion_sort(first, last, key_less);
-      else
-        std::stable_sort(first, last, key_less);
+// Worked out in registers: bytes stored one by one and read back as a word
+// would stall the load.
+static std::uint64_t key_prefix(const char* key, std::size_t size) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(key);
+  const std::size_t n = std::min<std::size_t>(size, 8);
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < n; ++i) prefix = (prefix << 8) | p[i];
+  return n == 0 ? 0 : prefix << (8 * (8 - n));
+}
+
+// Builds the members of a parsed object straight into the map's sorted
+// array; a repeated key keeps its last value. Members come in document order.
+// Objects with their keys already in order (as written by this library) are
+// taken over as they are; the others are ordered through a permutation, and
+// each key string is made once, in its place in the map.
+struct JsonMapBuilder {
+  using Members = std::vector<ParsedMember>;
+
+  // The bytes of a member's key.
+  struct Key {
+    std::uint64_t prefix;
+    const char* data;
+    std::size_t size;
+  };
+  // -1, 0 or 1 as key a orders before, with or after key b.
+  static int compare(const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    const std::size_t n = std::min(a.size, b.size);
+    if (n != 0) {
+      if (int c = std::memcmp(a.data, b.data, n)) return c < 0 ? -1 : 1;
     }
+    return a.size == b.size ? 0 : a.size < b.size ? -1 : 1;
+  }
+
+  static JsonMap build(ParsedMember* first, std::size_t n, std::vector<std::string>& decoded,
+                       std::vector<std::uint32_t>& order) {
+    auto key = [&](std::size_t i) {
+      const ParsedKey& m = first[i].name;
+      if (m.key != nullptr) return Key{m.prefix, m.key, m.size};
+      const std::string& k = decoded[m.size];
+      return Key{m.prefix, k.data(), k.size()};
+    };
+    auto take = [&](JsonMap& map, std::size_t i) {
+      ParsedMember& m = first[i];
+      if (m.name.key != nullptr)
+        map.m_entries.emplace_back(std::piecewise_construct,
+                                   std::forward_as_tuple(m.name.key, m.name.size),
+                                   std::forward_as_tuple(std::move(m.value)));
+      else
+        map.m_entries.emplace_back(std::move(decoded[m.name.size]), std::move(m.value));
+    };
     JsonMap map;
-    map.m_entries.reserve(static_cast<std::size_t>(last - first));
-    for (auto it = first; it != last; ++it) {
-      auto next = it + 1;
-      if (next != last && !key_less(*it, *next)) continue;  // a later value follows
-      map.m_entries.push_back(std::move(*it));
+    map.m_entries.reserve(n);
+    std::size_t k = 1;
+    while (k < n && compare(key(k - 1), key(k)) < 0) ++k;
+    if (k >= n) {
+      for (std::size_t i = 0; i < n; ++i) take(map, i);
+      return map;
+    }
+    // Stable, so that equal keys stay in document order.
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    auto less = [&](std::uint32_t a, std::uint32_t b) { return compare(key(a), key(b)) < 0; };
+    if (n <= 32) {
+      for (std::size_t i = k; i < n; ++i) {
+        std::uint32_t item = order[i];
+        std::size_t hole = i;
+        for (; hole != 0 && less(item, order[hole - 1]); --hole) order[hole] = order[hole - 1];
+        order[hole] = item;
+      }
+    } else {
+      std::stable_sort(order.begin(), order.end(), less);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      // A later value for the same key follows.
+      if (i + 1 < n && compare(key(order[i]), key(order[i + 1])) == 0) continue;
+      take(map, order[i]);
     }
     return map;
   }
+};
 
- private:
-  template <typename Less>
-  static void insertion_sort(Entries::iterator first, Entries::iterator last, Less less) {
-    for (auto it = first + 1; it < last; ++it) {
-      JsonMap::value_type entry = std::move(*it);
-      auto hole = it;
-      for (; hole != first && less(entry, *(hole - 1)); --hole) *hole = std::move(*(hole - 1));
-      *hole = std::move(entry);
-    }
+// The items and members of the containers being read, innermost last; each
+// container takes its own off the top when it is complete, so every list and
+// map is allocated once at its final size. Each thread keeps one set between
+// parses, so that a parse finds stacks that have already grown; stacks that
+// grew beyond max_kept entries are given up after the parse.
+struct ReaderStacks {
+  std::vector<Json> items;
+  JsonMapBuilder::Members members;
+  std::vector<std::string> decoded;  // keys with escapes
+  std::vector<std::uint32_t> order;  // room for JsonMapBuilder
+  bool busy = false;
+
+  static constexpr std::size_t max_kept = 4096;
+
+  template <typename Vector>
+  static void reset(Vector& v) {
+    if (v.capacity() > max_kept)
+      Vector().swap(v);
+    else
+      v.clear();
+  }
+  void reset() {
+    reset(items);
+    reset(members);
+    reset(decoded);
+    reset(order);
   }
 };
+
+static ReaderStacks& thread_stacks() {
+  thread_local ReaderStacks stacks;
+  return stacks;
+}
 
 // The state of one parse.
 class JsonReader {
  public:
   JsonReader(const std::string& text, std::string& err, JsonSyntax syntax)
-      : m_text(text.data()), m_size(text.size()), m_err(err), m_syntax(syntax) {}
+      : m_own_stacks(thread_stacks().busy ? std::make_unique<ReaderStacks>() : nullptr),
+        m_stacks(m_own_stacks != nullptr ? *m_own_stacks : thread_stacks()),
+        m_items(m_stacks.items),
+        m_members(m_stacks.members),
+        m_decoded(m_stacks.decoded),
+        m_order(m_stacks.order),
+        m_text(text.data()),
+        m_size(text.size()),
+        m_err(err),
+        m_syntax(syntax) {
+    m_stacks.busy = true;
+  }
+  JsonReader(const JsonReader&) = delete;
+  JsonReader& operator=(const JsonReader&) = delete;
+  // A failed parse leaves its partial containers on the stacks.
+  ~JsonReader() {
+    m_stacks.reset();
+    m_stacks.busy = false;
+  }
 
   bool failed() const { return m_failed; }
   std::size_t position() const { return m_pos; }
@@ -204,10 +314,26 @@ class JsonReader {
   }
 
   bool consume_comment();
-  unsigned char get_next_token();
+  // Skips garbage and takes one byte; 0 (and a failure) at the end of the
+  // text. Inline for the usual case: at most one blank, then a byte that is
+  // neither whitespace nor the start of a comment.
+  unsigned char get_next_token() {
+    std::size_t pos = m_pos;
+    if (pos < m_size && m_text[pos] == ' ') ++pos;
+    if (pos < m_size) {
+      unsigned char c = static_cast<unsigned char>(m_text[pos]);
+      if (c > ' ' && c != '/') {
+        m_pos = pos + 1;
+        return c;
+      }
+    }
+    return next_token_after_garbage();
+  }
+  unsigned char next_token_after_garbage();
   Json expect(const char* literal, std::size_t length, Json value);
   Json parse_number();
   std::string parse_string();
+  bool parse_key(ParsedKey& name);
   Json parse_array(int depth);
   Json parse_object(int depth);
 
@@ -217,13 +343,15 @@ class JsonReader {
   }
 
   ValueArena m_arena;
+  // Only used when this thread's stacks are taken already.
+  std::unique_ptr<ReaderStacks> m_own_stacks;
+  ReaderStacks& m_stacks;
+  std::vector<Json>& m_items;
+  JsonMapBuilder::Members& m_members;
+  std::vector<std::string>& m_decoded;
+  std::vector<std::uint32_t>& m_order;
   const char* const m_text;
   const std::size_t m_size;
-  // Items and members of the containers being read, innermost last; each
-  // container takes its own off the top when it is complete, so every list
-  // and map is allocated once at its final size.
-  std::vector<Json> m_items;
-  JsonMapBuilder::Entries m_members;
   std::size_t m_pos = 0;
   std::string& m_err;
   bool m_failed = false;
@@ -279,8 +407,7 @@ bool JsonReader::consume_comment() {
   return false;
 }
 
-// Skips garbage and takes one byte; 0 (and a failure) at the end of the text.
-unsigned char JsonReader::get_next_token() {
+unsigned char JsonReader::next_token_after_garbage() {
   consume_garbage();
   if (at_end()) {
     fail("unexpected end of input");
@@ -386,13 +513,25 @@ Json JsonReader::parse_number() {
   return make<JsonDouble>(read_double(m_text + start, m_text + m_pos));
 }
 
-// Called after the opening quote. Runs of plain bytes are appended in one go.
+// Called after the opening quote. A string without escapes (nearly all of
+// them) is made in one piece at its final size; otherwise the room its text
+// takes is reserved, which the decoded bytes never exceed, and runs of
+// plain bytes are appended in one go.
 std::string JsonReader::parse_string() {
+  const unsigned char* const base = reinterpret_cast<const unsigned char*>(m_text);
+  const unsigned char* const end = base + m_size;
+  const unsigned char* p = find_special(base + m_pos, end, false);
+  if (p < end && *p == '"') {
+    std::string out(m_text + m_pos, static_cast<std::size_t>(p - base) - m_pos);
+    m_pos = static_cast<std::size_t>(p - base) + 1;
+    return out;
+  }
   std::string out;
+  while (p < end && *p == '\\') p = find_special(end - p > 2 ? p + 2 : end, end, false);
+  out.reserve(static_cast<std::size_t>(p - base) - m_pos);
   long pending = -1;  // a \u code point not yet written, kept to pair surrogates
   for (;;) {
     std::size_t run = m_pos;
-    const unsigned char* base = reinterpret_cast<const unsigned char*>(m_text);
     m_pos = static_cast<std::size_t>(find_special(base + m_pos, base + m_size, false) - base);
     while (m_pos < m_size && plain_table.plain[static_cast<unsigned char>(m_text[m_pos])]) ++m_pos;
     if (m_pos > run) {
@@ -479,9 +618,32 @@ Json JsonReader::parse_array(int depth) {
   return make<JsonArray>(std::move(items));
 }
 
+// Called after the opening quote of a key; false on failure. A key without
+// escapes is left in the text.
+bool JsonReader::parse_key(ParsedKey& member) {
+  const unsigned char* const base = reinterpret_cast<const unsigned char*>(m_text);
+  const unsigned char* const end = base + m_size;
+  const unsigned char* p = find_special(base + m_pos, end, false);
+  if (p < end && *p == '"') {
+    member.key = m_text + m_pos;
+    member.size = static_cast<std::size_t>(p - base) - m_pos;
+    member.prefix = key_prefix(member.key, member.size);
+    m_pos = static_cast<std::size_t>(p - base) + 1;
+    return true;
+  }
+  std::string key = parse_string();
+  if (m_failed) return false;
+  member.key = nullptr;
+  member.size = m_decoded.size();
+  member.prefix = key_prefix(key.data(), key.size());
+  m_decoded.push_back(std::move(key));
+  return true;
+}
+
 // Called after the opening brace.
 Json JsonReader::parse_object(int depth) {
   const std::size_t mark = m_members.size();
+  const std::size_t decoded_mark = m_decoded.size();
   unsigned char ch = get_next_token();
   if (ch == '}') return make<JsonObject>(JsonMap());
   for (;;) {
@@ -489,15 +651,16 @@ Json JsonReader::parse_object(int depth) {
       fail("expected '\"' in object, got " + describe(ch));
       return Json();
     }
-    std::string key = parse_string();
-    if (m_failed) return Json();
+    ParsedKey name;
+    if (!parse_key(name)) return Json();
     ch = get_next_token();
     if (ch != ':') {
       fail("expected ':' in object, got " + describe(ch));
       return Json();
     }
-    m_members.emplace_back(std::move(key), parse_json(depth + 1));
+    Json value = parse_json(depth + 1);
     if (m_failed) return Json();
+    m_members.push_back(ParsedMember{name, std::move(value)});
     ch = get_next_token();
     if (ch == '}') break;
     if (ch != ',') {
@@ -506,8 +669,10 @@ Json JsonReader::parse_object(int depth) {
     }
     ch = get_next_token();
   }
-  JsonMap members = JsonMapBuilder::build(m_members.begin() + mark, m_members.end());
+  JsonMap members =
+      JsonMapBuilder::build(m_members.data() + mark, m_members.size() - mark, m_decoded, m_order);
   m_members.resize(mark);
+  m_decoded.resize(decoded_mark);
   return make<JsonObject>(std::move(members));
 }
 

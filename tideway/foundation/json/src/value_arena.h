@@ -2,8 +2,17 @@
 // another out of chunks (so a document's values sit together in memory, in
 // document order) instead of one heap allocation each. Every value still has
 // its own reference count and is destroyed when its last Json goes; a chunk
-// is freed when the last value carved from it is gone, whichever thread
-// releases it.
+// is given up when the last value carved from it is gone, whichever thread
+// releases it. A small value kept from a large document therefore keeps one
+// chunk alive, never the document.
+//
+// Chunks of the largest size are not returned to the heap at once: a few
+// wait in a process-wide cache for the next large parse, whose values then
+// land in memory that is already mapped instead of pages that the system
+// has to fault in again (the heap gives the top of its memory back as soon
+// as a document is freed). The cache holds at most cached_chunks chunks. In
+// the same way a few first chunks wait for the next small document, which
+// then needs no heap allocation for its values at all.
 #pragma once
 
 #include <atomic>
@@ -34,6 +43,9 @@ class ValueArena {
   class Chunk {
    public:
     static Chunk* create(std::size_t capacity);
+    // A cached chunk of the given capacity (the first or the largest size),
+    // or nullptr.
+    static Chunk* reuse(std::size_t capacity);
 
     void* take(std::size_t bytes) {
       void* p = data() + m_used;
@@ -64,12 +76,8 @@ class ValueArena {
       return (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     }
     char* data() { return reinterpret_cast<char*>(this) + header_size; }
-    void free_chunk() {
-#ifdef TIDEJSON_ARENA_POISON
-      ASAN_UNPOISON_MEMORY_REGION(data(), m_capacity);
-#endif
-      std::free(this);
-    }
+    void free_chunk();
+    friend class ChunkCache;
 
     // Values released minus values taken until close() adds the count of
     // those taken; the chunk is free when it reaches 0 after that.
@@ -132,12 +140,21 @@ class ValueArena {
 
   void next_chunk() {
     if (m_chunk != nullptr) m_chunk->close();
-    m_chunk = Chunk::create(m_next_size);
+    m_chunk = m_next_size == largest_chunk || m_next_size == first_chunk
+                  ? Chunk::reuse(m_next_size)
+                  : nullptr;
+    if (m_chunk == nullptr) m_chunk = Chunk::create(m_next_size);
     if (m_next_size < largest_chunk) m_next_size *= 2;
   }
 
   Chunk* m_chunk = nullptr;
   std::size_t m_next_size = first_chunk;
+
+ public:
+  static constexpr std::size_t largest_chunk_size = largest_chunk;
+  static constexpr std::size_t cached_chunks = 16;
+  static constexpr std::size_t first_chunk_size = first_chunk;
+  static constexpr std::size_t cached_first_chunks = 8;
 };
 
 static_assert(sizeof(ValueArena::Chunk) <= ValueArena::Chunk::header_size);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "tidejson/json.h"
 #include "tidejson/value.h"
@@ -39,6 +40,14 @@ struct EscapeTable {
   }
 };
 constexpr EscapeTable escape_table;
+
+// Whether a key of at most max_piece bytes needs no escaping. Keys are
+// short, so a byte at a time through the table beats the block scan.
+bool plain_key(const unsigned char* p, std::size_t n) {
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < n; ++i) any |= escape_table.kind[p[i]];
+  return any == 0;
+}
 
 // The end of the leading run of p..end that needs no escaping.
 const unsigned char* plain_end(const unsigned char* p, const unsigned char* end) {
@@ -144,14 +153,60 @@ char* write_double_exact(char* p, double d) {
 
 }  // namespace
 
+namespace {
+
+// Where to_text gathers a document's text that outgrows the writer's buffer,
+// before it copies it into a string of the exact size: one per thread, kept
+// between calls unless it grew beyond max_kept bytes. A text gathered
+// straight into the new string would grow it step by step, copying it and
+// faulting in fresh pages at each step.
+struct TextScratch {
+  std::string text;
+  bool busy = false;
+
+  static constexpr std::size_t max_kept = std::size_t{1} << 20;
+};
+
+TextScratch& thread_scratch() {
+  thread_local TextScratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
 class JsonWriter {
  public:
-  explicit JsonWriter(std::string& out) : m_out(out) {}
+  // Appends to out.
+  explicit JsonWriter(std::string& out) : m_out(&out) {}
+  // Gathers a new text, for take_text().
+  JsonWriter() = default;
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
-  ~JsonWriter() { flush(); }
+  ~JsonWriter() {
+    if (m_scratch != nullptr) {
+      m_scratch->text.clear();
+      m_scratch->busy = false;
+    } else if (m_out != nullptr) {
+      flush();
+    }
+  }
 
   void value(const JsonValue& v);
+
+  // The text gathered since the writer was made without a string.
+  std::string take_text() {
+    if (m_out == nullptr) return std::string(m_buf, m_used);
+    flush();
+    if (m_scratch == nullptr) return std::move(*m_own);
+    std::string text;
+    if (m_scratch->text.capacity() > TextScratch::max_kept) {
+      text = std::move(m_scratch->text);
+      m_scratch->text = std::string();
+    } else {
+      text.assign(m_scratch->text);
+    }
+    return text;
+  }
 
  private:
   using Class = JsonValue::Class;
@@ -198,8 +253,22 @@ class JsonWriter {
   }
 
   void flush() {
-    m_out.append(m_buf, m_used);
+    if (m_out == nullptr) start_spill();
+    m_out->append(m_buf, m_used);
     m_used = 0;
+  }
+  // The first flush of a new text: it goes on in this thread's scratch
+  // string, or in a string of the writer's own when that is taken.
+  void start_spill() {
+    TextScratch& scratch = thread_scratch();
+    if (scratch.busy) {
+      m_own = std::make_unique<std::string>();
+      m_out = m_own.get();
+      return;
+    }
+    scratch.busy = true;
+    m_scratch = &scratch;
+    m_out = &scratch.text;
   }
   // Room for n (at most max_piece) bytes at the end of the buffer; commit()
   // then says how many were written.
@@ -216,7 +285,7 @@ class JsonWriter {
     if (sizeof m_buf - m_used < n) {
       flush();
       if (n > sizeof m_buf / 2) {
-        m_out.append(p, n);
+        m_out->append(p, n);
         return;
       }
     }
@@ -240,7 +309,9 @@ class JsonWriter {
 
   static constexpr std::size_t max_piece = 80;
 
-  std::string& m_out;
+  std::string* m_out = nullptr;
+  TextScratch* m_scratch = nullptr;
+  std::unique_ptr<std::string> m_own;
   std::size_t m_used = 0;
   char m_buf[8192];
 };
@@ -350,7 +421,7 @@ void JsonWriter::object(const JsonMap& members) {
     // The separator, the quoted key and the colon go straight into the
     // buffer when the key is short and needs no escapes, as nearly every
     // key does.
-    if (key.size() <= max_piece - 6 && plain_end(k, k + key.size()) == k + key.size()) {
+    if (key.size() <= max_piece - 6 && plain_key(k, key.size())) {
       char* p = reserve(max_piece);
       if (!first) {
         *p++ = ',';
@@ -382,9 +453,9 @@ void write_value(const JsonValue& value, std::string& out) {
 void Json::write_to(std::string& out) const { write_value(*m_ptr, out); }
 
 std::string Json::to_text() const {
-  std::string out;
-  write_value(*m_ptr, out);
-  return out;
+  JsonWriter writer;
+  writer.value(*m_ptr);
+  return writer.take_text();
 }
 
 }  // namespace tidejson

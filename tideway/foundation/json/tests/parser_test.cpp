@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -352,6 +353,81 @@ namespace {
 
 // Parsed values share blocks of memory; each must stay valid as long as a
 // handle holds it, whichever handles go first and on whichever thread.
+// Keys are ordered by their bytes whether they share their first eight bytes,
+// hold NUL bytes, are prefixes of each other or come with escapes; of
+// repeated keys, written plainly or escaped, the last value stays.
+TEST(JsonParser, OrdersKeysByTheirBytes) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {R"({"abcdefghZ":1,"abcdefghA":2,"abcdefgh":3})",
+       R"({"abcdefgh": 3, "abcdefghA": 2, "abcdefghZ": 1})"},
+      {R"({"a\u0000":1,"a":2,"a\u0000\u0000":3,"":4})",
+       "{\"\": 4, \"a\": 2, \"a\\u0000\": 1, \"a\\u0000\\u0000\": 3}"},
+      {R"({"b":1,"\u0061":2,"a":3})", R"({"a": 3, "b": 1})"},
+      {R"({"a":1,"b":2,"\u0061":3})", R"({"a": 3, "b": 2})"},
+      {R"({"\u00e9t\u00e9":1,"zz":2,"\u00e9":3})", "{\"zz\": 2, \"\xC3\xA9\": 3, \"\xC3\xA9t\xC3\xA9\": 1}"},
+      {R"({"\u0062":{"\u0064":1,"c":2},"a\nb":{"y":1,"x":2}})",
+       R"({"a\nb": {"x": 2, "y": 1}, "b": {"c": 2, "d": 1}})"},
+      {"{\"\xFF\":1,\"\x7F\":2,\"\xC3\xA9\":3}", "{\"\x7F\": 2, \"\xC3\xA9\": 3, \"\xFF\": 1}"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    Json value = parse(c.text, err);
+    EXPECT_EQ(err, "") << c.text;
+    EXPECT_EQ(value.to_text(), c.written) << c.text;
+  }
+
+  // More members than the small sort takes, in falling order, with repeats.
+  std::string text = "{";
+  for (int i = 99; i >= 0; --i) text += "\"key" + std::to_string(i % 40) + "\":" + std::to_string(i) + ",";
+  text += "\"key\\u0030\":1000}";
+  std::string err;
+  Json value = parse(text, err);
+  ASSERT_EQ(err, "");
+  const JsonMap& members = value.as_object();
+  ASSERT_EQ(members.size(), 40u);
+  std::vector<std::string> keys;
+  for (const auto& member : members) keys.push_back(member.first);
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+  EXPECT_EQ(value["key0"].as_int(), 1000);
+  EXPECT_EQ(value["key1"].as_int(), 1);
+  EXPECT_EQ(value["key39"].as_int(), 39);
+}
+
+// Threads parse and drop large documents at the same time, and values parsed
+// on one thread are released on another, so that the memory of one parse is
+// taken up by the next on any thread.
+TEST(JsonParser, ThreadsParseAndReleaseAtTheSameTime) {
+  std::string text = "{\"feed\": [";
+  for (int i = 0; i < 2000; ++i) {
+    if (i) text += ", ";
+    text += "{\"txt\": \"post number " + std::to_string(i) + " \\u00e9\", \"seq\": " +
+            std::to_string(i) + ", \"geo\": {\"lng\": 1.5, \"lat\": -2.25}}";
+  }
+  text += "]}";
+  std::string err;
+  const std::string expected = parse(text, err).to_text();
+  ASSERT_EQ(err, "");
+
+  std::vector<Json> handed_over(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 5; ++round) {
+        std::string thread_err;
+        Json document = from_text(text, thread_err);
+        if (!thread_err.empty() || document.to_text() != expected) std::abort();
+        if (round == 0) handed_over[static_cast<std::size_t>(t)] = document["feed"];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const Json& feed : handed_over) EXPECT_EQ(feed[1999]["seq"].as_int(), 1999);
+}
+
 TEST(JsonParser, ValuesOutliveTheDocumentAndEachOther) {
   std::string text = "[";
   for (int i = 0; i < 3000; ++i) {

@@ -240,6 +240,27 @@ TEST(JsonWriter, LargeDocumentsEqualTheirPartsJoined) {
   EXPECT_EQ(out, "prefix" + joined);
 }
 
+// to_text gathers long texts apart from the result: texts within the
+// writer's buffer, beyond it and beyond what a thread keeps between calls
+// come out as write_to writes them, and each result is a string of its own.
+TEST(JsonWriter, ToTextEqualsWriteToAtEverySize) {
+  for (std::size_t size : {std::size_t{10}, std::size_t{8000}, std::size_t{9000},
+                           std::size_t{300000}, std::size_t{1500000}, std::size_t{20}}) {
+    JsonList items;
+    for (std::size_t written = 0; written < size; written += 20)
+      items.push_back(JsonMap{{"k", static_cast<int>(written)}, {"s", "a\"b"}});
+    const Json value(items);
+    std::string expected;
+    value.write_to(expected);
+    std::string first = value.to_text();
+    std::string second = value.to_text();
+    EXPECT_EQ(first, expected) << size;
+    EXPECT_EQ(second, expected) << size;
+    first[1] = '#';
+    EXPECT_EQ(second, expected) << size;
+  }
+}
+
 TEST(JsonWriter, WriteToAppends) {
   std::string out = "x=";
   Json(JsonList{1, "a"}).write_to(out);
