@@ -23,6 +23,7 @@
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 #include "shell/tests/recording_cases.h"
+#include "shell/tests/saved_files.h"
 
 namespace {
 
@@ -73,15 +74,7 @@ class AutoTest : public ::testing::Test {
   auto_test phone() { return recording_auto_test(MODE_PHONE); }
 
   // Result files in the order they were saved.
-  std::vector<std::string> saves() {
-    std::vector<std::string> files;
-    for (const auto& line : log.lines()) {
-      if (line.message.compare(0, 11, "write_bin: ") == 0) {
-        files.push_back(line.message.substr(11, line.message.find(' ', 11) - 11));
-      }
-    }
-    return files;
-  }
+  std::vector<std::string> saves() { return saved_files(log); }
   // The summary's lines as drawn, with their colours.
   std::vector<std::pair<std::string, uint32_t>> summary_lines() {
     std::vector<std::pair<std::string, uint32_t>> lines;

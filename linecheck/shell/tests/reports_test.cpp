@@ -16,6 +16,7 @@
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 #include "shell/tests/recording_cases.h"
+#include "shell/tests/saved_files.h"
 
 namespace {
 
@@ -42,15 +43,7 @@ class Reports : public ::testing::Test {
     }
     return items;
   }
-  std::vector<std::string> saves() {
-    std::vector<std::string> files;
-    for (const auto& line : log.lines()) {
-      if (line.message.compare(0, 11, "write_bin: ") == 0) {
-        files.push_back(line.message.substr(11, line.message.find(' ', 11) - 11));
-      }
-    }
-    return files;
-  }
+  std::vector<std::string> saves() { return saved_files(log); }
   // The real report with recording handlers.
   report_menu recording(int (*real)(void)) {
     report_menu menu = real == show_pcba_test_result    ? board_report

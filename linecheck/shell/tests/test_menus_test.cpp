@@ -13,6 +13,7 @@
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 #include "shell/case_tables.h"
+#include "shell/tests/saved_files.h"
 
 namespace {
 
@@ -44,15 +45,7 @@ class TestMenus : public ::testing::Test {
     return items;
   }
   // Result files in the order they were saved.
-  std::vector<std::string> saves() {
-    std::vector<std::string> files;
-    for (const auto& line : log.lines()) {
-      if (line.message.compare(0, 11, "write_bin: ") == 0) {
-        files.push_back(line.message.substr(11, line.message.find(' ', 11) - 11));
-      }
-    }
-    return files;
-  }
+  std::vector<std::string> saves() { return saved_files(log); }
 
   hosttest::FixtureRoot root;
   hosttest::LogCapture log;
