@@ -16,6 +16,7 @@
 
 #include "cases/case_handlers.h"
 #include "cases/modem.h"
+#include "cases/node_text.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/devpath.h"
@@ -123,18 +124,6 @@ int write_working_file(const char* path, const char* text) {
   int ok = n == (ssize_t)len && fchmod(fd, kMacFileMode) == 0;
   if (close(fd) != 0) ok = 0;
   return ok ? 0 : -1;
-}
-
-// Reads up to size - 1 bytes of a file and terminates them; -1 when it
-// cannot be opened.
-ssize_t read_text(const char* path, char* buf, size_t size, int* fd_out = nullptr) {
-  int fd = kdev_open(path, O_RDONLY | O_CLOEXEC);
-  if (fd_out != nullptr) *fd_out = fd;
-  if (fd < 0) return -1;
-  ssize_t n = kdev_read(fd, buf, size - 1);
-  kdev_close(fd);
-  buf[n > 0 ? n : 0] = '\0';
-  return n;
 }
 
 void add_item(info_item* items, int* n, int style, const char* text) {
@@ -339,7 +328,7 @@ void getUid(char* buf, size_t size) {
 
 int read_mac_from_file(const char* path, uint8_t mac[6]) {
   char text[64];
-  if (read_text(path, text, sizeof(text)) < 0) return -1;
+  if (node_read_text(path, text, sizeof(text)) < 0) return -1;
   unsigned v[6];
   char tail;
   int got =
@@ -369,7 +358,7 @@ int write_mac_to_file(const char* path, const uint8_t mac[6]) {
 
 int force_replace_file(const char* working, const char* factory) {
   char line[100];
-  if (read_text(factory, line, sizeof(line)) < 0 ||
+  if (node_read_text(factory, line, sizeof(line)) < 0 ||
       ensure_mac_dir(strcmp(factory, BT_MAC_FACTORY) == 0) < 0 ||
       (line[strcspn(line, "\n")] = '\0', write_working_file(working, line) < 0)) {
     log_failure(errno, 1, "%s: force_replace_config_file open fail.", __func__);
@@ -451,8 +440,7 @@ int test_version_show(void) {
   row = ui_draw_text_line(row + 1, 0, line);
 
   char kernel[256];
-  int fd = -1;
-  if (read_text("/proc/version", kernel, sizeof(kernel), &fd) < 0) {
+  if (node_read_text("/proc/version", kernel, sizeof(kernel)) < 0) {
     log_failure(errno, 1, "%s: open %s fail!", __func__, "/proc/version");
     row++;
   } else {
