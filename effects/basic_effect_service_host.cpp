@@ -44,11 +44,11 @@ jmethodID destroyMethod() {
   return id;
 }
 
-std::atomic<void (*)()> g_lifecycleWaitHook{nullptr};
+std::atomic<void (*)()> g_lifecycleHandOffHook{nullptr};
 
 }  // namespace
 
-void setLifecycleWaitHookForTesting(void (*hook)()) { g_lifecycleWaitHook = hook; }
+void setLifecycleHandOffHookForTesting(void (*hook)()) { g_lifecycleHandOffHook = hook; }
 
 BasicEffectServiceHost::BasicEffectServiceHost(jobject peer) : javaPeer(nullptr) {
   javaPeer = qzjni::Environment::current()->NewGlobalRef(peer);
@@ -66,7 +66,6 @@ BasicEffectServiceHost::~BasicEffectServiceHost() {
 
 std::shared_ptr<dataprovider::FaceTrackerDataProvider>
 BasicEffectServiceHost::getFaceTrackerDataProvider() {
-  std::lock_guard<std::mutex> lock(providerMutex);
   FaceProviderUse faces = useFaceTrackingProviderAndroid();
   if (!faces.provider) return {};
   return faces.provider->getFaceTrackerProvider();
@@ -77,51 +76,84 @@ FaceTrackerDataProviderAndroid* BasicEffectServiceHost::getFaceTrackingProviderA
 }
 
 EffectServiceHostAndroid::FaceProviderUse BasicEffectServiceHost::useFaceTrackingProviderAndroid() {
-  FaceTrackerDataProviderAndroid* provider = faceTrackerDataProvider;
-  if (!provider) return {};
-  qzjni::PeerUse use = qzjni::usePeer(provider, providerSerial);
-  if (!use) return {};  // released by Java while the host still named it
-  return {provider, std::move(use)};
-}
-
-std::unique_lock<std::mutex> BasicEffectServiceHost::lockLifecycle() {
-  std::unique_lock<std::mutex> lock(lifecycleMutex, std::try_to_lock);
-  if (!lock.owns_lock()) {
-    if (void (*hook)() = g_lifecycleWaitHook) hook();
-    lock.lock();
-  }
-  return lock;
-}
-
-void BasicEffectServiceHost::createFaceTrackerDataProvider() {
-  std::unique_lock<std::mutex> lifecycle = lockLifecycle();
+  FaceTrackerDataProviderAndroid* provider;
+  uint64_t serial;
   {
     std::lock_guard<std::mutex> lock(providerMutex);
-    if (faceTrackerDataProvider) return;
+    provider = faceTrackerDataProvider;
+    serial = providerSerial;
   }
+  if (!provider) return {};
+  qzjni::PeerUse use = qzjni::usePeer(provider, serial);
+  if (!use) return {};  // released by Java while the host still named it
+  FaceProviderUse faces;
+  faces.provider = provider;
+  faces.use = std::move(use);
+  return faces;
+}
+
+void BasicEffectServiceHost::createFaceTrackerDataProvider() { requestProvider(true); }
+
+void BasicEffectServiceHost::destroyFaceTrackerDataProvider() { requestProvider(false); }
+
+void BasicEffectServiceHost::requestProvider(bool wanted) {
+  {
+    std::lock_guard<std::mutex> lock(providerMutex);
+    providerWanted = wanted;
+    if (lifecycleRunning) {
+      // Waiting here could wait for ever: the running call may need a lock
+      // that this thread's caller holds.
+      if (void (*hook)() = g_lifecycleHandOffHook) hook();
+      return;
+    }
+    if ((faceTrackerDataProvider != nullptr) == wanted) return;
+    lifecycleRunning = true;
+  }
+  // When a Java call throws, the next request makes the calls itself.
+  struct Running {
+    BasicEffectServiceHost* host;
+    bool ended = false;
+    ~Running() {
+      if (ended) return;
+      std::lock_guard<std::mutex> lock(host->providerMutex);
+      host->lifecycleRunning = false;
+    }
+  } running{this};
   JNIEnv* env = qzjni::Environment::current();
-  const jmethodID create = createMethod();
-  qzjni::LocalRef provider(env, env->CallObjectMethod(javaPeer, create));
+  for (;;) {
+    bool create;
+    {
+      std::lock_guard<std::mutex> lock(providerMutex);
+      create = providerWanted;
+      if ((faceTrackerDataProvider != nullptr) == create) {
+        lifecycleRunning = false;  // under the same hold as the check: no request is lost
+        running.ended = true;
+        return;
+      }
+      if (!create) {
+        // No frame native can reach the provider any more; Java may now free it.
+        faceTrackerDataProvider = nullptr;
+        providerSerial = 0;
+      }
+    }
+    if (create) {
+      callJavaCreate();
+    } else {
+      env->CallVoidMethod(javaPeer, destroyMethod());
+      qzjni::throwPendingJniExceptionAsCppException();
+    }
+  }
+}
+
+void BasicEffectServiceHost::callJavaCreate() {
+  JNIEnv* env = qzjni::Environment::current();
+  qzjni::LocalRef provider(env, env->CallObjectMethod(javaPeer, createMethod()));
   qzjni::throwPendingJniExceptionAsCppException();
   if (!provider.get()) jni::throwNullPointer();
   auto native = jni::useNative<FaceTrackerDataProviderAndroid>(provider.get());
   std::lock_guard<std::mutex> lock(providerMutex);
   providerSerial = native.serial();
   faceTrackerDataProvider = native.get();
-}
-
-void BasicEffectServiceHost::destroyFaceTrackerDataProvider() {
-  std::unique_lock<std::mutex> lifecycle = lockLifecycle();
-  {
-    std::lock_guard<std::mutex> lock(providerMutex);
-    if (!faceTrackerDataProvider) return;
-    faceTrackerDataProvider = nullptr;
-    providerSerial = 0;
-  }
-  // No frame native can reach the provider any more; Java may now free it.
-  JNIEnv* env = qzjni::Environment::current();
-  env->CallVoidMethod(javaPeer, destroyMethod());
-  qzjni::throwPendingJniExceptionAsCppException();
 }
 
 // --- natives of BasicEffectServiceHost --------------------------------------

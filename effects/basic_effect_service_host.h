@@ -4,8 +4,11 @@
 // its native half.
 //
 // Thread rules: the create and destroy operations call Java and must run on a
-// thread attached to the VM; they exclude each other, and their pointer swaps
-// take the base's provider lock.
+// thread attached to the VM. Only one thread at a time makes the Java create
+// and destroy calls, and no lock is held across them: a create or destroy
+// that finds another thread inside one records what it asks for and returns
+// at once, and that thread then brings the provider to the latest request
+// before it returns (so a Java exception of such a call reaches that thread).
 #pragma once
 
 #include <jni.h>
@@ -36,30 +39,36 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
   void createFaceTrackerDataProvider() override;
   // Forgets the provider, then asks the Java peer to destroy it.
   void destroyFaceTrackerDataProvider() override;
-  // A create and a destroy never overlap: prepareServices (engine thread) and
-  // stopEffect (Java thread) may run at once, and a create that ran inside
-  // Java's destroy would keep a provider that the destroy then releases.
+  // A create and a destroy never overlap (see the thread rules):
+  // prepareServices (engine thread) and stopEffect (Java thread) may run at
+  // once, and a create that ran inside Java's destroy would keep a provider
+  // that the destroy then releases.
 
   // Registers the natives of the Java BasicEffectServiceHost.
   static void registerNatives();
 
  private:
-  // Takes lifecycleMutex; a caller that finds it held runs the lifecycle wait
-  // hook before it waits.
-  std::unique_lock<std::mutex> lockLifecycle();
+  // Records `wanted` as the latest request and, unless another thread is
+  // making the Java calls already, makes them until the provider matches
+  // the latest request.
+  void requestProvider(bool wanted);
+  // The Java create call and the lookup of the new provider's native half.
+  void callJavaCreate();
 
   jobject javaPeer;
-  std::mutex lifecycleMutex;  // held by create and destroy, across their Java calls
-  // Written under providerMutex; the serial is the provider's registration,
-  // so that a use is only taken of that very provider.
+  // The fields below are guarded by the base's providerMutex, which is never
+  // held across a Java call. The serial is the provider's registration, so
+  // that a use is only taken of that very provider.
   std::atomic<dataprovider::android::FaceTrackerDataProviderAndroid*> faceTrackerDataProvider{
       nullptr};
   uint64_t providerSerial = 0;
+  bool providerWanted = false;    // what the latest create or destroy asked for
+  bool lifecycleRunning = false;  // a thread is making the Java create and destroy calls
 };
 
-// Called on a thread whose provider create or destroy finds another one
-// running, just before it waits for that one to end (null: nothing). For tests.
-void setLifecycleWaitHookForTesting(void (*hook)());
+// Called on a thread whose provider create or destroy finds another thread
+// making the Java calls and leaves its request to it (null: nothing). For tests.
+void setLifecycleHandOffHookForTesting(void (*hook)());
 
 }  // namespace android
 }  // namespace services

@@ -31,7 +31,10 @@ std::shared_ptr<VideoServiceAndroid> EffectServiceHostAndroid::getVideoServiceAn
 
 EffectServiceHostAndroid::FaceProviderUse
 EffectServiceHostAndroid::useFaceTrackingProviderAndroid() {
-  return {getFaceTrackingProviderAndroid(), {}};
+  FaceProviderUse faces;
+  faces.hold = std::unique_lock<std::mutex>(providerMutex);
+  faces.provider = getFaceTrackingProviderAndroid();
+  return faces;
 }
 
 void EffectServiceHostAndroid::createFaceTrackerDataProvider() {}
@@ -141,16 +144,17 @@ struct EffectServiceHostNatives {
 
 namespace {
 
+// Each frame native hands the frame to the face tracking provider, then to
+// the optical-flow provider, each kept alive only for its own call.
 void JNICALL nativeSetupImageSourceFacet(JNIEnv* env, jobject self, jint width, jint height,
                                          jint stride, jint degrees, jboolean flag) {
   jni::nativeEntry(env, [&] {
     auto host = jni::useNative<EffectServiceHostAndroid>(self);
     const bool orientationFlag = flag != JNI_FALSE;
-    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
-    auto faces = host->useFaceTrackingProviderAndroid();
-    if (faces.provider) {
+    if (auto faces = host->useFaceTrackingProviderAndroid(); faces.provider) {
       faces.provider->setupImageSourceFacet(width, height, stride, degrees, orientationFlag);
     }
+    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) {
       flow->setupImageSourceFacet(width, height, stride, degrees, orientationFlag);
     }
@@ -160,9 +164,10 @@ void JNICALL nativeSetupImageSourceFacet(JNIEnv* env, jobject self, jint width, 
 void JNICALL nativeUpdateFrameArray(JNIEnv* env, jobject self, jbyteArray frame) {
   jni::nativeEntry(env, [&] {
     auto host = jni::useNative<EffectServiceHostAndroid>(self);
+    if (auto faces = host->useFaceTrackingProviderAndroid(); faces.provider) {
+      faces.provider->updateFrame(frame);
+    }
     std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
-    auto faces = host->useFaceTrackingProviderAndroid();
-    if (faces.provider) faces.provider->updateFrame(frame);
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) flow->updateFrame(frame);
   });
 }
@@ -170,9 +175,10 @@ void JNICALL nativeUpdateFrameArray(JNIEnv* env, jobject self, jbyteArray frame)
 void JNICALL nativeUpdateFrameBuffer(JNIEnv* env, jobject self, jobject buffer, jint count) {
   jni::nativeEntry(env, [&] {
     auto host = jni::useNative<EffectServiceHostAndroid>(self);
+    if (auto faces = host->useFaceTrackingProviderAndroid(); faces.provider) {
+      faces.provider->updateFrame(buffer, count);
+    }
     std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
-    auto faces = host->useFaceTrackingProviderAndroid();
-    if (faces.provider) faces.provider->updateFrame(buffer, count);
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) flow->updateFrame(buffer);
   });
 }

@@ -5,10 +5,10 @@
 // and optical-flow providers.
 //
 // Thread rules: prepareServices() runs on the engine's thread, stopEffect()
-// and the natives on Java threads. The frame natives and a derived host's
-// provider swaps are ordered by providerMutex. Each native keeps the host
-// (and the face tracking provider it reaches) in use while it runs, so
-// closing the Java host waits for natives in flight on it.
+// and the natives on Java threads. Each native keeps the host (and the face
+// tracking provider it reaches) in use while it runs; closing the Java host
+// never waits for them, and the last native to finish on a closed host
+// deletes it.
 #pragma once
 
 #include <jni.h>
@@ -61,12 +61,14 @@ class EffectServiceHostAndroid : public EffectServiceHostBase, public qzjni::Hyb
   virtual std::shared_ptr<VideoServiceAndroid> getVideoServiceAndroid();
 
   // The face tracking provider for one frame native, and what keeps it from
-  // deletion until the native ends. Called with providerMutex held. By
-  // default getFaceTrackingProviderAndroid(), which the host then keeps
-  // alive itself while it hands it out.
+  // deletion until the native ends: a use of the registered provider, or
+  // else providerMutex, held for as long as the result lives. By default
+  // getFaceTrackingProviderAndroid() under providerMutex, for a host that
+  // swaps a bare provider pointer under that lock. Called without it.
   struct FaceProviderUse {
     dataprovider::android::FaceTrackerDataProviderAndroid* provider = nullptr;
     qzjni::PeerUse use;
+    std::unique_lock<std::mutex> hold;
   };
   virtual FaceProviderUse useFaceTrackingProviderAndroid();
 
@@ -110,9 +112,12 @@ class EffectServiceHostAndroid : public EffectServiceHostBase, public qzjni::Hyb
   static void registerNatives();
 
  protected:
-  // Held by the frame natives while they use the providers, and by a derived
-  // host while it replaces its provider pointer, so that a provider is never
-  // released under a running frame.
+  // Held by the frame natives while they use a provider handed out as a bare
+  // pointer (the optical-flow provider, and by default the face tracking
+  // one), and by a derived host while it replaces such a pointer, so that a
+  // provider is never released under a running frame. A derived host may
+  // guard its own state with it too, as long as it never holds it across a
+  // call into Java or a provider.
   std::mutex providerMutex;
 
  private:

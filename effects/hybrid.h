@@ -5,10 +5,12 @@
 // HybridData: the peer's address (of its qzjni::HybridBase part) sits in the
 // HybridData's destructor object, and qzjni deletes the peer when Java
 // resets or collects the HybridData. Every native holds its peer in use
-// (useNative) while it runs, and the reset or collection waits for the natives
-// in flight; a native called afterwards finds no peer and raises a Java
-// NullPointerException. A native class T names the Java class that declares
-// its "mHybridData" field in T::kJavaHybridClass.
+// (useNative) while it runs. The reset or collection does not wait for the
+// natives in flight: it deletes the peer at once when none runs on it, else
+// the last of them deletes it as it returns. A native called after the reset
+// finds no peer and raises a Java NullPointerException. A native class T
+// names the Java class that declares its "mHybridData" field in
+// T::kJavaHybridClass.
 #pragma once
 
 #include <jni.h>
@@ -91,7 +93,8 @@ jobject findDestructor(JNIEnv* env, jobject javaObject) {
 }
 
 // The native peer of a Java object, kept from deletion while this object
-// lives (see qzjni::PeerUse). Stays on the thread that took it.
+// lives (see qzjni::PeerUse). Stays on the thread that took it; when it goes
+// after its Java object was reset, it deletes the peer.
 template <class T>
 class NativeUse {
  public:

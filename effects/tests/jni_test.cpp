@@ -492,20 +492,21 @@ jobject nativeRunnable() {
   return newObject("com/halvard/effects/testing/NativeRunnable");
 }
 
-// Set when a provider create or destroy of the basic host finds another one
-// running and is about to wait for it.
-effects_test::Latch* g_lifecycleWaits = nullptr;
-void lifecycleWaits() {
-  if (g_lifecycleWaits) g_lifecycleWaits->set();
+// Set when a provider create or destroy of the basic host finds another
+// thread making the Java calls and leaves its request to it.
+effects_test::Latch* g_lifecycleHandOffs = nullptr;
+void lifecycleHandsOff() {
+  if (g_lifecycleHandOffs) g_lifecycleHandOffs->set();
 }
 
 TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider) {
   host->prepareServices(manifestWithFaces(true));
   // While Java destroys the provider (stopEffect), the engine prepares the
   // next effect, with face tracking, on its own thread.
-  effects_test::Latch engineStopped;  // the create waits, or the prepare has ended
-  g_lifecycleWaits = &engineStopped;
-  nuvex::services::android::setLifecycleWaitHookForTesting(&lifecycleWaits);
+  effects_test::Latch handedOff;
+  effects_test::Latch engineReturned;
+  g_lifecycleHandOffs = &handedOff;
+  nuvex::services::android::setLifecycleHandOffHookForTesting(&lifecycleHandsOff);
   std::thread engine;
   g_nativeRun = [&] {
     engine = std::thread([&] {
@@ -517,11 +518,12 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
         ADD_FAILURE() << "prepareServices threw " << e.what();
       }
       jvmtest::vm()->DetachCurrentThread();
-      engineStopped.set();
+      engineReturned.set();
     });
-    // Were create and destroy unordered, the create would run to its end
-    // here, inside the destroy, which would then release the new provider.
-    EXPECT_TRUE(engineStopped.wait()) << "the engine's prepare neither waited nor ended";
+    // The engine's create neither waits for this destroy nor runs inside
+    // it: it leaves its request to this thread and returns.
+    EXPECT_TRUE(handedOff.wait()) << "the engine's create did not hand off";
+    EXPECT_TRUE(engineReturned.wait()) << "the engine's prepare waited for the destroy";
     EXPECT_EQ(host->getFaceTrackingProviderAndroid(), nullptr)
         << "the create ran inside the destroy";
   };
@@ -530,9 +532,10 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
   stopEffect();
   engine.join();
   g_nativeRun = nullptr;
-  nuvex::services::android::setLifecycleWaitHookForTesting(nullptr);
-  g_lifecycleWaits = nullptr;
+  nuvex::services::android::setLifecycleHandOffHookForTesting(nullptr);
+  g_lifecycleHandOffs = nullptr;
   EXPECT_EQ(pendingException(), "");
+  // The stopping thread made the create that the engine asked for.
   EXPECT_EQ(creates(), 2);
   EXPECT_EQ(destroys(), 1);
   jobject provider = javaProvider();

@@ -1,6 +1,7 @@
 // A stand-in of the camera-effects engine for the Java demo and tests: the
 // Java class com.halvard.nuvex.engine.EngineProbe drives a host the way the
-// engine does (prepareServices, the provider getters, getLatestResult).
+// engine does (prepareServices, the provider getters, getLatestResult). Each
+// call keeps the host in use, so a host closed meanwhile outlives the call.
 #include <jni.h>
 
 #include <chrono>
@@ -22,7 +23,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_halvard_nuvex_engine_EngineProbe_prep
   nuvex::jni::nativeEntry(env, [&] {
     nuvex::manifest::Manifest::Flags flags;
     flags.faceTracking = faceTracking != JNI_FALSE;
-    nuvex::jni::findNative<EffectServiceHostAndroid>(host)->prepareServices(
+    nuvex::jni::useNative<EffectServiceHostAndroid>(host)->prepareServices(
         std::make_shared<const nuvex::manifest::Manifest>(flags));
   });
 }
@@ -30,10 +31,9 @@ extern "C" JNIEXPORT void JNICALL Java_com_halvard_nuvex_engine_EngineProbe_prep
 extern "C" JNIEXPORT void JNICALL Java_com_halvard_nuvex_engine_EngineProbe_setFieldOfView(
     JNIEnv* env, jclass, jobject host, jfloat radians) {
   nuvex::jni::nativeEntry(env, [&] {
-    if (auto* provider = nuvex::jni::findNative<EffectServiceHostAndroid>(host)
-                             ->getFaceTrackingProviderAndroid()) {
-      provider->setFieldOfView(radians);
-    }
+    auto faces = nuvex::jni::useNative<EffectServiceHostAndroid>(host)
+                     ->useFaceTrackingProviderAndroid();
+    if (faces.provider) faces.provider->setFieldOfView(radians);
   });
 }
 
@@ -41,7 +41,7 @@ extern "C" JNIEXPORT jobjectArray JNICALL Java_com_halvard_nuvex_engine_EnginePr
     JNIEnv* env, jclass, jobject host, jint waitMillis) {
   return nuvex::jni::nativeEntry(env, [&]() -> jobjectArray {
     auto provider =
-        nuvex::jni::findNative<EffectServiceHostAndroid>(host)->getFaceTrackerDataProvider();
+        nuvex::jni::useNative<EffectServiceHostAndroid>(host)->getFaceTrackerDataProvider();
     if (!provider) return nullptr;
     std::shared_ptr<nuvex::tracking::PendingFaces> pending = provider->getLatestResult();
     if (!pending) return nullptr;

@@ -3,8 +3,6 @@
 
 #include <android/log.h>
 
-#include <algorithm>
-#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -58,17 +56,16 @@ void throwJava(JNIEnv* env, const char* className, const char* message) {
   env->ThrowNew(static_cast<jclass>(cls.get()), message);
 }
 
-// The registry of live peers (see PeerUse in the header).
+// The registry of live peers (see PeerUse in the header). Its lock is held
+// only for bookkeeping: never while a peer is deleted or Java is called.
 struct PeerEntry {
   uint64_t serial;
   int uses = 0;
-  bool going = false;     // deletePeer() has begun: no new uses
-  bool deferred = false;  // the deleting thread uses the peer itself: its last use deletes
+  bool going = false;  // deletePeer() has begun: no new uses; the last one deletes
 };
 
 struct PeerRegistry {
   std::mutex mutex;
-  std::condition_variable released;
   std::unordered_map<const HybridBase*, PeerEntry> peers;
   uint64_t lastSerial = 0;
 };
@@ -78,28 +75,18 @@ PeerRegistry& registry() {
   return *r;
 }
 
-// The uses held by this thread, one element per use.
-thread_local std::vector<const HybridBase*> t_uses;
-
-// Ends one use of `peer` by this thread; returns whether the caller must now
-// delete it. Called with the registry lock held.
+// Ends one use of `peer`; returns whether the caller must now delete it.
 bool endUseLocked(PeerRegistry& r, HybridBase* peer) {
-  auto mine = std::find(t_uses.begin(), t_uses.end(), peer);
-  if (mine != t_uses.end()) t_uses.erase(mine);
   auto it = r.peers.find(peer);
   if (it == r.peers.end()) return false;
   PeerEntry& entry = it->second;
-  --entry.uses;
-  if (!entry.going) return false;
-  r.released.notify_all();
-  if (entry.deferred && entry.uses == 0) {
-    r.peers.erase(it);
-    return true;
-  }
-  return false;
+  if (--entry.uses > 0 || !entry.going) return false;
+  r.peers.erase(it);
+  return true;
 }
 
-// HybridData$Destructor.deleteNative(long): deletes a native peer.
+// HybridData$Destructor.deleteNative(long): deletes a native peer, or leaves
+// it to its last use; returns without waiting for any other thread.
 void JNICALL deleteNative(JNIEnv* env, jclass, jlong pointer) {
   ThreadScope scope(env);
   try {
@@ -266,7 +253,6 @@ PeerUse usePeerLocked(HybridBase* peer, uint64_t serial) {
   if (it == r.peers.end() || it->second.going) return {};
   if (serial != 0 && it->second.serial != serial) return {};
   ++it->second.uses;
-  t_uses.push_back(peer);
   return PeerUse(peer, it->second.serial);
 }
 
@@ -322,27 +308,27 @@ PeerUse usePeer(HybridBase* peer, uint64_t serial) {
   return usePeerLocked(peer, serial);
 }
 
-void deletePeer(HybridBase* peer) {
-  if (!peer) return;
+bool deletePeer(HybridBase* peer) {
+  if (!peer) return false;
   PeerRegistry& r = registry();
   {
-    std::unique_lock<std::mutex> lock(r.mutex);
+    std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.peers.find(peer);
-    if (it != r.peers.end()) {
-      if (it->second.going) return;
-      it->second.going = true;
-      const auto own = [peer] {
-        return static_cast<int>(std::count(t_uses.begin(), t_uses.end(), peer));
-      };
-      r.released.wait(lock, [&] { return r.peers.at(peer).uses == own(); });
-      if (own() > 0) {
-        r.peers.at(peer).deferred = true;
-        return;
-      }
-      r.peers.erase(peer);
+    if (it == r.peers.end() || it->second.going) {
+      const bool going = it != r.peers.end();
+      __android_log_print(ANDROID_LOG_ERROR, kTag, "delete of native peer %p refused: %s",
+                          static_cast<void*>(peer),
+                          going ? "it is being deleted already" : "no live peer has that address");
+      return false;
     }
+    if (it->second.uses > 0) {
+      it->second.going = true;  // the last use deletes it
+      return true;
+    }
+    r.peers.erase(it);
   }
   delete peer;
+  return true;
 }
 
 bool peerDeletionPending(const HybridBase* peer) {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,9 +21,11 @@ struct Peer : qzjni::HybridBase {
   explicit Peer(std::atomic<int>* deletions) : deletions(deletions) {}
   ~Peer() override {
     work = -1;
+    if (onDelete) onDelete();
     deletions->fetch_add(1);
   }
   std::atomic<int>* deletions;
+  std::function<void()> onDelete;
   int work = 0;
 };
 
@@ -45,36 +48,32 @@ class Latch {
   bool set_ = false;
 };
 
-// Waits until deletePeer() has begun on `peer` on another thread (which then
-// blocks in the registry), or has deleted it at once.
-void waitForPendingDeletion(const Peer* peer, const std::atomic<int>& deletions) {
-  while (deletions == 0 && !qzjni::peerDeletionPending(peer)) std::this_thread::yield();
-}
-
-TEST(PeerRegistry, DeletionWaitsForTheUseOfAnotherThreadAndGivesOutNoNewOne) {
+TEST(PeerRegistry, DeletionReturnsAtOnceAndTheLastUseOfAnotherThreadDeletes) {
   std::atomic<int> deletions{0};
   auto* peer = new Peer(&deletions);
   const uint64_t serial = qzjni::registerPeer(peer);
 
   Latch inUse, finish;
+  std::thread::id deletedOn;
+  peer->onDelete = [&] { deletedOn = std::this_thread::get_id(); };
   std::thread native([&] {
     PeerUse use = qzjni::usePeer(peer, serial);
     ASSERT_TRUE(use);
     inUse.set();
     finish.wait();
-    peer->work = 1;  // still alive: the deletion waits for this use
+    peer->work = 1;  // still alive: the deletion was left to this use
   });
   inUse.wait();
-  std::thread deleter([&] { qzjni::deletePeer(peer); });
-  waitForPendingDeletion(peer, deletions);
-
+  EXPECT_TRUE(qzjni::deletePeer(peer));  // returns while the other thread still uses the peer
   EXPECT_EQ(deletions, 0);
+  EXPECT_TRUE(qzjni::peerDeletionPending(peer));
   EXPECT_FALSE(qzjni::usePeer(peer, serial)) << "a use given out while the peer is going";
   EXPECT_FALSE(qzjni::usePeer([&]() -> qzjni::HybridBase* { return peer; }));
+  const std::thread::id nativeId = native.get_id();
   finish.set();
   native.join();
-  deleter.join();
   EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(deletedOn, nativeId) << "the last use did not delete the peer";
 }
 
 TEST(PeerRegistry, AThreadThatDeletesAPeerItUsesLeavesTheDeleteToItsLastUse) {
@@ -86,10 +85,11 @@ TEST(PeerRegistry, AThreadThatDeletesAPeerItUsesLeavesTheDeleteToItsLastUse) {
   ASSERT_TRUE(outer);
   ASSERT_TRUE(inner);
 
-  qzjni::deletePeer(peer);  // a native that resets its own object: must not wait for itself
+  // A native that resets its own object: must not wait for itself.
+  EXPECT_TRUE(qzjni::deletePeer(peer));
   EXPECT_EQ(deletions, 0);
   EXPECT_TRUE(qzjni::peerDeletionPending(peer));
-  qzjni::deletePeer(peer);  // a second reset leaves it to the first
+  EXPECT_FALSE(qzjni::deletePeer(peer));  // a second reset leaves it to the first
   inner.reset();
   EXPECT_EQ(deletions, 0);
   peer->work = 2;
@@ -130,8 +130,28 @@ TEST(PeerRegistry, GivesUsesOnlyOfTheLivePeerOfTheirRegistration) {
   EXPECT_FALSE(moved);
   ASSERT_TRUE(taken);
   taken.reset();
-  qzjni::deletePeer(peer);  // no use left: deleted at once
+  EXPECT_TRUE(qzjni::deletePeer(peer));  // no use left: deleted at once
   EXPECT_EQ(deletions, 1);
+}
+
+TEST(PeerRegistry, RefusesToDeleteAnAddressThatIsNoLivePeer) {
+  std::atomic<int> deletions{0};
+  auto* deleted = new Peer(&deletions);
+  qzjni::registerPeer(deleted);
+  ASSERT_TRUE(qzjni::deletePeer(deleted));
+  ASSERT_EQ(deletions, 1);
+  Peer neverRegistered(&deletions);  // on the stack: deleting it would crash
+  const struct {
+    const char* name;
+    qzjni::HybridBase* address;
+  } cases[] = {
+      {"a peer deleted before", deleted},
+      {"an address never registered", &neverRegistered},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(qzjni::deletePeer(c.address)) << c.name;
+    EXPECT_EQ(deletions, 1) << c.name;
+  }
 }
 
 // The camera thread and the app's thread call natives on one peer while its
