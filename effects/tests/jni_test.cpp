@@ -471,27 +471,6 @@ TEST_F(BasicHost, AFailedDestroyIsRaisedWithTheProviderAlreadyForgotten) {
   EXPECT_EQ(destroys(), 1);
 }
 
-// The native of NativeRunnable.run(): runs g_nativeRun.
-std::function<void()> g_nativeRun;
-void JNICALL runNative(JNIEnv* jniEnv, jobject) {
-  nuvex::jni::nativeEntry(jniEnv, [] {
-    if (g_nativeRun) g_nativeRun();
-  });
-}
-
-jobject nativeRunnable() {
-  static const bool registered = [] {
-    jclass cls = effects_test::findClass("com/halvard/effects/testing/NativeRunnable");
-    const JNINativeMethod methods[] = {qzjni::nativeMethod("run", "()V", &runNative)};
-    const bool ok =
-        env()->RegisterNatives(cls, methods, static_cast<jint>(std::size(methods))) == JNI_OK;
-    env()->DeleteLocalRef(cls);
-    return ok;
-  }();
-  EXPECT_TRUE(registered);
-  return newObject("com/halvard/effects/testing/NativeRunnable");
-}
-
 // Set when a provider create or destroy of the basic host finds another
 // thread making the Java calls and leaves its request to it.
 effects_test::Latch* g_lifecycleHandOffs = nullptr;
@@ -507,17 +486,14 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
   effects_test::Latch engineReturned;
   g_lifecycleHandOffs = &handedOff;
   nuvex::services::android::setLifecycleHandOffHookForTesting(&lifecycleHandsOff);
-  std::thread engine;
-  g_nativeRun = [&] {
-    engine = std::thread([&] {
-      JNIEnv* engineEnv = nullptr;
-      jvmtest::vm()->AttachCurrentThread(reinterpret_cast<void**>(&engineEnv), nullptr);
+  std::unique_ptr<effects_test::AttachedThread> engine;
+  const std::function<void()> duringDestroy = [&] {
+    engine = std::make_unique<effects_test::AttachedThread>([&](JNIEnv*) {
       try {
         host->prepareServices(manifestWithFaces(true));
       } catch (const std::exception& e) {
         ADD_FAILURE() << "prepareServices threw " << e.what();
       }
-      jvmtest::vm()->DetachCurrentThread();
       engineReturned.set();
     });
     // The engine's create neither waits for this destroy nor runs inside
@@ -527,11 +503,10 @@ TEST_F(BasicHost, AnEffectPreparedWhileTheProviderIsDestroyedKeepsALiveProvider)
     EXPECT_EQ(host->getFaceTrackingProviderAndroid(), nullptr)
         << "the create ran inside the destroy";
   };
-  jobject hook = nativeRunnable();
+  jobject hook = effects_test::nativeRunnable(&duringDestroy);
   effects_test::setObjectField(javaHost, "duringDestroy", "Ljava/lang/Runnable;", hook);
   stopEffect();
-  engine.join();
-  g_nativeRun = nullptr;
+  engine->join();
   nuvex::services::android::setLifecycleHandOffHookForTesting(nullptr);
   g_lifecycleHandOffs = nullptr;
   EXPECT_EQ(pendingException(), "");

@@ -5,7 +5,10 @@
 #include <jni.h>
 
 #include <cstdarg>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "jvmtest.h"
 
@@ -119,5 +122,27 @@ inline void setBooleanField(jobject object, const char* name, bool value) {
   env->SetBooleanField(object, env->GetFieldID(cls, name, "Z"), value ? JNI_TRUE : JNI_FALSE);
   env->DeleteLocalRef(cls);
 }
+
+// A thread attached to the VM for its whole run, running `body` with its
+// environment. Joined by join() or at the latest when it goes.
+class AttachedThread {
+ public:
+  explicit AttachedThread(std::function<void(JNIEnv*)> body)
+      : thread_([body = std::move(body)] {
+          JNIEnv* env = nullptr;
+          jvmtest::vm()->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
+          body(env);
+          jvmtest::vm()->DetachCurrentThread();
+        }) {}
+  ~AttachedThread() { join(); }
+  AttachedThread(const AttachedThread&) = delete;
+  AttachedThread& operator=(const AttachedThread&) = delete;
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
 
 }  // namespace effects_test

@@ -1,7 +1,8 @@
 // Closing the basic host and releasing its provider while the camera thread
 // sends frames and another thread calls the provider's natives, many rounds:
-// no native may run on a deleted peer, and every native called after the
-// deletion raises the NullPointerException of a missing peer.
+// no native may run on a deleted peer, no close waits for them, and every
+// native called after the close raises the NullPointerException of a
+// missing peer. A round that hangs ends the process with a thread dump.
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -20,6 +21,7 @@
 #include "jvmtest.h"
 #include "mienscan/script.h"
 #include "test_support.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -34,6 +36,11 @@ constexpr int kRounds = 150;
 
 const auto* const g_registered =
     testing::AddGlobalTestEnvironment(new effects_test::RegisterEffectNatives);
+const auto* const g_watchdog = [] {
+  auto* listener = new effects_test::WatchdogListener;
+  testing::UnitTest::GetInstance()->listeners().Append(listener);
+  return listener;
+}();
 
 JNIEnv* env() { return jvmtest::env(); }
 

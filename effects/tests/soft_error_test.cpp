@@ -13,28 +13,7 @@
 
 namespace {
 
-struct AndroidLine {
-  int priority;
-  std::string tag;
-  std::string message;
-};
-
-std::mutex g_linesMutex;
-std::vector<AndroidLine> g_lines;
-
-void captureAndroidLog(const __android_logger_data* data, const char* message) {
-  std::lock_guard<std::mutex> lock(g_linesMutex);
-  g_lines.push_back({data->priority, data->tag ? data->tag : "", message});
-}
-
-std::vector<AndroidLine> engineLines() {
-  std::lock_guard<std::mutex> lock(g_linesMutex);
-  std::vector<AndroidLine> out;
-  for (const AndroidLine& l : g_lines) {
-    if (l.tag == "nuvex-graphics-engine") out.push_back(l);
-  }
-  return out;
-}
+using effects_test::AndroidLine;
 
 class GlogSink : public google::LogSink {
  public:
@@ -51,13 +30,8 @@ class GlogSink : public google::LogSink {
 
 class Logging : public testing::Test {
  protected:
-  void SetUp() override {
-    __android_log_set_logger(&captureAndroidLog);
-    __android_log_set_minimum_priority(ANDROID_LOG_VERBOSE);
-    std::lock_guard<std::mutex> lock(g_linesMutex);
-    g_lines.clear();
-  }
-  void TearDown() override { __android_log_set_logger(&__android_log_stderr_logger); }
+  std::vector<AndroidLine> engineLines() { return log.linesOf("nuvex-graphics-engine"); }
+  effects_test::AndroidLog log;
 };
 
 TEST_F(Logging, WritesEachLevelAtItsAndroidPriorityUnderTheEngineTag) {
@@ -70,7 +44,7 @@ TEST_F(Logging, WritesEachLevelAtItsAndroidPriorityUnderTheEngineTag) {
                {4, ANDROID_LOG_VERBOSE}};
   nuvex::platform::AndroidLogger logger;
   for (const auto& c : cases) {
-    SetUp();
+    log.start();
     effects_test::SoftErrors errors;
     logger.log(c.level, "frame %d of %s", 7, "camera");
     std::vector<AndroidLine> lines = engineLines();

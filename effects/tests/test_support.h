@@ -1,5 +1,5 @@
-// Helpers shared by the effect tests: soft error capture, quiet logs, model
-// files, a one-shot event and a progress count.
+// Helpers shared by the effect tests: soft error and Android log capture,
+// quiet logs, model files, a one-shot event and a progress count.
 #pragma once
 
 #include <android/log.h>
@@ -41,6 +41,54 @@ class SoftErrors {
   std::mutex mutex_;
   std::vector<qzjni::SoftErrorReport> reports_;
   qzjni::SoftErrorHook previous_;
+};
+
+// One line written to the Android log.
+struct AndroidLine {
+  int priority;
+  std::string tag;
+  std::string message;
+};
+
+// Records every Android log line, of every priority, from its start() until
+// it goes; then liblog writes to stderr again.
+class AndroidLog {
+ public:
+  AndroidLog() { start(); }
+  ~AndroidLog() { __android_log_set_logger(&__android_log_stderr_logger); }
+  AndroidLog(const AndroidLog&) = delete;
+  AndroidLog& operator=(const AndroidLog&) = delete;
+
+  // Forgets the lines recorded so far and records from now on.
+  void start() {
+    __android_log_set_logger(&capture);
+    __android_log_set_minimum_priority(ANDROID_LOG_VERBOSE);
+    std::lock_guard<std::mutex> lock(mutex());
+    lines().clear();
+  }
+  // The lines recorded under `tag`.
+  std::vector<AndroidLine> linesOf(const std::string& tag) {
+    std::lock_guard<std::mutex> lock(mutex());
+    std::vector<AndroidLine> out;
+    for (const AndroidLine& l : lines()) {
+      if (l.tag == tag) out.push_back(l);
+    }
+    return out;
+  }
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<AndroidLine>& lines() {
+    static std::vector<AndroidLine> l;
+    return l;
+  }
+  static void capture(const __android_logger_data* data, const char* message) {
+    std::lock_guard<std::mutex> lock(mutex());
+    lines().push_back({data->priority, data->tag ? data->tag : "", message});
+  }
 };
 
 // Keeps soft errors and log lines off stderr while it lives.

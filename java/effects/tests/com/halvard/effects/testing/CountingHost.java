@@ -17,6 +17,8 @@ public class CountingHost extends BasicEffectServiceHost {
   public boolean throwOnDestroy;
   /** Run at the start of every destroy, before the provider is released. */
   public Runnable duringDestroy;
+  /** Run at the start of every create, before the provider is made. */
+  public Runnable duringCreate;
 
   /** A provider whose hybrid data is missing. */
   public static final class PeerlessProvider extends FaceTrackerDataProvider {}
@@ -24,6 +26,9 @@ public class CountingHost extends BasicEffectServiceHost {
   @Override
   public FaceTrackerDataProvider createFaceTrackerDataProvider() {
     creates++;
+    if (duringCreate != null) {
+      duringCreate.run();
+    }
     switch (createMode) {
       case THROW:
         throw new IllegalStateException("no provider today");
