@@ -8,7 +8,8 @@
 // and destroy calls, and no lock is held across them: a create or destroy
 // that finds another thread inside one records what it asks for and returns
 // at once, and that thread then brings the provider to the latest request
-// before it returns (so a Java exception of such a call reaches that thread).
+// before it returns. A Java exception of such a call leaves on that thread,
+// and a request still open then waits for the next create or destroy.
 #pragma once
 
 #include <jni.h>

@@ -168,12 +168,13 @@ TEST_P(CloseDuringStop, ReturnsAtOnceAndTheNativeDeletesTheHostAsItEnds) {
   expectClosedByItsLastNative();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostLifecycle, CloseDuringStop,
-    testing::Values(InsideStop{"SecondCloseFromTheCallback", true, true},
-                    InsideStop{"IsValidFromTheCallback", true, false},
-                    InsideStop{"TheCallbackClosesItsOwnHost", false, true}),
-    [](const testing::TestParamInfo<InsideStop>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HostLifecycle, CloseDuringStop,
+                         testing::Values(InsideStop{"SecondCloseFromTheCallback", true, true},
+                                         InsideStop{"IsValidFromTheCallback", true, false},
+                                         InsideStop{"TheCallbackClosesItsOwnHost", false, true}),
+                         [](const testing::TestParamInfo<InsideStop>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(HostLifecycle, ACloseByAThreadHoldingAMonitorTheCallbackTakesReturns) {
   host->prepareServices(faceTracking());
@@ -257,8 +258,8 @@ TEST_F(HostLifecycle, DeleteNativeRefusesAStaleOrUnknownAddressAndLogsIt) {
     jlong address;
   } cases[] = {
       {"a closed host's address", stale},
-      {"an address never attached",
-       static_cast<jlong>(reinterpret_cast<intptr_t>(static_cast<qzjni::HybridBase*>(unknown.get())))},
+      {"an address never attached", static_cast<jlong>(reinterpret_cast<intptr_t>(
+                                        static_cast<qzjni::HybridBase*>(unknown.get())))},
   };
   for (const auto& c : cases) {
     effects_test::AndroidLog log;

@@ -31,8 +31,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_halvard_nuvex_engine_EngineProbe_prep
 extern "C" JNIEXPORT void JNICALL Java_com_halvard_nuvex_engine_EngineProbe_setFieldOfView(
     JNIEnv* env, jclass, jobject host, jfloat radians) {
   nuvex::jni::nativeEntry(env, [&] {
-    auto faces = nuvex::jni::useNative<EffectServiceHostAndroid>(host)
-                     ->useFaceTrackingProviderAndroid();
+    auto faces =
+        nuvex::jni::useNative<EffectServiceHostAndroid>(host)->useFaceTrackingProviderAndroid();
     if (faces.provider) faces.provider->setFieldOfView(radians);
   });
 }
