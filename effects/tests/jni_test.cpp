@@ -23,6 +23,7 @@
 #include "jvmtest.h"
 #include "mienscan/script.h"
 #include "test_support.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ using effects_test::kNpe;
 
 const auto* const g_registered =
     testing::AddGlobalTestEnvironment(new effects_test::RegisterEffectNatives);
+const bool g_watched = effects_test::watchEveryTest();
 
 JNIEnv* env() { return jvmtest::env(); }
 

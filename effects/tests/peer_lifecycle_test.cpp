@@ -33,11 +33,7 @@ using nuvex::services::android::BasicEffectServiceHost;
 
 const auto* const g_registered =
     testing::AddGlobalTestEnvironment(new effects_test::RegisterEffectNatives);
-const auto* const g_watchdog = [] {
-  auto* listener = new effects_test::WatchdogListener;
-  testing::UnitTest::GetInstance()->listeners().Append(listener);
-  return listener;
-}();
+const bool g_watched = effects_test::watchEveryTest();
 
 JNIEnv* env() { return jvmtest::env(); }
 

@@ -3,8 +3,8 @@
 // the locks each holds and waits for), so that a deadlock fails the run with
 // its cause instead of stopping it until the runner's time-out.
 //
-// A test binary arms one for every test by adding the listener:
-//   testing::UnitTest::GetInstance()->listeners().Append(new effects_test::WatchdogListener);
+// A test binary arms one for every test with
+//   const bool g_watched = effects_test::watchEveryTest();
 #pragma once
 
 #include <gtest/gtest.h>
@@ -119,5 +119,12 @@ class WatchdogListener : public testing::EmptyTestEventListener {
  private:
   std::unique_ptr<Watchdog> watchdog_;
 };
+
+// Adds a WatchdogListener to the test program; to be called once, before the
+// tests run (from a static initialiser). Returns true.
+inline bool watchEveryTest() {
+  testing::UnitTest::GetInstance()->listeners().Append(new WatchdogListener);
+  return true;
+}
 
 }  // namespace effects_test
