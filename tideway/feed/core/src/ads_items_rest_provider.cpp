@@ -81,7 +81,8 @@ EngineRequestStatusCodes AdsItemsRestProvider::parse_fetch_ads_by_limit(const Js
   if (err != members.end()) {
     engine_foundation::log_error("while parsing json, we met 'err' tag, please check your request");
     const auto service_error = answer_status_value(err->second);
-    return static_cast<EngineRequestStatusCodes>(service_error ? *service_error : ADS_ANSWER_BAD_ERR);
+    return static_cast<EngineRequestStatusCodes>(service_error ? *service_error
+                                                               : ADS_ANSWER_BAD_ERR);
   }
   auto list = members.find("ads");
   if (list == members.end()) {
