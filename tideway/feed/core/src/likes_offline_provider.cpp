@@ -50,8 +50,12 @@ void set_like_clock_for_testing(int64_t (*clock)()) { g_clock = clock ? clock : 
 struct LikesOfflineProvider::Records {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<LikeRecord>> by_id;  // guarded by mutex
-  uint64_t version = 0;                                      // guarded by mutex; +1 per change
-  uint64_t written_version = 0;                              // guarded by the like-file lock
+  uint64_t version = 1;                                      // guarded by mutex; +1 per change
+  // A write is queued and has not copied the map yet: it will carry every
+  // change made until it does.
+  bool write_queued = false;  // guarded by mutex
+  // The version the file holds; 0 while that is not known.
+  uint64_t written_version = 0;  // guarded by the like-file lock
 };
 
 namespace {
@@ -123,6 +127,8 @@ void LikesOfflineProvider::load_like_records() {
   {
     std::lock_guard<std::mutex> lock(like_file_mutex());
     opened = read_record_file(file_path_, content);
+    // Nothing has changed the loaded records yet: the file holds them.
+    if (opened) records_->written_version = records_->version;
   }
   if (!opened) {
     engine_foundation::log_debug("load_like_records: Can't open file for reading: %s",
@@ -157,6 +163,13 @@ void LikesOfflineProvider::persist_like_records() {
     records.reserve(records_->by_id.size());
     for (const auto& entry : records_->by_id) records.push_back(entry.second);
     version = records_->version;
+    records_->write_queued = false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(like_file_mutex());
+    // This state, or a newer one written by another store's runner, is on
+    // the disk already.
+    if (version <= records_->written_version) return;
   }
   std::string text;
   for (size_t i = 0; i < records.size(); ++i) {
@@ -168,8 +181,9 @@ void LikesOfflineProvider::persist_like_records() {
   {
     std::lock_guard<std::mutex> lock(like_file_mutex());
     // Another store's write (on another runner) may have copied a newer
-    // state before this one reached the lock: never put an older one back.
-    if (version < records_->written_version) return;
+    // state, or the same, and written it meanwhile: never put an older one
+    // back, nor write one twice.
+    if (version <= records_->written_version) return;
     written = replace_record_file(file_path_, text);
     if (written) records_->written_version = version;
   }
@@ -180,6 +194,14 @@ void LikesOfflineProvider::persist_like_records() {
 }
 
 void LikesOfflineProvider::async_persist_like_records() {
+  {
+    std::lock_guard<std::mutex> lock(records_->mutex);
+    // The queued write copies the map when it runs: it carries this change
+    // too. So a burst of changes gives one write, two when the write starts
+    // during the burst.
+    if (records_->write_queued) return;
+    records_->write_queued = true;
+  }
   auto self = shared_from_this();
   task_runner_->post([self] { self->persist_like_records(); });
 }
