@@ -178,13 +178,16 @@ std::vector<std::shared_ptr<feed::FeedPostItem>> realistic_posts() {
         R"(", "groupUri": "pg:public_group_of_people_)" + std::to_string(n % 40) +
         R"(", "creatorIcn": "d41d8cd98f00b204e9800998ecf8427e)" + id +
         R"(", "groupName": "A public group )" + std::to_string(n % 40) + R"(", "seq": )" + id +
-        R"(, "tok": ")" + std::to_string(1500000000000000000LL + n * 7919LL) +
-        R"(", "date": )" + std::to_string(1500000000000LL + n * 60000LL) + R"(, "txt": ")" +
-        message_text(n) + R"(", "mediaType": )" + std::to_string(n % 3 == 0 ? 1 : n % 3 == 1 ? 3 : 8) +
+        R"(, "tok": ")" + std::to_string(1500000000000000000LL + n * 7919LL) + R"(", "date": )" +
+        std::to_string(1500000000000LL + n * 60000LL) + R"(, "txt": ")" + message_text(n) +
+        R"(", "mediaType": )" +
+        std::to_string(n % 3 == 0   ? 1
+                       : n % 3 == 1 ? 3
+                                    : 8) +
         R"(, "objid": "0a1b2c3d4e5f60718293a4b5c6d7e8f9)" + id + R"(", "likeCount": )" +
         std::to_string(n % 17) + R"(, "isLiked": )" + (n % 11 == 0 ? "1" : "0") +
-        R"(, "creatorName": "Creator Name )" + id + R"("}, "share": {"url": "https://s.example.org/p/)" +
-        id + R"("}})";
+        R"(, "creatorName": "Creator Name )" + id +
+        R"("}, "share": {"url": "https://s.example.org/p/)" + id + R"("}})";
     auto item = feed::parse_feed_post_item(tidejson::from_text(text, err));
     if (!item) abort();
     if (n % 3 == 0) {

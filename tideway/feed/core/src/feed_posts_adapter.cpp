@@ -144,11 +144,14 @@ void FeedPostsAdapter::unlike_public_chat_post(const std::string& conversation_u
 void FeedPostsAdapter::merge_likes(PublicChatPostsLikesOfflineProvider& likes,
                                    const std::shared_ptr<FeedPostItemsCollection>& collection) {
   if (!collection) return;
-  for (const auto& entry : collection->get_feed_post_items()) {
+  std::string id;  // one buffer for every item's like id
+  for (const auto& entry : collection->items()) {
     if (!entry) continue;
     // Every item of a collection is made by the item parser.
-    auto item = std::static_pointer_cast<FeedPostItem>(entry);
-    auto record = likes.find_post_like(item->get_conversation_uri(), item->get_message_sequence());
+    auto* item = static_cast<FeedPostItem*>(entry.get());
+    PublicChatPostsLikesOfflineProvider::post_like_id(item->conversation_uri(),
+                                                      item->get_message_sequence(), id);
+    auto record = likes.find_like_record(id);
     if (!record) continue;
     item->set_is_liked_by_current_user(record->liked);
     if (record->liked && item->get_like_count() == 0) item->set_like_count(1);

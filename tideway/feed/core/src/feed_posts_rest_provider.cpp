@@ -77,7 +77,7 @@ EngineRequestStatusCodes FeedPostsRestProvider::parse_feed_posts(
   for (const auto& entry : posts->second.as_array()) {
     if (auto item = parse_feed_post_item(entry)) items.push_back(std::move(item));
   }
-  collection.set_feed_post_items(items);
+  collection.set_feed_post_items(std::move(items));
   return engine_foundation::REQUEST_SUCCESS;
 }
 

@@ -3,9 +3,12 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,8 +52,10 @@ void set_like_clock_for_testing(int64_t (*clock)()) { g_clock = clock ? clock : 
 // The records of one like file, shared by every store of its path.
 struct LikesOfflineProvider::Records {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<LikeRecord>> by_id;  // guarded by mutex
-  uint64_t version = 1;                                      // guarded by mutex; +1 per change
+  // Hashed, as every post of a delivered feed is looked up; a write puts
+  // the records in id order.
+  std::unordered_map<std::string, std::shared_ptr<LikeRecord>> by_id;  // guarded by mutex
+  uint64_t version = 1;  // guarded by mutex; +1 per change
   // A write is queued and has not copied the map yet: it will carry every
   // change made until it does.
   bool write_queued = false;  // guarded by mutex
@@ -165,6 +170,8 @@ void LikesOfflineProvider::persist_like_records() {
     version = records_->version;
     records_->write_queued = false;
   }
+  std::sort(records.begin(), records.end(),
+            [](const auto& a, const auto& b) { return a->id < b->id; });
   {
     std::lock_guard<std::mutex> lock(like_file_mutex());
     // This state, or a newer one written by another store's runner, is on
@@ -224,7 +231,18 @@ std::shared_ptr<LikeRecord> PublicChatPostsLikesOfflineProvider::find_post_like(
 
 std::string PublicChatPostsLikesOfflineProvider::post_like_id(const std::string& conversation_uri,
                                                               int32_t message_sequence) {
-  return conversation_uri + ":" + std::to_string(message_sequence);
+  std::string id;
+  post_like_id(conversation_uri, message_sequence, id);
+  return id;
+}
+
+void PublicChatPostsLikesOfflineProvider::post_like_id(const std::string& conversation_uri,
+                                                       int32_t message_sequence, std::string& id) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, message_sequence).ptr;
+  id.assign(conversation_uri);
+  id += ':';
+  id.append(digits, end);
 }
 
 AdsLikesOfflineProvider::AdsLikesOfflineProvider(

@@ -97,8 +97,11 @@ class PublicChatPostsLikesOfflineProvider final : public LikesOfflineProvider {
   std::shared_ptr<LikeRecord> find_post_like(const std::string& conversation_uri,
                                              int32_t message_sequence);
 
-  // "<conversation URI>:<sequence in decimal>".
+  // "<conversation URI>:<sequence in decimal>"; the second form writes it
+  // into `id`, whose memory it reuses.
   static std::string post_like_id(const std::string& conversation_uri, int32_t message_sequence);
+  static void post_like_id(const std::string& conversation_uri, int32_t message_sequence,
+                           std::string& id);
 };
 
 class AdsLikesOfflineProvider final : public LikesOfflineProvider {
