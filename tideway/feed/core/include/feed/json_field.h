@@ -92,12 +92,13 @@ void read_fields(const JsonField<Record> (&fields)[N], tidejson::Json& object, R
   std::array<const tidejson::Json*, N> found{};
   auto member = members.begin();
   for (size_t k = 0; k < N && member != members.end();) {
-    const std::string_view name = member->first;
-    // Most keys differ in their first byte.
+    const std::string& name = member->first;
+    // Most keys differ in their first byte (an empty name gives its
+    // terminating NUL, below every key of a table).
     const int order =
         name[0] != sorted.keys[k][0]
             ? static_cast<unsigned char>(name[0]) - static_cast<unsigned char>(sorted.keys[k][0])
-            : name.compare(sorted.keys[k]);
+            : std::string_view(name).compare(sorted.keys[k]);
     if (order < 0) {
       ++member;
     } else {
