@@ -11,7 +11,7 @@ namespace {
 
 // A string field's reader.
 template <void (AdsItem::*set)(const std::string&)>
-void read_string(AdsItem& ad, const Json& value) {
+void read_string(AdsItem& ad, Json& value) {
   (ad.*set)(value.as_string());
 }
 
@@ -31,17 +31,14 @@ const JsonField<AdsItem> kAdsItemFields[14] = {
     {"viewUrl", nullptr, read_string<&AdsItem::set_view_url>},
     {"clickUrl", nullptr, read_string<&AdsItem::set_click_url>},
     {"shareUrl", nullptr, read_string<&AdsItem::set_share_url>},
-    {"ttl", nullptr, [](AdsItem& ad, const Json& value) { ad.set_time_to_live(value.as_int()); }},
+    {"ttl", nullptr, [](AdsItem& ad, Json& value) { ad.set_time_to_live(value.as_int()); }},
 };
 
 std::shared_ptr<AdsItem> parse_ads_item(const Json& json) {
   if (json.get_type() != Json::object_type) return nullptr;
   auto ad = std::make_shared<AdsItem>();
-  const auto& members = json.as_object();
-  for (const auto& field : kAdsItemFields) {
-    auto it = members.find(field.key);
-    if (it != members.end()) field.read(*ad, it->second);
-  }
+  Json object = json;  // the answer is the caller's: its values are copied
+  read_fields(kAdsItemFields, object, *ad);
   return ad;
 }
 

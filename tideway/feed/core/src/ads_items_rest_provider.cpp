@@ -6,6 +6,7 @@
 #include "engine_foundation/log.h"
 #include "engine_foundation/web_connector.h"
 #include "feed/ads_item.h"
+#include "feed/answer_status.h"
 #include "feed/service_hosts.h"
 #include "tidejson/json_map.h"
 
@@ -79,7 +80,9 @@ EngineRequestStatusCodes AdsItemsRestProvider::parse_fetch_ads_by_limit(const Js
   auto err = members.find("err");
   if (err != members.end()) {
     engine_foundation::log_error("while parsing json, we met 'err' tag, please check your request");
-    return static_cast<EngineRequestStatusCodes>(err->second.as_int());
+    const auto service_error = answer_status_value(err->second);
+    return static_cast<EngineRequestStatusCodes>(service_error ? *service_error
+                                                               : ADS_ANSWER_BAD_ERR);
   }
   auto list = members.find("ads");
   if (list == members.end()) {

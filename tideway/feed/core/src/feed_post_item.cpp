@@ -2,7 +2,6 @@
 // functions.
 #include "feed/feed_post_item.h"
 
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -85,7 +84,8 @@ int32_t item_type_to_wire(feed_post_item_type type) {
 
 int64_t message_token_from_text(const std::string& text) {
   size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  // The blanks of the C locale.
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   // Accumulated as a negative number, whose range reaches the minimum.
@@ -107,78 +107,86 @@ int64_t message_token_from_text(const std::string& text) {
 
 const JsonField<FeedPostItem> kFeedPostItemFields[14] = {
     {"groupId", [](FeedPostItem& r) { return Json(r.get_conversation_id()); },
-     [](FeedPostItem& r, const Json& v) { r.set_conversation_id(v.as_string()); }},
+     [](FeedPostItem& r, Json& v) { r.set_conversation_id(take_string(v)); }},
     {"groupUri", [](FeedPostItem& r) { return Json(r.get_conversation_uri()); },
-     [](FeedPostItem& r, const Json& v) { r.set_conversation_uri(v.as_string()); }},
+     [](FeedPostItem& r, Json& v) { r.set_conversation_uri(take_string(v)); }},
     {"creatorIcn", [](FeedPostItem& r) { return Json(r.get_conversation_icon_object_id()); },
-     [](FeedPostItem& r, const Json& v) { r.set_conversation_icon_object_id(v.as_string()); }},
+     [](FeedPostItem& r, Json& v) { r.set_conversation_icon_object_id(take_string(v)); }},
     {"groupName", [](FeedPostItem& r) { return Json(r.get_conversation_name()); },
-     [](FeedPostItem& r, const Json& v) { r.set_conversation_name(v.as_string()); }},
+     [](FeedPostItem& r, Json& v) { r.set_conversation_name(take_string(v)); }},
     {"seq", [](FeedPostItem& r) { return Json(r.get_message_sequence()); },
-     [](FeedPostItem& r, const Json& v) { r.set_message_sequence(v.as_int()); }},
+     [](FeedPostItem& r, Json& v) { r.set_message_sequence(v.as_int()); }},
     {"tok", [](FeedPostItem& r) { return Json(std::to_string(r.get_message_token())); },
-     [](FeedPostItem& r, const Json& v) {
-       r.set_message_token(message_token_from_text(v.as_string()));
-     }},
+     [](FeedPostItem& r, Json& v) { r.set_message_token(message_token_from_text(v.as_string())); }},
     {"date",
      [](FeedPostItem& r) { return Json(static_cast<long long>(r.get_message_timestamp())); },
-     [](FeedPostItem& r, const Json& v) { r.set_message_timestamp(v.as_int64()); }},
+     [](FeedPostItem& r, Json& v) { r.set_message_timestamp(v.as_int64()); }},
     {"txt", [](FeedPostItem& r) { return Json(r.get_message_text()); },
-     [](FeedPostItem& r, const Json& v) { r.set_message_text(v.as_string()); }},
+     [](FeedPostItem& r, Json& v) { r.set_message_text(take_string(v)); }},
     {"mediaType", [](FeedPostItem& r) { return Json(media_type_to_wire(r.get_media_type())); },
-     [](FeedPostItem& r, const Json& v) { r.set_media_type(media_type_from_wire(v.as_int())); }},
+     [](FeedPostItem& r, Json& v) { r.set_media_type(media_type_from_wire(v.as_int())); }},
     {"objid", [](FeedPostItem& r) { return Json(r.get_object_id()); },
-     [](FeedPostItem& r, const Json& v) { r.set_object_id(v.as_string()); }},
+     [](FeedPostItem& r, Json& v) { r.set_object_id(take_string(v)); }},
     {"likeCount", [](FeedPostItem& r) { return Json(r.get_like_count()); },
-     [](FeedPostItem& r, const Json& v) { r.set_like_count(v.as_int()); }},
+     [](FeedPostItem& r, Json& v) { r.set_like_count(v.as_int()); }},
     // Read with as_int: a JSON boolean therefore reads as not liked.
     {"isLiked", [](FeedPostItem& r) { return Json(r.get_is_liked_by_current_user() ? 1 : 0); },
-     [](FeedPostItem& r, const Json& v) { r.set_is_liked_by_current_user(v.as_int() != 0); }},
+     [](FeedPostItem& r, Json& v) { r.set_is_liked_by_current_user(v.as_int() != 0); }},
     {"creatorName", [](FeedPostItem& r) { return Json(r.get_creator_name()); },
-     [](FeedPostItem& r, const Json& v) { r.set_creator_name(v.as_string()); }},
+     [](FeedPostItem& r, Json& v) { r.set_creator_name(take_string(v)); }},
     {"clientInfo", [](FeedPostItem& r) { return feed_post_url_item_to_json(r.url_item()); },
-     [](FeedPostItem& r, const Json& v) { r.set_url(parse_feed_post_url_item(v)); }},
+     [](FeedPostItem& r, Json& v) { r.set_url(parse_feed_post_url_item(v)); }},
 };
 
 namespace {
 
-// The member `key` of `object`, or null when it has none.
-const Json* member(const tidejson::JsonMap& object, const char* key) {
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &it->second;
-}
+// The one member of a post's "share" object that is read.
+const JsonField<FeedPostItem> kShareFields[1] = {
+    {"url", [](FeedPostItem& r) { return Json(r.get_share_url()); },
+     [](FeedPostItem& r, Json& v) { r.set_share_url(take_string(v)); }},
+};
 
 }  // namespace
 
-std::shared_ptr<FeedPostItem> parse_feed_post_item(const Json& json) {
+std::shared_ptr<FeedPostItem> parse_feed_post_item(Json json) {
   if (json.get_type() != Json::object_type) {
     engine_foundation::log_error("invalid json item type");
     return nullptr;
   }
   auto item = std::make_shared<FeedPostItem>();
-  const auto& post = json.as_object();
+  // A post the caller handed over whole is taken apart; one it keeps is
+  // copied from.
+  tidejson::JsonMap* own = json.exclusive_object();
+  const tidejson::JsonMap& post = own ? *own : json.as_object();
+  // Calls `read` with the member `key` (the post's own, or a copy), or
+  // returns false when there is none.
+  auto with_member = [&](const char* key, auto&& read) {
+    if (own) {
+      auto it = detail::find_member(*own, key);
+      if (it == own->end()) return false;
+      read(it->second);
+      return true;
+    }
+    auto it = detail::find_member(post, key);
+    if (it == post.end()) return false;
+    Json copy = it->second;
+    read(copy);
+    return true;
+  };
 
-  const Json* type = member(post, "type");
-  if (!type) {
+  if (!with_member("type",
+                   [&](Json& type) { item->set_item_type(item_type_from_wire(type.as_int())); })) {
     engine_foundation::log_error("Cannot find tag 'type' in post item json");
     return item;
   }
-  item->set_item_type(item_type_from_wire(type->as_int()));
   if (item->get_item_type() != feed_post_item_type::POST) return item;
 
-  if (const Json* data = member(post, "data")) {
-    const auto& fields = data->as_object();
-    for (const auto& field : kFeedPostItemFields) {
-      const Json* value = member(fields, field.key);
-      if (value && *value != Json()) field.read(*item, *value);
-    }
-  } else {
+  if (!with_member("data", [&](Json& data) {
+        read_fields(kFeedPostItemFields, data, *item, /*skip_null=*/true);
+      })) {
     engine_foundation::log_error("Cannot find tag 'data' in post item json");
   }
-
-  if (const Json* share = member(post, "share")) {
-    if (const Json* url = member(share->as_object(), "url")) item->set_share_url(url->as_string());
-  } else {
+  if (!with_member("share", [&](Json& share) { read_fields(kShareFields, share, *item); })) {
     engine_foundation::log_error("Cannot find tag 'share' in post item json");
   }
   return item;

@@ -42,13 +42,13 @@ feed_post_url_item_media_type url_item_media_type_from_text(const std::string& t
 
 const JsonField<FeedPostUrlItem> kFeedPostUrlItemFields[4] = {
     {"Title", [](FeedPostUrlItem& r) { return Json(r.get_title()); },
-     [](FeedPostUrlItem& r, const Json& v) { r.set_title(v.as_string()); }},
+     [](FeedPostUrlItem& r, Json& v) { r.set_title(take_string(v)); }},
     {"URL", [](FeedPostUrlItem& r) { return Json(r.get_url()); },
-     [](FeedPostUrlItem& r, const Json& v) { r.set_url(v.as_string()); }},
+     [](FeedPostUrlItem& r, Json& v) { r.set_url(take_string(v)); }},
     {"ThumbnailURL", [](FeedPostUrlItem& r) { return Json(r.get_thumbnail_url()); },
-     [](FeedPostUrlItem& r, const Json& v) { r.set_thumbnail_url(v.as_string()); }},
+     [](FeedPostUrlItem& r, Json& v) { r.set_thumbnail_url(take_string(v)); }},
     {"Type", [](FeedPostUrlItem& r) { return Json(url_item_media_type_text(r.get_media_type())); },
-     [](FeedPostUrlItem& r, const Json& v) {
+     [](FeedPostUrlItem& r, Json& v) {
        r.set_media_type(url_item_media_type_from_text(v.as_string()));
      }},
 };
@@ -59,17 +59,13 @@ std::shared_ptr<FeedPostUrlItem> parse_feed_post_url_item(const Json& json) {
     return nullptr;
   }
   std::string err;
-  const Json object = tidejson::from_text(json.as_string(), err);
+  Json object = tidejson::from_text(json.as_string(), err);
   if (object.get_type() != Json::object_type) {
     engine_foundation::log_error("invalid json structure");
     return nullptr;
   }
   auto item = std::make_shared<FeedPostUrlItem>();
-  const auto& members = object.as_object();
-  for (const auto& field : kFeedPostUrlItemFields) {
-    auto it = members.find(field.key);
-    if (it != members.end()) field.read(*item, it->second);
-  }
+  read_fields(kFeedPostUrlItemFields, object, *item);
   return item;
 }
 

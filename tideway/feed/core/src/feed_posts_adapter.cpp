@@ -37,6 +37,14 @@ std::shared_ptr<FeedPostsRestProvider> make_rest_provider(
   return std::make_shared<FeedPostsRestProvider>(connector);
 }
 
+// The app's IoModel; the adapter cannot keep its files without one.
+std::shared_ptr<engine_foundation_gen::IoModel> io_model_of(
+    engine_foundation::ServiceProvider& service_provider) {
+  auto io_model = service_provider.get_io_model();
+  if (!io_model) throw std::invalid_argument("Feed posts adapter needs the app's IoModel");
+  return io_model;
+}
+
 }  // namespace
 
 FeedPostsAdapter::FeedPostsAdapter(
@@ -47,13 +55,12 @@ FeedPostsAdapter::FeedPostsAdapter(
           service_provider->get_ui_thread_handler())),
       background_loop_(make_background_loop(*service_provider)),
       rest_provider_(make_rest_provider(*service_provider, background_loop_)),
-      offline_provider_(
-          std::make_shared<FeedPostsOfflineProvider>(service_provider->get_io_model())),
+      offline_provider_(std::make_shared<FeedPostsOfflineProvider>(io_model_of(*service_provider))),
       feed_service_provider_(std::move(feed_service_provider)),
       access_token_provider_(std::make_shared<AccessTokenCredentialsProvider>(
           service_provider->get_credentials_provider())),
       likes_(std::make_shared<PublicChatPostsLikesOfflineProvider>(
-          service_provider->get_io_model()->get_application_permanent_path(), background_loop_)) {
+          io_model_of(*service_provider)->get_application_permanent_path(), background_loop_)) {
   if (!listener) return;
   auto ui_runner = ui_runner_;
   auto likes = likes_;
@@ -137,11 +144,14 @@ void FeedPostsAdapter::unlike_public_chat_post(const std::string& conversation_u
 void FeedPostsAdapter::merge_likes(PublicChatPostsLikesOfflineProvider& likes,
                                    const std::shared_ptr<FeedPostItemsCollection>& collection) {
   if (!collection) return;
-  for (const auto& entry : collection->get_feed_post_items()) {
+  std::string id;  // one buffer for every item's like id
+  for (const auto& entry : collection->items()) {
     if (!entry) continue;
     // Every item of a collection is made by the item parser.
-    auto item = std::static_pointer_cast<FeedPostItem>(entry);
-    auto record = likes.find_post_like(item->get_conversation_uri(), item->get_message_sequence());
+    auto* item = static_cast<FeedPostItem*>(entry.get());
+    PublicChatPostsLikesOfflineProvider::post_like_id(item->conversation_uri(),
+                                                      item->get_message_sequence(), id);
+    auto record = likes.find_like_record(id);
     if (!record) continue;
     item->set_is_liked_by_current_user(record->liked);
     if (record->liked && item->get_like_count() == 0) item->set_like_count(1);

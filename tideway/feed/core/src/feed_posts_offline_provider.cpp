@@ -56,17 +56,18 @@ void FeedPostsOfflineProvider::fetch_feed_posts(const Completion& completion) {
     const std::string piece =
         content.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::string err;
-    const tidejson::Json value = tidejson::from_text(piece, err);
+    tidejson::Json value = tidejson::from_text(piece, err);
     if (value.get_type() == tidejson::Json::null_type) {
       clear_offline_storage();
       items.clear();
       break;
     }
-    if (auto item = parse_feed_post_item(value)) items.push_back(std::move(item));
+    // The piece's document is ours alone: the item takes its strings.
+    if (auto item = parse_feed_post_item(std::move(value))) items.push_back(std::move(item));
     if (end == std::string::npos) break;
     start = end + separator_size;
   }
-  collection->set_feed_post_items(items);
+  collection->set_feed_post_items(std::move(items));
   completion(collection);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine_foundation/log.h"
 #include "engine_foundation/web_connector.h"
+#include "feed/answer_status.h"
 #include "feed/feed_post_item.h"
 #include "feed/service_hosts.h"
 #include "tidejson/json_map.h"
@@ -62,7 +63,8 @@ EngineRequestStatusCodes FeedPostsRestProvider::parse_feed_posts(
     engine_foundation::log_error("result tag was not found");
     return static_cast<EngineRequestStatusCodes>(FEED_ANSWER_INCOMPLETE);
   }
-  if (result->second.as_int() != 0) {
+  // A "result" that is no 32-bit integer is no success either.
+  if (answer_status_value(result->second) != 0) {
     engine_foundation::log_error("json 'result' tag value should have SUCCESS value (0)");
     return static_cast<EngineRequestStatusCodes>(FEED_ANSWER_NOT_SUCCESS);
   }
@@ -75,7 +77,7 @@ EngineRequestStatusCodes FeedPostsRestProvider::parse_feed_posts(
   for (const auto& entry : posts->second.as_array()) {
     if (auto item = parse_feed_post_item(entry)) items.push_back(std::move(item));
   }
-  collection.set_feed_post_items(items);
+  collection.set_feed_post_items(std::move(items));
   return engine_foundation::REQUEST_SUCCESS;
 }
 

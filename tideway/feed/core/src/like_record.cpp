@@ -9,11 +9,11 @@ namespace feed {
 
 const JsonField<LikeRecord> kLikeRecordFields[3] = {
     {"id", [](LikeRecord& r) { return tidejson::Json(r.id); },
-     [](LikeRecord& r, const tidejson::Json& v) { r.id = v.as_string(); }},
+     [](LikeRecord& r, tidejson::Json& v) { r.id = take_string(v); }},
     {"isLiked", [](LikeRecord& r) { return tidejson::Json(r.liked ? 1 : 0); },
-     [](LikeRecord& r, const tidejson::Json& v) { r.liked = v.as_int() != 0; }},
+     [](LikeRecord& r, tidejson::Json& v) { r.liked = v.as_int() != 0; }},
     {"timestamp", [](LikeRecord& r) { return tidejson::Json(static_cast<long long>(r.timestamp)); },
-     [](LikeRecord& r, const tidejson::Json& v) { r.timestamp = v.as_int64(); }},
+     [](LikeRecord& r, tidejson::Json& v) { r.timestamp = v.as_int64(); }},
 };
 
 tidejson::Json like_record_to_json(LikeRecord& record) {
@@ -29,17 +29,13 @@ std::shared_ptr<LikeRecord> parse_like_record(const tidejson::Json& value) {
     return nullptr;
   }
   std::string err;
-  const tidejson::Json object = tidejson::from_text(value.as_string(), err);
+  tidejson::Json object = tidejson::from_text(value.as_string(), err);
   if (object.get_type() != tidejson::Json::object_type) {
     engine_foundation::log_error("invalid json structure");
     return nullptr;
   }
   auto record = std::make_shared<LikeRecord>();
-  const auto& members = object.as_object();
-  for (const auto& field : kLikeRecordFields) {
-    auto it = members.find(field.key);
-    if (it != members.end()) field.read(*record, it->second);
-  }
+  read_fields(kLikeRecordFields, object, *record);
   return record;
 }
 

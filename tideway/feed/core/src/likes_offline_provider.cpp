@@ -3,9 +3,12 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,9 +52,15 @@ void set_like_clock_for_testing(int64_t (*clock)()) { g_clock = clock ? clock : 
 // The records of one like file, shared by every store of its path.
 struct LikesOfflineProvider::Records {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<LikeRecord>> by_id;  // guarded by mutex
-  uint64_t version = 0;                                      // guarded by mutex; +1 per change
-  uint64_t written_version = 0;                              // guarded by the like-file lock
+  // Hashed, as every post of a delivered feed is looked up; a write puts
+  // the records in id order.
+  std::unordered_map<std::string, std::shared_ptr<LikeRecord>> by_id;  // guarded by mutex
+  uint64_t version = 1;  // guarded by mutex; +1 per change
+  // A write is queued and has not copied the map yet: it will carry every
+  // change made until it does.
+  bool write_queued = false;  // guarded by mutex
+  // The version the file holds; 0 while that is not known.
+  uint64_t written_version = 0;  // guarded by the like-file lock
 };
 
 namespace {
@@ -123,6 +132,8 @@ void LikesOfflineProvider::load_like_records() {
   {
     std::lock_guard<std::mutex> lock(like_file_mutex());
     opened = read_record_file(file_path_, content);
+    // Nothing has changed the loaded records yet: the file holds them.
+    if (opened) records_->written_version = records_->version;
   }
   if (!opened) {
     engine_foundation::log_debug("load_like_records: Can't open file for reading: %s",
@@ -157,6 +168,15 @@ void LikesOfflineProvider::persist_like_records() {
     records.reserve(records_->by_id.size());
     for (const auto& entry : records_->by_id) records.push_back(entry.second);
     version = records_->version;
+    records_->write_queued = false;
+  }
+  std::sort(records.begin(), records.end(),
+            [](const auto& a, const auto& b) { return a->id < b->id; });
+  {
+    std::lock_guard<std::mutex> lock(like_file_mutex());
+    // This state, or a newer one written by another store's runner, is on
+    // the disk already.
+    if (version <= records_->written_version) return;
   }
   std::string text;
   for (size_t i = 0; i < records.size(); ++i) {
@@ -168,8 +188,9 @@ void LikesOfflineProvider::persist_like_records() {
   {
     std::lock_guard<std::mutex> lock(like_file_mutex());
     // Another store's write (on another runner) may have copied a newer
-    // state before this one reached the lock: never put an older one back.
-    if (version < records_->written_version) return;
+    // state, or the same, and written it meanwhile: never put an older one
+    // back, nor write one twice.
+    if (version <= records_->written_version) return;
     written = replace_record_file(file_path_, text);
     if (written) records_->written_version = version;
   }
@@ -180,6 +201,14 @@ void LikesOfflineProvider::persist_like_records() {
 }
 
 void LikesOfflineProvider::async_persist_like_records() {
+  {
+    std::lock_guard<std::mutex> lock(records_->mutex);
+    // The queued write copies the map when it runs: it carries this change
+    // too. So a burst of changes gives one write, two when the write starts
+    // during the burst.
+    if (records_->write_queued) return;
+    records_->write_queued = true;
+  }
   auto self = shared_from_this();
   task_runner_->post([self] { self->persist_like_records(); });
 }
@@ -202,7 +231,18 @@ std::shared_ptr<LikeRecord> PublicChatPostsLikesOfflineProvider::find_post_like(
 
 std::string PublicChatPostsLikesOfflineProvider::post_like_id(const std::string& conversation_uri,
                                                               int32_t message_sequence) {
-  return conversation_uri + ":" + std::to_string(message_sequence);
+  std::string id;
+  post_like_id(conversation_uri, message_sequence, id);
+  return id;
+}
+
+void PublicChatPostsLikesOfflineProvider::post_like_id(const std::string& conversation_uri,
+                                                       int32_t message_sequence, std::string& id) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, message_sequence).ptr;
+  id.assign(conversation_uri);
+  id += ':';
+  id.append(digits, end);
 }
 
 AdsLikesOfflineProvider::AdsLikesOfflineProvider(

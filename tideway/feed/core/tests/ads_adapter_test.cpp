@@ -161,6 +161,11 @@ TEST_F(AdsAdapterTest, EachAnswerReachesTheUiThreadWithTheErrorOfItsStatus) {
       {"service error 1004", Answer::body, R"({"err": 1004})", 0, {}},
       {"service error 12", Answer::body, R"({"err": 12})", 3, {}},
       {"service error 7", Answer::body, R"({"err": 7})", 5, {}},
+      {"service error null beside ads",
+       Answer::body,
+       R"({"err": null, "ads": [{"id": "cr-1"}]})",
+       5,
+       {}},
       {"no ads member", Answer::body, R"({})", 5, {}},
       {"engine failure", Answer::engine_failure, nullptr, 5, {}},
   };

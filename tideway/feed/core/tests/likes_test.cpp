@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <dirent.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -81,7 +82,7 @@ TEST_F(LikesTest, WritesRecordsInIdOrderAsQuotedObjectsAndAnEmptyStoreAsAnEmptyF
   store->set_post_like("pg:dogs", -1, false);
   g_now = 1700000000000;
   store->set_post_like("pg:cats", 42, true);
-  EXPECT_EQ(runner->run_all(), 2);
+  EXPECT_EQ(runner->run_all(), 1);  // one write carries both changes
   EXPECT_EQ(feed_fakes::read_file(path()), kCats + kSep + kDogs);
   EXPECT_EQ(files_in(dir), std::vector<std::string>{"postslikes"});
 
@@ -260,6 +261,56 @@ TEST_F(LikesTest, StoresOfOneFileShareTheirRecordsAndNoWriteLosesALike) {
   first.reset();
   second.reset();
   EXPECT_FALSE(posts_store()->find_post_like("pg:dogs", -1));
+}
+
+// Counts the writes of like files; the first one can make a change of its
+// own while it runs, as a like from another thread would.
+std::atomic<int> g_writes{0};
+std::function<void()> g_during_first_write;
+void count_write(const std::string& path) {
+  if (path.find("likes") == std::string::npos) return;
+  if (g_writes++ == 0 && g_during_first_write) g_during_first_write();
+}
+
+TEST_F(LikesTest, QueuedWritesCollapseToTheNewestAndAStateOnTheDiskIsNotWrittenAgain) {
+  g_writes = 0;
+  feed::set_record_file_write_observer_for_testing(&count_write);
+  auto other_runner = std::make_shared<fakes::ManualRunner>();
+  auto store = posts_store();
+  auto other = std::make_shared<PublicChatPostsLikesOfflineProvider>(dir, other_runner);
+  for (int i = 0; i < 100; ++i) {
+    store->set_post_like("pg:burst", i, true);
+    other->set_post_like("pg:other", i, i % 2 == 0);
+  }
+  // One queued write, on whichever runner saw the first change, for both
+  // stores of the file.
+  EXPECT_EQ(runner->queued() + other_runner->queued(), 1u);
+  g_during_first_write = [&] { other->set_post_like("pg:late", 1, true); };
+  runner->run_all();
+  other_runner->run_all();
+  g_during_first_write = nullptr;
+  // The change made during the first write needed a second one.
+  EXPECT_EQ(g_writes, 2);
+  const std::string text = feed_fakes::read_file(path());
+  for (const char* id : {"pg:burst:99", "pg:other:99", "pg:late:1"})
+    EXPECT_NE(text.find(id), std::string::npos) << id;
+
+  // The file holds this state: a write, queued or called, does nothing.
+  store->persist_like_records();
+  other->persist_like_records();
+  EXPECT_EQ(g_writes, 2);
+  // Nor does a write of the state a new store has just read.
+  store.reset();
+  other.reset();
+  auto reread = posts_store();
+  reread->persist_like_records();
+  EXPECT_EQ(g_writes, 2);
+  // A record that expired on lookup changes the state again.
+  g_now = g_now + feed::kLikeLifetimeMs + 1;
+  EXPECT_FALSE(reread->find_post_like("pg:late", 1));
+  EXPECT_EQ(runner->run_all(), 1);
+  EXPECT_EQ(g_writes, 3);
+  feed::set_record_file_write_observer_for_testing(nullptr);
 }
 
 TEST_F(LikesTest, LikesFromOneThreadWhileAnotherLooksUpAndWrites) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <iterator>
 #include <memory>
@@ -379,6 +380,42 @@ TEST_F(PostsAdapterTest, AResultAfterReleaseStillReachesTheUiThreadAndIsStored) 
   ASSERT_EQ(items.size(), 1u);
   EXPECT_TRUE(items[0]->get_is_liked_by_current_user());
   EXPECT_EQ(items[0]->get_like_count(), 1);
+}
+
+// Counts the writes of the posts' like file; the first one waits until the
+// test has made all its likes, so that the burst lands while a write runs.
+std::atomic<int> g_like_writes{0};
+fakes::Latch* g_burst_done = nullptr;
+void count_like_write(const std::string& path) {
+  if (path.find("postslikes") == std::string::npos) return;
+  if (g_like_writes++ == 0 && g_burst_done) g_burst_done->wait();
+}
+
+TEST_F(PostsAdapterTest, ABurstOfLikesOverAFullStoreGivesOneOrTwoFileWrites) {
+  {
+    auto seed_runner = std::make_shared<fakes::ManualRunner>();
+    auto seed = std::make_shared<feed::PublicChatPostsLikesOfflineProvider>(permanent, seed_runner);
+    for (int i = 0; i < 500; ++i) seed->set_post_like("pg:seed", i, true);
+    seed_runner->run_all();
+  }
+  fakes::Latch burst_done;
+  g_like_writes = 0;
+  g_burst_done = &burst_done;
+  feed::set_record_file_write_observer_for_testing(&count_like_write);
+  auto adapter = make_adapter();
+  for (int i = 0; i < 100; ++i) adapter->like_public_chat_post("pg:cats", i);
+  burst_done.open();
+  // Only the adapter's loop may end in this test: once it has, every write
+  // queued by the likes has run.
+  adapter.reset();
+  ASSERT_TRUE(launcher->ended.wait()) << "the adapter's loop must end";
+  feed::set_record_file_write_observer_for_testing(nullptr);
+  g_burst_done = nullptr;
+  EXPECT_GE(g_like_writes, 1);
+  EXPECT_LE(g_like_writes, 2);
+  const std::string file = feed_fakes::read_file(permanent + "/postslikes");
+  EXPECT_NE(file.find("pg:seed:499"), std::string::npos);
+  EXPECT_NE(file.find("pg:cats:99"), std::string::npos);
 }
 
 TEST_F(PostsAdapterTest, ReleaseRightAfterALikeWritesTheFileAndEndsTheLoop) {

@@ -96,6 +96,30 @@ TEST(FeedPostItemTest, ReadsEveryFieldOfAPostAndStoresItAsExactText) {
   EXPECT_EQ(feed_post_item_to_json(again).to_text(), feed_post_item_to_json(item).to_text());
 }
 
+TEST(FeedPostItemTest, APostTheCallerKeepsIsCopiedAndOneHandedOverGivesUpItsStrings) {
+  const std::string text =
+      R"({"type": 1, "data": {"groupUri": "pg:a group name beyond the short form",
+      "txt": "a message text that is longer than any short string", "seq": 7,
+      "clientInfo": "{\"Title\": \"a link preview title of some length\"}"},
+      "share": {"url": "https://s.example.org/a/share/url/of/some/length"}})";
+  const Json kept = parse(text);
+  const std::string before = kept.to_text();
+  auto copied = parse_feed_post_item(kept);
+  // The caller's document, and every handle into it, is as it was.
+  EXPECT_EQ(kept.to_text(), before);
+  auto handed_over = parse_feed_post_item(parse(text));
+  for (const auto& item : {copied, handed_over}) {
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->get_conversation_uri(), "pg:a group name beyond the short form");
+    EXPECT_EQ(item->get_message_text(), "a message text that is longer than any short string");
+    EXPECT_EQ(item->get_share_url(), "https://s.example.org/a/share/url/of/some/length");
+    ASSERT_TRUE(item->get_url());
+    EXPECT_EQ(item->get_url()->get_title(), "a link preview title of some length");
+  }
+  EXPECT_EQ(feed_post_item_to_json(copied).to_text(),
+            feed_post_item_to_json(handed_over).to_text());
+}
+
 TEST(FeedPostItemTest, ItemTypesAndMissingPartsKeepTheDefaultsAndLog) {
   struct Case {
     const char* json;

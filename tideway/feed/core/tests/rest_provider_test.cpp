@@ -120,6 +120,7 @@ TEST_F(RestProviderTest, TheFetchTypeChoosesTheRequestAndTheFlagTheBaseOfEach) {
 }
 
 TEST_F(RestProviderTest, ConnectorStatusAndBodyGiveTheStatusAndPosts) {
+  const char* kNotSuccess = "json 'result' tag value should have SUCCESS value (0)";
   struct Case {
     const char* name;
     int connector_status;
@@ -142,6 +143,14 @@ TEST_F(RestProviderTest, ConnectorStatusAndBodyGiveTheStatusAndPosts) {
        1002,
        0,
        {"json 'result' tag value should have SUCCESS value (0)"}},
+      // A "result" that is no 32-bit integer is a failure, never success.
+      {"result a string", 0, R"({"result": "failed", "feed": []})", 1002, 0, {kNotSuccess}},
+      {"result the text 0", 0, R"({"result": "0", "feed": []})", 1002, 0, {kNotSuccess}},
+      {"result null", 0, R"({"result": null, "feed": []})", 1002, 0, {kNotSuccess}},
+      {"result a boolean", 0, R"({"result": false, "feed": []})", 1002, 0, {kNotSuccess}},
+      {"result a fraction", 0, R"({"result": 0.5, "feed": []})", 1002, 0, {kNotSuccess}},
+      {"result beyond 32 bits", 0, R"({"result": 4294967296, "feed": []})", 1002, 0, {kNotSuccess}},
+      {"result 0 written as a fraction", 0, R"({"result": 0.0, "feed": []})", 0, 0, {}},
       {"no result", 0, R"({"feed": []})", 1001, 0, {"result tag was not found"}},
       {"no feed", 0, R"({"result": 0})", 1001, 0, {"json 'feed' tag was not found"}},
       {"empty body", 0, "", 1001, 0, {"result tag was not found"}},

@@ -146,6 +146,45 @@ TEST_F(FeedBindingTest, NullServiceProviderGivesNullAndARuntimeExceptionWithTheM
   EXPECT_EQ(jnikit_testing::message_of(env(), thrown.get()), "Feed API needs a service provider");
 }
 
+TEST_F(FeedBindingTest, BothAdapterGettersThrowARuntimeExceptionWhenTheAppHasNoIoModel) {
+  JavaApp app;
+  auto api = app.create_feed_api();
+  ASSERT_EQ(jvmtest::take_exception(env()), "");
+  ASSERT_TRUE(api);
+  set_field(app.services.get(), "ioModel", "Lcom/corvel/engine/foundation/IoModel;", nullptr);
+  auto listener = make_object(std::string(kFeedTesting) + "RecordingInitialDataListener");
+  struct Getter {
+    const char* name;
+    const char* signature;
+    jobject listener;
+    const char* message;
+  } getters[] = {
+      {"getFeedPostsAdapter",
+       "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/FeedPostsAdapter;",
+       listener.get(), "Feed posts adapter needs the app's IoModel"},
+      {"getFeedPostsAdapter",
+       "(Lcom/corvel/feed/FeedPostsInitialDataListener;)Lcom/corvel/feed/FeedPostsAdapter;",
+       nullptr, "Feed posts adapter needs the app's IoModel"},
+      {"getAdsAdapter", "()Lcom/corvel/feed/AdsAdapter;", nullptr,
+       "Ads adapter needs the app's IoModel"},
+  };
+  for (const Getter& g : getters) {
+    SCOPED_TRACE(g.name);
+    jmethodID method = method_id(api.get(), g.name, g.signature);
+    LocalRef<jobject> adapter(env(), env()->CallObjectMethod(api.get(), method, g.listener));
+    EXPECT_FALSE(adapter);
+    LocalRef<jthrowable> thrown(env(), env()->ExceptionOccurred());
+    env()->ExceptionClear();
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(class_name(thrown.get()), "java.lang.RuntimeException");
+    EXPECT_EQ(jnikit_testing::message_of(env(), thrown.get()), g.message);
+  }
+  // Each failed adapter let go of the loop it had started.
+  destroy(api.get());
+  EXPECT_TRUE(app.loop_threads_ended());
+  EXPECT_TRUE(list_texts(listener.get(), "received").empty());
+}
+
 TEST_F(FeedBindingTest, AnAppExceptionInConstructionIsThrownAsItselfAndLeavesNoOutput) {
   JavaApp app;
   auto failing_io = make_object(std::string(kFeedTesting) + "FailingIoModel");

@@ -136,6 +136,17 @@ const JsonMap& Json::as_object() const { return m_ptr->as_object(); }
 const Json& Json::operator[](std::size_t i) const { return (*m_ptr)[i]; }
 const Json& Json::operator[](const std::string& key) const { return (*m_ptr)[key]; }
 
+JsonMap* Json::exclusive_object() {
+  // Nobody else can make a new handle of a value that only this one holds.
+  if (m_ptr.use_count() != 1 || m_ptr->get_type() != object_type) return nullptr;
+  return &static_cast<Value<object_type, JsonMap>*>(m_ptr.get())->m_value;
+}
+
+std::string* Json::exclusive_string() {
+  if (m_ptr.use_count() != 1 || m_ptr->get_type() != string_type) return nullptr;
+  return &static_cast<Value<string_type, std::string>*>(m_ptr.get())->m_value;
+}
+
 bool Json::operator==(const Json& other) const {
   if (m_ptr->get_type() != other.m_ptr->get_type()) return false;
   return m_ptr->equals(other.m_ptr.get());

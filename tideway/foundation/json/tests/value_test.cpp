@@ -10,6 +10,7 @@
 
 #include "json_test_peer.h"
 #include "tidejson/json.h"
+#include "tidejson/parser.h"
 #include "tidejson/value.h"
 
 namespace tidejson {
@@ -264,6 +265,38 @@ TEST(JsonValue, OrdersDeepNestingQuickly) {
   EXPECT_FALSE(d < c);
   EXPECT_FALSE(c.as_object() < c.as_object());
   EXPECT_TRUE(c.as_object() < d.as_object());
+}
+
+}  // namespace
+}  // namespace tidejson
+
+namespace tidejson {
+namespace {
+
+TEST(JsonValue, OnlyTheOneHandleOfAValueMayTakeItApart) {
+  std::string err;
+  Json doc = from_text(R"({"a": "a long string beyond the short form", "n": 1})", err);
+  Json shared = doc;
+  EXPECT_EQ(shared.exclusive_object(), nullptr);  // two handles
+  shared = Json();
+  JsonMap* members = doc.exclusive_object();
+  ASSERT_NE(members, nullptr);
+  Json& a = members->find("a")->second;
+  std::string* bytes = a.exclusive_string();
+  ASSERT_NE(bytes, nullptr);
+  const std::string taken = std::move(*bytes);
+  EXPECT_EQ(taken, "a long string beyond the short form");
+  EXPECT_EQ(members->find("n")->second.exclusive_string(), nullptr);  // no string
+  EXPECT_EQ(doc["n"], Json(1));
+  // The constants and the kinds that are neither object nor string.
+  for (Json other : {Json(), Json(true), Json(2), Json(JsonList{Json("x")})}) {
+    EXPECT_EQ(other.exclusive_object(), nullptr);
+    EXPECT_EQ(other.exclusive_string(), nullptr);
+  }
+  Json text("short");
+  ASSERT_NE(text.exclusive_string(), nullptr);
+  Json copy = text;
+  EXPECT_EQ(text.exclusive_string(), nullptr);
 }
 
 }  // namespace

@@ -32,6 +32,13 @@ namespace feed {
 constexpr engine_foundation::EngineRequestStatusCodes kAdsNoViewUrl =
     engine_foundation::REQUEST_FAILED;
 
+// The status of an answer whose "err" member is no integer number within 32
+// bits (a string, null, a boolean, a fraction, a larger number): a failure
+// of its own, never the success that reading it as 0 would give.
+enum AdsAnswerStatus : int32_t {
+  ADS_ANSWER_BAD_ERR = 1003,
+};
+
 class AdsItemsRestProvider final : public std::enable_shared_from_this<AdsItemsRestProvider> {
  public:
   using AdsList = std::vector<std::shared_ptr<feed_gen::AdsItem>>;
@@ -67,7 +74,8 @@ class AdsItemsRestProvider final : public std::enable_shared_from_this<AdsItemsR
   static std::string ads_fetch_url(const AdsRequestParams& params);
 
   // Fills `ads` from the service's answer and returns the status: the value
-  // of "err" when present (0 is success with no ads), 1001 when "ads" is
+  // of "err" when present (0 is success with no ads; ADS_ANSWER_BAD_ERR
+  // when it is no 32-bit integer), 1001 when "ads" is
   // missing or not a list (also for a body that is not an object), else 0.
   // Elements that are not ads are left out.
   static engine_foundation::EngineRequestStatusCodes parse_fetch_ads_by_limit(

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "feed/feed_post_url_item.h"
 #include "feed/json_field.h"
@@ -49,23 +50,28 @@ class FeedPostItem final : public feed_gen::FeedPostItem {
   feed_gen::feed_post_item_type get_item_type() override { return item_type_; }
   std::shared_ptr<feed_gen::FeedPostUrlItem> get_url() override { return url_item_; }
 
+  // The conversation URI without a copy, for the thread that fills the
+  // item (it is never changed once the app has the item).
+  const std::string& conversation_uri() const { return conversation_uri_; }
   // The link preview as its own type; empty when the post has none.
   const std::shared_ptr<FeedPostUrlItem>& url_item() const { return url_item_; }
 
-  void set_conversation_id(const std::string& v) { conversation_id_ = v; }
-  void set_conversation_uri(const std::string& v) { conversation_uri_ = v; }
-  void set_conversation_icon_object_id(const std::string& v) { conversation_icon_object_id_ = v; }
-  void set_conversation_name(const std::string& v) { conversation_name_ = v; }
+  void set_conversation_id(std::string v) { conversation_id_ = std::move(v); }
+  void set_conversation_uri(std::string v) { conversation_uri_ = std::move(v); }
+  void set_conversation_icon_object_id(std::string v) {
+    conversation_icon_object_id_ = std::move(v);
+  }
+  void set_conversation_name(std::string v) { conversation_name_ = std::move(v); }
   void set_message_sequence(int32_t v) { message_sequence_ = v; }
   void set_message_token(int64_t v) { message_token_ = v; }
   void set_message_timestamp(int64_t v) { message_timestamp_ = v; }
-  void set_message_text(const std::string& v) { message_text_ = v; }
+  void set_message_text(std::string v) { message_text_ = std::move(v); }
   void set_media_type(feed_gen::feed_post_media_type v) { media_type_ = v; }
-  void set_object_id(const std::string& v) { object_id_ = v; }
-  void set_share_url(const std::string& v) { share_url_ = v; }
+  void set_object_id(std::string v) { object_id_ = std::move(v); }
+  void set_share_url(std::string v) { share_url_ = std::move(v); }
   void set_like_count(int32_t v) { like_count_ = v; }
   void set_is_liked_by_current_user(bool v) { is_liked_by_current_user_ = v; }
-  void set_creator_name(const std::string& v) { creator_name_ = v; }
+  void set_creator_name(std::string v) { creator_name_ = std::move(v); }
   void set_item_type(feed_gen::feed_post_item_type v) { item_type_ = v; }
   void set_url(std::shared_ptr<FeedPostUrlItem> v) { url_item_ = std::move(v); }
 
@@ -117,8 +123,10 @@ int64_t message_token_from_text(const std::string& text);
 // new item, or empty when the value is not an object (logged as "invalid
 // json item type"). Missing "type", "data" or "share" parts are logged at
 // error level and leave the item's defaults; null members of "data" are
-// skipped. Nothing is thrown for bad input.
-std::shared_ptr<FeedPostItem> parse_feed_post_item(const tidejson::Json& json);
+// skipped. Nothing is thrown for bad input. A value moved in that no other
+// handle shares (a document just parsed) gives up its strings to the item
+// instead of being copied from, and is not to be read afterwards.
+std::shared_ptr<FeedPostItem> parse_feed_post_item(tidejson::Json json);
 
 // The stored form: {"type": wire}, plus "data" (every field of the table)
 // and "share" {"url"} for a POST.

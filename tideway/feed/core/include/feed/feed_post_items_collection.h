@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "feed_gen/feed_post_item.h"
@@ -21,8 +22,13 @@ class FeedPostItemsCollection final : public feed_gen::FeedPostItemsCollection {
   // A copy of the list, in feed order.
   Items get_feed_post_items() override { return items_; }
 
-  // Replaces the list with a copy of `items`.
+  // Replaces the list with a copy of `items` (with `items` itself).
   void set_feed_post_items(const Items& items) { items_ = items; }
+  void set_feed_post_items(Items&& items) { items_ = std::move(items); }
+
+  // The list itself, for the thread that fills the collection before the
+  // app sees it.
+  const Items& items() const { return items_; }
 
  private:
   Items items_;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "feed/json_field.h"
 #include "feed_gen/feed_post_url_item.h"
@@ -27,10 +28,10 @@ class FeedPostUrlItem final : public feed_gen::FeedPostUrlItem {
   feed_gen::feed_post_url_item_media_type get_media_type() override { return media_type_; }
   std::string get_title() override { return title_; }
 
-  void set_url(const std::string& url) { url_ = url; }
-  void set_thumbnail_url(const std::string& url) { thumbnail_url_ = url; }
+  void set_url(std::string url) { url_ = std::move(url); }
+  void set_thumbnail_url(std::string url) { thumbnail_url_ = std::move(url); }
   void set_media_type(feed_gen::feed_post_url_item_media_type type) { media_type_ = type; }
-  void set_title(const std::string& title) { title_ = title; }
+  void set_title(std::string title) { title_ = std::move(title); }
 
  private:
   std::string url_;

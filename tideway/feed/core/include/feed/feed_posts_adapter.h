@@ -45,7 +45,8 @@ class FeedPostsAdapter final : public feed_gen::FeedPostsAdapter {
   // when `listener` is given, reads the offline feed, merges the local likes
   // into it and posts it to the listener on the UI runner (an empty
   // collection when nothing is stored). Errors of the app's objects are
-  // thrown to the caller.
+  // thrown to the caller; an app without an IoModel throws
+  // std::invalid_argument.
   FeedPostsAdapter(const std::shared_ptr<engine_foundation::ServiceProvider>& service_provider,
                    std::shared_ptr<feed_gen::FeedServiceProvider> feed_service_provider,
                    const std::shared_ptr<feed_gen::FeedPostsInitialDataListener>& listener);

@@ -28,7 +28,7 @@ namespace feed {
 enum FeedPostsAnswerStatus : int32_t {
   // No "result" or no "feed" member (also an empty or non-object body).
   FEED_ANSWER_INCOMPLETE = 1001,
-  // "result" is not 0.
+  // "result" is not 0, or not an integer number within 32 bits.
   FEED_ANSWER_NOT_SUCCESS = 1002,
 };
 

@@ -8,9 +8,11 @@
 // All stores of one file path in the process share one record map, read
 // from the file when the first of them is made: a like made through one
 // store is seen by every other and no store's write drops it. Memory is the
-// truth; after each change the whole file is written again by a task posted
-// to the store's runner (the owner's background loop). The task holds the
-// store, so releasing the owner while a write is queued is safe.
+// truth; after a change the whole file is written again by a task posted
+// to the store's runner (the owner's background loop). One queued write
+// serves every change made before it runs, and a write of a state the file
+// already holds does nothing. The task holds the store (and so its
+// runner), so releasing the owner while a write is queued is safe.
 //
 // Threads: any thread may set and find records at the same time; the map is
 // guarded by its own mutex. A write copies the map under that mutex and
@@ -65,11 +67,13 @@ class LikesOfflineProvider : public std::enable_shared_from_this<LikesOfflinePro
 
   // Writes every record to the file in ascending id order, replacing it
   // whole. A failure logs an error line and leaves the old file; the memory
-  // keeps its records and the next write tries again. A write never puts
-  // back an older state than one already written.
+  // keeps its records and the next write tries again. Does nothing when the
+  // file holds this state (as loaded or written) or a newer one: a write
+  // never puts back an older state, nor writes one twice.
   void persist_like_records();
 
-  // Posts one task to the runner that runs persist_like_records.
+  // Posts a task to the runner that runs persist_like_records, unless one
+  // is queued that has not yet started (it will write this state too).
   void async_persist_like_records();
 
   const std::string& file_path() const { return file_path_; }
@@ -93,8 +97,11 @@ class PublicChatPostsLikesOfflineProvider final : public LikesOfflineProvider {
   std::shared_ptr<LikeRecord> find_post_like(const std::string& conversation_uri,
                                              int32_t message_sequence);
 
-  // "<conversation URI>:<sequence in decimal>".
+  // "<conversation URI>:<sequence in decimal>"; the second form writes it
+  // into `id`, whose memory it reuses.
   static std::string post_like_id(const std::string& conversation_uri, int32_t message_sequence);
+  static void post_like_id(const std::string& conversation_uri, int32_t message_sequence,
+                           std::string& id);
 };
 
 class AdsLikesOfflineProvider final : public LikesOfflineProvider {

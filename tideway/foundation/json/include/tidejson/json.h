@@ -102,6 +102,16 @@ class Json final {
   // bytes, arrays and objects lexicographically).
   bool operator<(const Json& other) const;
 
+  // For a reader that turns a document only it holds into records of its
+  // own, moving strings instead of copying them. When this handle is the
+  // one handle of an object (a string), the members (the bytes) that the
+  // caller may change or move out of; nullptr for any other kind, or when
+  // another handle shares the value (read it as usual then). A document is
+  // the caller's alone when it has just parsed it and copied no handle of
+  // it; a value taken apart like this should not be read as JSON again.
+  JsonMap* exclusive_object();
+  std::string* exclusive_string();
+
   // Pairs of member name and wanted kind.
   using shape = std::vector<std::pair<std::string, Type>>;
   // True when this is an object whose member for each key has the wanted

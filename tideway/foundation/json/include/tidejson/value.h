@@ -85,7 +85,10 @@ class Value : public JsonValue {
   void write_to(std::string& out) const override { write_value(*this, out); }
 
   friend class JsonWriter;
-  const T m_value;
+  // Changed only through Json::exclusive_object and exclusive_string, by
+  // the one holder of the value.
+  friend class Json;
+  T m_value;
 };
 
 // Null holds nothing to order by.
