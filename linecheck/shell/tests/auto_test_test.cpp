@@ -220,7 +220,7 @@ TEST_F(AutoTest, RunShowsWhenItsResultsAreNotBeingSaved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    support({1, 3, 14});
+    support({1, 3, 14, 23});
     if (c.file != nullptr) c.file(root, PCBA_RESULT_PATH);
     read_bin();
     recording_cases_reset();
@@ -238,8 +238,9 @@ TEST_F(AutoTest, RunShowsWhenItsResultsAreNotBeingSaved) {
     EXPECT_EQ(c.on_summary || c.at_the_end, text.has(RESULTS_NOT_SAVED, ScreenText::kRed));
     std::string file = root.read(PCBA_RESULT_PATH);
     EXPECT_EQ(c.stored, file.size() == RESULT_FILE_SIZE ? file[4 * 1 + 3] : -1);
-    // The aborted run's detached start ends on its own: wait for it.
+    // The aborted run's detached starts end on their own: wait for them.
     if (c.aborted) {
+      EXPECT_TRUE(recorder().wait_for_radio("gps_open done"));
       EXPECT_TRUE(wait_for_log("==== eng_bt_wifi_end ===="));
     }
     rmdir(root.path(PCBA_RESULT_PATH ".tmp/x").c_str());
