@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
+#include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -19,9 +20,14 @@ uint8_t pcba_phone = MODE_PHONE;
 result_record pcba_results[RESULT_RECORDS];
 result_record phone_results[RESULT_RECORDS];
 
+static pthread_mutex_t result_lock = PTHREAD_MUTEX_INITIALIZER;
+// Guarded by result_lock.
 static int pcba_loaded;
 static int phone_loaded;
-static pthread_mutex_t result_lock = PTHREAD_MUTEX_INITIALIZER;
+// Set while a file's results are not being kept: it could not be loaded, or
+// its last save failed. Guarded by result_lock.
+static int pcba_unsaved;
+static int phone_unsaved;
 
 // Result files are readable by the reporting tools, writable by us only.
 static const mode_t kResultFileMode = 0644;
@@ -32,21 +38,43 @@ void results_reset(void) {
   memset(phone_results, 0, sizeof(phone_results));
   pcba_loaded = 0;
   phone_loaded = 0;
+  pcba_unsaved = 0;
+  phone_unsaved = 0;
 }
 
 int results_loaded(const result_record* records) {
+  scoped_mutex hold(&result_lock);
   return records == pcba_results ? pcba_loaded : records == phone_results ? phone_loaded : 0;
+}
+
+int results_saved(const char* path) {
+  scoped_mutex hold(&result_lock);
+  if (strcmp(path, PCBA_RESULT_PATH) == 0) return !pcba_unsaved;
+  if (strcmp(path, PHONE_RESULT_PATH) == 0) return !phone_unsaved;
+  return 0;
 }
 
 // ---- creation ----
 
-static void fill_fresh(result_record* records, uint8_t board) {
+static int is_board_file(const char* path) { return strcmp(path, PCBA_RESULT_PATH) == 0; }
+
+// The content of a result file on a fresh phone: every case untested, with
+// its configuration flag.
+static void fill_fresh(const char* path, result_record* records) {
+  const uint8_t board = (uint8_t)is_board_file(path);
   for (unsigned n = 0; n < RESULT_RECORDS; n++) {
     records[n].board = board;
     records[n].id = (uint8_t)n;
     records[n].supported = case_flag(n);
     records[n].result = RESULT_UNTESTED;
   }
+  if (board) records[0].supported = 0;  // the LCD test is never a board test
+}
+
+// Creates the file when it is missing. Returns what replace_file() does.
+static int create_fresh(const char* path, result_record* fresh) {
+  fill_fresh(path, fresh);
+  return replace_file(path, fresh, RESULT_FILE_SIZE, kResultFileMode, 1);
 }
 
 int test_result_mkdir(void) {
@@ -55,9 +83,7 @@ int test_result_mkdir(void) {
 
   // A creation that fails leaves no file behind, so the next start tries
   // again; the other file is created whatever happened to this one.
-  fill_fresh(fresh, 1);
-  fresh[0].supported = 0;  // the LCD test is never a board test
-  int made = replace_file(PCBA_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1);
+  int made = create_fresh(PCBA_RESULT_PATH, fresh);
   if (made == REPLACE_OPEN_FAILED) {
     log_failure(errno, __LINE__, "%s: mmitest,create %s failed.", __func__, PCBA_RESULT_PATH);
   } else if (made < 0) {
@@ -65,8 +91,7 @@ int test_result_mkdir(void) {
   }
   if (made < 0) ret = -1;
 
-  fill_fresh(fresh, 0);
-  made = replace_file(PHONE_RESULT_PATH, fresh, sizeof(fresh), kResultFileMode, 1);
+  made = create_fresh(PHONE_RESULT_PATH, fresh);
   if (made == REPLACE_OPEN_FAILED) {
     log_failure(errno, __LINE__, "%s: mmitest create %s failed.", __func__, PHONE_RESULT_PATH);
   } else if (made < 0) {
@@ -93,8 +118,21 @@ static const load_logs& logs_of(const char* path) {
   return strcmp(path, PCBA_RESULT_PATH) == 0 ? kPcbaLoadLogs : kPhoneLoadLogs;
 }
 
-// Reads up to one file's worth of `path` into `out` (a shorter file fills
-// only the start). Returns 0, or -1 (logged) when it cannot be opened or read.
+enum { LOAD_OK = 0, LOAD_FAILED = -1, LOAD_DAMAGED = -2 };
+
+// A file the program did not write as it is: shorter than 256 bytes, or a
+// record whose id is not its index or whose board flag is not its file's.
+static int is_damaged(const char* path, const uint8_t* buf, size_t got) {
+  if (got < RESULT_FILE_SIZE) return 1;
+  const uint8_t board = (uint8_t)is_board_file(path);
+  for (int n = 0; n < RESULT_RECORDS; n++) {
+    if (buf[4 * n] != board || buf[4 * n + 1] != n) return 1;
+  }
+  return 0;
+}
+
+// Reads `path` into `out`. Returns LOAD_OK, LOAD_FAILED (logged) when it
+// cannot be opened or read, or LOAD_DAMAGED (out untouched).
 static int load_file(const char* path, result_record* out) {
   const load_logs& logs = logs_of(path);
   char real[PATH_MAX];
@@ -102,7 +140,7 @@ static int load_file(const char* path, result_record* out) {
       dev_path(real, sizeof(real), path) == 0 ? open(real, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
   if (fd < 0) {
     log_failure(errno, __LINE__, logs.open_fmt, __func__, path);
-    return -1;
+    return LOAD_FAILED;
   }
   uint8_t buf[RESULT_FILE_SIZE];
   size_t got = 0;
@@ -112,27 +150,63 @@ static int load_file(const char* path, result_record* out) {
     if (n < 0) {
       log_failure(errno, __LINE__, logs.read_fmt, __func__, path, (int)n);
       close(fd);
-      return -1;
+      return LOAD_FAILED;
     }
     if (n == 0) break;
     got += (size_t)n;
   }
   close(fd);
-  memset(out, 0, RESULT_FILE_SIZE);
-  memcpy(out, buf, got);
+  if (is_damaged(path, buf, got)) return LOAD_DAMAGED;
+  memcpy(out, buf, RESULT_FILE_SIZE);
+  return LOAD_OK;
+}
+
+// A damaged file is kept aside as "<name>.damaged" (replacing an older one)
+// and made anew as on a fresh phone: its bytes cannot be trusted, and left
+// as they are they would either never be repaired or stamp a verdict on
+// records that are not there.
+static int renew_damaged(const char* path, result_record* out) {
+  char real[PATH_MAX], kept[PATH_MAX];
+  if (dev_path(real, sizeof(real), path) < 0 ||
+      snprintf(kept, sizeof(kept), "%s.damaged", real) >= (int)sizeof(kept)) {
+    log_failure(ENAMETOOLONG, __LINE__, "%s: %s path too long", __func__, path);
+    return -1;
+  }
+  // rename() replaces the older copy, or a link in its place, never following it.
+  if (rename(real, kept) < 0) {
+    log_failure(errno, __LINE__, "%s: %s is damaged and cannot be kept aside", __func__, path);
+    return -1;
+  }
+  log_failure(EUCLEAN, __LINE__, "%s: %s is damaged: kept as %s.damaged, made anew", __func__, path,
+              path);
+  result_record fresh[RESULT_RECORDS];
+  if (create_fresh(path, fresh) != 0) {
+    log_failure(errno, __LINE__, "%s: mmitest create %s failed.", __func__, path);
+    return -1;
+  }
+  memcpy(out, fresh, sizeof(fresh));
   return 0;
 }
 
-static int load_locked(const char* path, result_record* records, int* loaded) {
-  *loaded = load_file(path, records) == 0;
+// Loads `path` into `out`, making a damaged file anew first. Returns 0, or
+// -1 (logged) when nothing could be loaded.
+static int load_or_renew(const char* path, result_record* out) {
+  int loaded = load_file(path, out);
+  if (loaded == LOAD_DAMAGED) return renew_damaged(path, out);
+  return loaded == LOAD_OK ? 0 : -1;
+}
+
+static int load_locked(const char* path, result_record* records, int* loaded, int* unsaved) {
+  *loaded = load_or_renew(path, records) == 0;
   if (!*loaded) memset(records, 0, RESULT_FILE_SIZE);
+  *unsaved = !*loaded;
   return *loaded ? 0 : -1;
 }
 
 int read_bin(void) {
   scoped_mutex hold(&result_lock);
-  int phone = load_locked(PHONE_RESULT_PATH, phone_results, &phone_loaded);
-  int pcba = load_locked(PCBA_RESULT_PATH, pcba_results, &pcba_loaded);
+  int phone = load_locked(PHONE_RESULT_PATH, phone_results, &phone_loaded, &phone_unsaved);
+  int pcba = load_locked(PCBA_RESULT_PATH, pcba_results, &pcba_loaded, &pcba_unsaved);
   return phone == 0 && pcba == 0 ? 0 : -1;
 }
 
@@ -163,7 +237,7 @@ uint8_t result_verdict(const result_record* records, uint8_t previous) {
 // tests stored in memory since then.
 static int reload_locked(const char* path, result_record* records, int* loaded) {
   result_record disk[RESULT_RECORDS];
-  if (load_file(path, disk) < 0) return -1;
+  if (load_or_renew(path, disk) < 0) return -1;
   for (int n = 0; n < RESULT_RECORDS; n++) {
     if (n != VERDICT_RECORD && records[n].result != RESULT_UNTESTED) {
       disk[n].result = records[n].result;
@@ -177,24 +251,28 @@ static int reload_locked(const char* path, result_record* records, int* loaded) 
 int write_bin(const char* path) {
   result_record* records;
   int* loaded;
+  int* unsaved;
   if (strcmp(path, PCBA_RESULT_PATH) == 0) {
     records = pcba_results;
     loaded = &pcba_loaded;
+    unsaved = &pcba_unsaved;
   } else if (strcmp(path, PHONE_RESULT_PATH) == 0) {
     records = phone_results;
     loaded = &phone_loaded;
+    unsaved = &phone_unsaved;
   } else {
     log_failure(EINVAL, __LINE__, "%s: %s is not a result file", __func__, path);
     return -1;
   }
 
+  scoped_mutex hold(&result_lock);
+  // Until a save works again, the screens tell the operator.
+  *unsaved = 1;
   char real[PATH_MAX];
   if (dev_path(real, sizeof(real), path) < 0 || access(real, F_OK) < 0) {
     log_failure(errno, __LINE__, "%s: mmitest open %s failed.", __func__, path);
     return -1;
   }
-
-  scoped_mutex hold(&result_lock);
   if (!*loaded && reload_locked(path, records, loaded) < 0) {
     // Writing now would replace the stored results with an empty array.
     log_failure(errno, __LINE__, "%s: %s was never loaded, not saving", __func__, path);
@@ -206,6 +284,7 @@ int write_bin(const char* path) {
     log_failure(errno, __LINE__, "%s: write %s failed,len = %d", __func__, path, -1);
     return -1;
   }
+  *unsaved = 0;
   LOGD("%s: %s pcba_phone = %d,len = %d\n", __func__, path, pcba_phone, RESULT_FILE_SIZE);
   return 0;
 }

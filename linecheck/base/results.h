@@ -48,7 +48,10 @@ extern result_record phone_results[RESULT_RECORDS];
 int test_result_mkdir(void);
 
 // Loads both files into the arrays, each on its own; an array whose file
-// cannot be read stays zero and is marked as not loaded. Returns 0 when both
+// cannot be read stays zero and is marked as not loaded. A damaged file
+// (shorter than 256 bytes, or a record whose id is not its index or whose
+// board flag is not its file's) is renamed "<name>.damaged", replacing an
+// older one, and made anew as on a fresh phone (logged). Returns 0 when both
 // loaded, else -1 (logged).
 int read_bin(void);
 
@@ -68,6 +71,11 @@ uint8_t result_verdict(const result_record* records, uint8_t previous);
 
 // Non-zero once the array has been loaded from (or created into) its file.
 int results_loaded(const result_record* records);
+
+// Non-zero while the results of the file at `path` (one of the two result
+// paths) are being kept: 0 after its file could not be loaded at start or
+// its last save failed, until a save succeeds.
+int results_saved(const char* path);
 
 // Zeroes both arrays and marks them not loaded (start-up state).
 void results_reset(void);

@@ -62,6 +62,9 @@ void set_status(int status) {
 
 int eng_bt_hal_load(void) {
   LOGD("%s: mmitest Loading HAL lib + extensions\n", __func__);
+  // A freshly loaded stack has its adapter off, whatever an earlier scan's
+  // callbacks last said.
+  bt_enabled = false;
   const hw_module_t* module = nullptr;
   int err = hw_get_module(BT_HARDWARE_MODULE_ID, &module);
   if (err == 0 &&
@@ -96,6 +99,8 @@ void eng_bt_cleanup(void) {
     check_return_status(g_status);
   }
   g_interface = nullptr;
+  // A lost "adapter off" must not make the next scan skip its enable.
+  bt_enabled = false;
 }
 
 void eng_bt_hal_unload(void) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <stdio.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -40,16 +41,12 @@ const float kFullVolts = 4.15f;
 // Written by the handler, read by the worker.
 std::atomic<bool> charge_running{false};
 
-// Reads a decimal node; 0 when it cannot be read. `bytes` is the node's size.
+// Reads a decimal node of `bytes` bytes into *value. A node that cannot be
+// read, or whose text is not a number, leaves 0 there and returns -1.
 int read_number(const char* path, int bytes, int* value) {
-  char buf[kLongNodeBytes + 1];
-  int n = node_read_text(path, buf, (size_t)bytes + 1);
-  if (n <= 0) {
-    *value = 0;
-    return -1;
-  }
-  *value = atoi(buf);
-  return 0;
+  if (node_read_int(path, (size_t)bytes, value) == 0) return 0;
+  *value = 0;
+  return -1;
 }
 
 float read_volts(const char* fn, const char* path) {
@@ -67,12 +64,16 @@ int read_online(const char* fn, const char* path, const char* what) {
   return online;
 }
 
-// The fuel gauge's current (negative while discharging), 0 when unreadable.
-int fgu_current(void) {
-  int ma = 0;
-  if (read_number(CHARGE_FGU_CURRENT, kNodeBytes, &ma) < 0) return 0;
-  LOGD("%s: mmitest %s batcur=%d\n", "battery_current", CHARGE_FGU_CURRENT, ma);
-  return ma;
+// The fuel gauge's current into *ma (negative while discharging). Returns
+// 0, or -1 (logged) when the gauge gave no number.
+int fgu_current(int* ma) {
+  if (read_number(CHARGE_FGU_CURRENT, kNodeBytes, ma) < 0) {
+    log_failure(errno, __LINE__, "%s: mmitest read %s gave no current", "battery_current",
+                CHARGE_FGU_CURRENT);
+    return -1;
+  }
+  LOGD("%s: mmitest %s batcur=%d\n", "battery_current", CHARGE_FGU_CURRENT, *ma);
+  return 0;
 }
 
 void write_stop_charge(const char* fn, const char* value) {
@@ -141,10 +142,15 @@ void redraw_current(int row, int ma) {
 }
 
 // External charger chip: judge the fuel gauge's current, then, when it is
-// low, how it changes with charging switched off and on again.
+// low, how it changes with charging switched off and on again. A gauge that
+// gives no number fails the check: nothing was measured.
 void judge_gauge(int row) {
   clock_sleep_ms(2000);
-  int i1 = fgu_current();
+  int i1 = 0;
+  if (fgu_current(&i1) < 0) {
+    verdict(false, row);
+    return;
+  }
   char text[64];
   ui_set_style_colour(UI_STYLE_GREEN);
   snprintf(text, sizeof(text), "%s%d %s", "Battery Charging Current:", i1, "mA");
@@ -157,15 +163,25 @@ void judge_gauge(int row) {
   gr_flip();
   disable_charge();
   clock_sleep_ms(2000);
-  int i2 = fgu_current();
+  int i2 = 0;
+  if (fgu_current(&i2) < 0) {
+    verdict(false, row);
+    return;
+  }
   redraw_current(current_row, i2);
   enable_charge();
   clock_sleep_ms(2000);
-  int i3 = fgu_current();
+  int i3 = 0;
+  if (fgu_current(&i3) < 0) {
+    verdict(false, row);
+    return;
+  }
   redraw_current(current_row, i3);
   disable_charge();
-  LOGD("%s: mmitest cur_diff1=%d,cur_diff2=%d\n", "charge_thread", i1 - i2, i3 - i2);
-  verdict(i3 > kGaugePassMa || (i1 - i2 > kGaugeDiffMa && i3 - i2 > kGaugeDiffMa), row);
+  // In 64 bits: the differences of two extreme readings do not fit an int.
+  const long long d1 = (long long)i1 - i2, d2 = (long long)i3 - i2;
+  LOGD("%s: mmitest cur_diff1=%lld,cur_diff2=%lld\n", "charge_thread", d1, d2);
+  verdict(i3 > kGaugePassMa || (d1 > kGaugeDiffMa && d2 > kGaugeDiffMa), row);
 }
 
 }  // namespace
@@ -196,14 +212,14 @@ int battery_current(void) {
   return ma;
 }
 
-int charge_middle_mean(int* readings, int count, int* sum) {
+int charge_middle_mean(int* readings, int count, long long* sum) {
   std::sort(readings, readings + count);
-  int total = 0;
+  long long total = 0;
   for (int i = kMiddleFirst; i < kMiddleFirst + kMiddleCount && i < count; i++) {
     total += readings[i];
   }
   *sum = total;
-  return total / kMiddleCount;
+  return (int)(total / kMiddleCount);
 }
 
 void enable_charge(void) { write_stop_charge(__func__, "0"); }
@@ -254,9 +270,9 @@ void* charge_thread(void*) {
         r = battery_current();
         clock_sleep_us(10);
       }
-      int sum = 0;
+      long long sum = 0;
       charge_ma = charge_middle_mean(readings, kReadings, &sum);
-      LOGD("%s: mmitest current after=%d, charge current=%d\n", __func__, sum, charge_ma);
+      LOGD("%s: mmitest current after=%lld, charge current=%d\n", __func__, sum, charge_ma);
     }
 
     if (pass_locked) {
@@ -345,8 +361,13 @@ int test_emmc_start(void) {
     gr_flip();
     char size[65];
     int n = node_read_text(EMMC_SIZE, size, sizeof(size));
+    uint64_t sectors = 0;
+    // A flash of no sectors, or a size that is no count at all, is no flash.
+    if (n > 0 && (node_parse_u64(size, 0, &sectors) < 0 || sectors == 0)) {
+      log_failure(EINVAL, __LINE__, "%s: %s holds no sector count: %s", __func__, EMMC_SIZE, size);
+      n = 0;
+    }
     if (n > 0) {
-      unsigned long sectors = strtoul(size, nullptr, 0);
       LOGD("%s: sys/block/mmcblk0/size value = %f, read_len = %d \n", __func__, (double)sectors, n);
       float gib = (float)sectors * 0.5f / 1024 / 1024;
       snprintf(text, sizeof(text), "%s %4.2f GB", "The Capacity of EMMC:", gib);

@@ -1,5 +1,6 @@
 // Charger, battery and EMMC nodes and readers of the charge and EMMC tests.
-// Unreadable nodes read as 0.
+// A node reads as a number only when its whole text is one; unreadable
+// nodes and other texts read as 0.
 #ifndef LINECHECK_CASES_CHARGE_TEST_H
 #define LINECHECK_CASES_CHARGE_TEST_H
 
@@ -29,7 +30,7 @@ int charge_get_acin(void);
 int battery_current(void);
 // Sorts `count` readings and returns the integer mean of the 30 middle ones
 // (the 11th to the 40th of 50); *sum gets their sum.
-int charge_middle_mean(int* readings, int count, int* sum);
+int charge_middle_mean(int* readings, int count, long long* sum);
 // Charging on ("0") and off ("1") through the stop-charge node.
 void enable_charge(void);
 void disable_charge(void);

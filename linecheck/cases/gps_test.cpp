@@ -118,6 +118,15 @@ bool catches_the_star(void) {
   return false;
 }
 
+// An SNR as the integer the pass rule compares (truncated). A value that is
+// no number or does not fit an int (NaN, the infinities, 1e30) is no
+// reading: converting it is undefined and differs between targets, so it
+// counts as 0, which never passes.
+int snr_reading(float snr) {
+  if (!(snr > -2147483648.0f && snr < 2147483648.0f)) return 0;
+  return (int)snr;
+}
+
 struct thread_start {
   void (*start)(void*);
   void* arg;
@@ -187,7 +196,7 @@ void gps_sv_status_cb(GpsSvStatus* sv_status) {
   int n = sv_status->num_svs;
   if (n < 0) n = 0;
   if (n > GPS_MAX_SVS) n = GPS_MAX_SVS;
-  for (int i = 0; i < n; i++) gps_snr[i] = (int)sv_status->sv_list[i].snr;
+  for (int i = 0; i < n; i++) gps_snr[i] = snr_reading(sv_status->sv_list[i].snr);
   gps_sv_previous = gps_sv_in_view.load();
   gps_sv_in_view = n;
   gps_sv_seen = n;

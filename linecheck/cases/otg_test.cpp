@@ -168,10 +168,11 @@ void get_udisk_size(void) {
       otg_row = ui_draw_text_line(otg_row, 0, "OTG Udisk Test Ok!");
       char size[65];
       int n = node_read_text(OTG_UDISK_SIZE, size, sizeof(size));
-      unsigned long sectors = n > 0 ? strtoul(size, nullptr, 10) : 0;
-      LOGD("%s: %s /sys/block/sda/size value = %lu, read_len = %d \n\n", __func__, "mmitest",
-           sectors, n);
-      snprintf(text, sizeof(text), "%s %ld MB", "OTG Capacity:", (long)(sectors >> 11));
+      uint64_t sectors = 0;
+      if (n <= 0 || node_parse_u64(size, 10, &sectors) < 0) sectors = 0;
+      LOGD("%s: %s /sys/block/sda/size value = %llu, read_len = %d \n\n", __func__, "mmitest",
+           (unsigned long long)sectors, n);
+      snprintf(text, sizeof(text), "%s %lld MB", "OTG Capacity:", (long long)(sectors >> 11));
       otg_row = ui_draw_text_line(otg_row, 0, text);
       gr_flip();
       pass_locked = 0;

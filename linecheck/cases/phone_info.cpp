@@ -326,15 +326,36 @@ void getUid(char* buf, size_t size) {
 
 // ---- MAC addresses ----
 
+static int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int mac_from_text(const char* text, uint8_t mac[6]) {
+  // By hand: sscanf's %2x also takes a sign, blanks and single digits.
+  uint8_t v[6];
+  const char* p = text;
+  for (int i = 0; i < 6; i++) {
+    if (i > 0 && *p++ != ':') return -1;
+    int hi = hex_digit(p[0]);
+    int lo = hi < 0 ? -1 : hex_digit(p[1]);
+    if (lo < 0) return -1;
+    v[i] = (uint8_t)(hi << 4 | lo);
+    p += 2;
+  }
+  // Blanks may end the line; what follows the first line is not looked at.
+  p += strspn(p, " \t");
+  if (*p != '\0' && *p != '\r' && *p != '\n') return -1;
+  memcpy(mac, v, sizeof(v));
+  return 0;
+}
+
 int read_mac_from_file(const char* path, uint8_t mac[6]) {
   char text[64];
   if (node_read_text(path, text, sizeof(text)) < 0) return -1;
-  unsigned v[6];
-  char tail;
-  int got =
-      sscanf(text, "%2x:%2x:%2x:%2x:%2x:%2x%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &tail);
-  if (got == 6 || (got == 7 && (tail == '\n' || tail == '\r'))) {
-    for (int i = 0; i < 6; i++) mac[i] = (uint8_t)v[i];
+  if (mac_from_text(text, mac) == 0) {
     char shown[18];
     format_mac(mac, shown, sizeof(shown));
     LOGD("%s: mac from configuration file %s: %s\n", __func__, path, shown);

@@ -63,8 +63,13 @@ void uid_from_text(const char* text, char* buf, size_t size);
 
 // ---- MAC addresses ----
 
-// Reads six two-digit hex numbers separated by ':' into mac; a malformed file
-// gives six zero bytes. Returns 0, or -1 (mac unchanged) when the file cannot
+// The address in a MAC file's text: six fields of exactly two hex digits
+// separated by ':', then nothing but blanks and tabs up to the end of the
+// text or of its first line ('\r' or '\n'). Returns 0, or -1 (mac
+// untouched) for any other text.
+int mac_from_text(const char* text, uint8_t mac[6]);
+// Reads a MAC file (mac_from_text) into mac; a malformed file gives six zero
+// bytes. Returns 0, or -1 (mac unchanged) when the file cannot
 // be opened.
 int read_mac_from_file(const char* path, uint8_t mac[6]);
 // Writes the address as text, creating the directory when missing. Returns

@@ -35,6 +35,7 @@ namespace {
 pthread_mutex_t ui_lock = PTHREAD_MUTEX_INITIALIZER;
 
 char menu_title[UI_TEXT_BYTES];
+char menu_notice[UI_TEXT_BYTES];  // empty: none
 char menu[UI_MAX_ROWS][UI_TEXT_BYTES];  // row 0 stays empty
 int menu_items = 0;
 int menu_sel = 0;  // item index; its row on the page is menu_sel % page_num
@@ -111,6 +112,7 @@ void draw_screen_locked(void) {
   ui_set_style_colour(UI_STYLE_WHITE);
   gr_fill(0, UI_ROW_HEIGHT * (last + 1), w, UI_ROW_HEIGHT * (last + 1) + 1);
   ui_draw_buttons(nullptr, "Next", "Back");
+  if (menu_notice[0] != '\0') ui_draw_notice(menu_notice);
 }
 
 const char* action_name(int action) {
@@ -484,6 +486,15 @@ bool menu_action(menu_call* m, int action, int* result) {
 }  // namespace
 
 int ui_show_menu(const char* title, const char* const* items, int root, int initial, int itemnum) {
+  return ui_show_menu_notice(title, items, root, initial, itemnum, nullptr);
+}
+
+int ui_show_menu_notice(const char* title, const char* const* items, int root, int initial,
+                        int itemnum, const char* notice) {
+  {
+    ui_guard guard;
+    copy_menu_text(menu_notice, notice);
+  }
   ui_clear_key_queue();
   menu_call m;
   m.title = title;
@@ -663,6 +674,15 @@ int ui_draw_text_line(int row, int column, const char* text) {
 void ui_clear_rows(int row, int count) {
   ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, char_height * row, gr_width(), char_height * (row + count));
+}
+
+void ui_draw_notice(const char* text) {
+  // The white line under a full page lies on the row's top edge; it stays.
+  const int top = UI_ROW_HEIGHT * (page_num + 1) + 1;
+  ui_set_style_colour(UI_STYLE_BACKGROUND);
+  gr_fill(0, top, gr_width(), UI_ROW_HEIGHT * (page_num + 2));
+  ui_set_style_colour(UI_STYLE_RED);
+  gr_text(0, UI_ROW_HEIGHT * (page_num + 1) + 17 + char_height, text);
 }
 
 void ui_draw_line(int x1, int y1, int x2, int y2) {

@@ -64,6 +64,10 @@ int ui_text_visible(void);
 // `items` ends with a NULL entry; at most 47 items are used. `root` is 1 for
 // the root menu, where Power does nothing.
 int ui_show_menu(const char* title, const char* const* items, int root, int initial, int itemnum);
+// As ui_show_menu(), with `notice` (NULL: none) drawn as by ui_draw_notice()
+// on every frame of the menu.
+int ui_show_menu_notice(const char* title, const char* const* items, int root, int initial,
+                        int itemnum, const char* notice);
 int ui_start_menu(const char* title, const char* const* items, int selection);
 int ui_update_menu(int selection, int itemnum);
 void ui_end_menu(void);
@@ -110,6 +114,9 @@ void ui_set_title(const char* text);
 // width. Returns the row after the last piece.
 int ui_draw_text_line(int row, int column, const char* text);
 void ui_clear_rows(int row, int count);
+// Draws `text` in red on the notice row: the menu row under a full page,
+// just above the buttons, which neither menu items nor buttons cover.
+void ui_draw_notice(const char* text);
 void ui_draw_buttons(const char* left, const char* middle, const char* right);
 // Sets the current colour to a style (ui_style); any other number gives
 // black.

@@ -15,6 +15,7 @@
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
+#include "shell/results_notice.h"
 
 namespace {
 
@@ -163,12 +164,19 @@ int run_auto_test(const auto_test* test) {
     if (ends_auto_test(result)) {
       detach_early(&starts);
       write_bin(test->result_path);
+      show_results_notice(&test->result_path, 1);
       return 0;
     }
   }
 
   join_early(&starts);
   show_multi_test_result(test->pretests, test->pretest_count, test->table, AUTO_TEST_ROWS);
+  // The run's results are saved at its end: a file that could not be read
+  // or written before tells already on the summary.
+  if (const char* notice = results_notice(&test->result_path, 1)) {
+    ui_draw_notice(notice);
+    gr_flip();
+  }
   test->radio->gps_close();
   test->radio->wifi_close();
 
@@ -177,6 +185,7 @@ int run_auto_test(const auto_test* test) {
     retest_failed_cases(run_list, count);
   }
   write_bin(test->result_path);
+  show_results_notice(&test->result_path, 1);
   return 0;
 }
 

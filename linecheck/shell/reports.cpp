@@ -3,11 +3,14 @@
 
 #include <stdio.h>
 
+#include <iterator>
+
 #include "base/case_ids.h"
 #include "base/config.h"
 #include "base/log.h"
 #include "base/results.h"
 #include "display/menu.h"
+#include "shell/results_notice.h"
 #include "shell/test_menus.h"
 
 namespace {
@@ -62,7 +65,8 @@ int run_report(const report_menu* menu) {
   int chosen = -1;
   for (;;) {
     build_items(menu, &list);
-    chosen = ui_show_menu(menu->title, list.items, 0, chosen, list.count);
+    chosen = ui_show_menu_notice(menu->title, list.items, 0, chosen, list.count,
+                                 results_notice(menu->files, (int)std::size(menu->files)));
     LOGD("%s: mmitest chosen_item = %d\n", menu->caller, chosen);
     if (chosen < 0) return 0;
     if (chosen >= list.count) {
@@ -73,6 +77,7 @@ int run_report(const report_menu* menu) {
     for (const char* file : menu->files) {
       if (file != nullptr) write_bin(file);
     }
+    show_results_notice(menu->files, (int)std::size(menu->files));
   }
 }
 

@@ -4,11 +4,14 @@
 
 #include <time.h>
 
+#include <iterator>
+
 #include "base/log.h"
 #include "base/results.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "shell/case_tables.h"
+#include "shell/results_notice.h"
 
 namespace {
 
@@ -36,7 +39,8 @@ int run_case_menu(const char* caller, const case_menu& menu) {
   int chosen = -1;
   for (;;) {
     if (menu.log_back) LOGD("%s: mmitest back to main\n", caller);
-    chosen = ui_show_menu(menu.title, items, 0, chosen, count);
+    chosen = ui_show_menu_notice(menu.title, items, 0, chosen, count,
+                                 results_notice(menu.files, (int)std::size(menu.files)));
     LOGD("%s: mmitest chosen_item = %d\n", caller, chosen);
     if (chosen < 0) return 0;
     if (chosen >= count) {
@@ -47,6 +51,7 @@ int run_case_menu(const char* caller, const case_menu& menu) {
     for (const char* file : menu.files) {
       if (file != nullptr) write_bin(file);
     }
+    show_results_notice(menu.files, (int)std::size(menu.files));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,9 +21,10 @@ static int libc_openat(int dirfd, const char* name, int flags, mode_t mode) {
   return openat(dirfd, name, flags | O_CLOEXEC, mode);
 }
 static int libc_ioctl(int fd, unsigned long request, void* arg) { return ioctl(fd, request, arg); }
+static int libc_fstat(int fd, struct stat* st) { return fstat(fd, st); }
 
 static const struct kernel_ops g_libc_ops = {
-    libc_open, libc_openat, close, read, write, libc_ioctl, mmap, munmap, poll, mount,
+    libc_open, libc_openat, close, read, write, libc_ioctl, mmap, munmap, poll, mount, libc_fstat,
 };
 
 static std::atomic<const struct kernel_ops*> g_ops{&g_libc_ops};
@@ -61,3 +63,4 @@ int kdev_mount(const char* source, const char* target, const char* fstype, unsig
   if (dev_path(resolved_target, sizeof(resolved_target), target) < 0) return -1;
   return kernel_ops()->mount(resolved_source, resolved_target, fstype, flags, data);
 }
+int kdev_fstat(int fd, struct stat* st) { return kernel_ops()->fstat(fd, st); }

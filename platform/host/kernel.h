@@ -17,6 +17,8 @@
 #include <stddef.h>
 #include <sys/types.h>
 
+struct stat;
+
 struct kernel_ops {
   // path is already resolved (device root applied).
   int (*open)(const char* path, int flags, mode_t mode);
@@ -31,6 +33,9 @@ struct kernel_ops {
   // Both paths already resolved.
   int (*mount)(const char* source, const char* target, const char* fstype, unsigned long flags,
                const void* data);
+  // What a descriptor is: a file, a block device, and the device of its
+  // file system.
+  int (*fstat)(int fd, struct stat* st);
 };
 
 // The libc table.
@@ -56,3 +61,4 @@ int kdev_poll(struct pollfd* fds, nfds_t nfds, int timeout);
 // Resolves source and target through dev_path(); ENAMETOOLONG as kdev_open().
 int kdev_mount(const char* source, const char* target, const char* fstype, unsigned long flags,
                const void* data);
+int kdev_fstat(int fd, struct stat* st);

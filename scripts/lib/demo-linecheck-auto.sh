@@ -4,8 +4,9 @@
 # screen asks. The SIM card is scripted to fail at first (the simulated modem
 # reports the first SIM missing once): the Multi Test Report shows its red
 # line, "Retest Fail" re-runs just the SIM card test, which then passes, and
-# PCBAtest.txt holds PASS for every case of the run. Then the board, phone
-# and proposed reports. Leaves the frames of every screen, the program's log,
+# PCBAtest.txt holds PASS for every case of the run, with the verdict the
+# rules give (checked for both files). Then the board, phone and proposed
+# reports. Leaves the frames of every screen, the program's log,
 # the modem's command log and the result files in $OUT/linecheck-auto/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
@@ -53,6 +54,21 @@ for c in $cases; do
   [ "$id" = 20 ] && want=0
   echo "demo-linecheck-auto: $name result $result (want $want; 1 = pass)"
   [ "$result" = "$want" ] || failed=1
+done
+# The verdict bytes (file offset 255; 0 undecided, 1 pass, 2 fail). The
+# board run passed every case it could, but "test mtv" is enabled, counts
+# and records nothing, so the board file stays undecided; the phone file is
+# never saved in this run. Either reading 1 would be a PASS for an untested
+# case.
+for entry in PCBAtest.txt:0 wholephonetest.txt:0; do
+  file=${entry%%:*}
+  want=${entry##*:}
+  verdict=$(result_of "$dir/$file" 63)  # record 63's result byte
+  echo "demo-linecheck-auto: $file verdict $verdict (want $want)"
+  if [ "$verdict" != "$want" ]; then
+    echo "demo-linecheck-auto: $file holds the wrong verdict" >&2
+    failed=1
+  fi
 done
 if ! grep -q "mmitest retest fail cases!" "$dir/linecheck.log"; then
   echo "demo-linecheck-auto: the failed case was not retested" >&2

@@ -4,7 +4,9 @@
 # (a card image), EMMC, RTC on the real clock, fingerprint (Start, Start, a
 # finger detected) and OTG (a typeC port in host role with a USB disk, then
 # PASS). Leaves the frames, the program's log, the stop_charge node, the SD
-# test file, the recorded mounts and PCBAtest.txt in $OUT/linecheck-power/.
+# test file as the card holds it (the folder /card of the phone's root that
+# stands for the card's file system), the recorded mounts and PCBAtest.txt
+# in $OUT/linecheck-power/.
 set -euo pipefail
 : "${OUT:?OUT must name the output folder}" "${BUILD:?BUILD must name the build folder}"
 source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
@@ -48,7 +50,10 @@ lc_demo_run demo-linecheck-power "$runner" "$dir" --cases 16,14,45,24,41,25 \
   --script "$dir/power.script"
 root=$lc_demo_root
 lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt \
-  sys/class/power_supply/battery/stop_charge storage/sdcard0/test.txt
+  sys/class/power_supply/battery/stop_charge card/test.txt
+# The mount point beside the card holds nothing: the file went to the card.
+beside_card=no
+[ -e "$root/storage/sdcard0/test.txt" ] && beside_card=yes
 lc_demo_remove_root "$root"
 
 failed=0
@@ -60,6 +65,13 @@ for entry in charge:16 sdcard:14 emmc:45 rtc:24 fingersor:41 otg:25; do
 done
 echo "demo-linecheck-power: stop_charge holds $(od -An -c "$dir/stop_charge" | tr -s ' ')"
 echo "demo-linecheck-power: mounts: $(tr '\n' ';' <"$dir/mounts.txt" 2>/dev/null)"
+test_bytes() { for i in $(seq 0 511); do printf "\\$(printf '%03o' $((i % 256)))"; done; }
+if cmp -s "$dir/test.txt" <(test_bytes) && [ "$beside_card" = no ]; then
+  echo "demo-linecheck-power: test.txt on the card: bytes 0 to 255 twice"
+else
+  echo "demo-linecheck-power: test.txt is not on the card as written" >&2
+  failed=1
+fi
 echo "demo-linecheck-power: frames, log and files in $dir"
 if [ "$failed" != 0 ]; then
   echo "demo-linecheck-power: a case did not record its pass" >&2

@@ -264,7 +264,8 @@ class ChargingCurrent : public hosttest::FakeNode {
 // The charger, battery, flash, OTG port, memory card and fingerprint sensor
 // of the power and storage tests: a USB charger with a healthy battery, a
 // 14.56 GB flash, a typeC port in host role with a 7633 MB USB disk, a 16 MB
-// card image, and the factory library of the fingerprint sensor.
+// card whose file system is the folder /card, and the factory library of the
+// fingerprint sensor.
 void write_power_nodes(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel) {
   static const struct {
     const char* path;
@@ -285,7 +286,7 @@ void write_power_nodes(const hosttest::FixtureRoot& root, hosttest::FakeKernel& 
   for (const auto& node : nodes) root.write(node.path, node.content);
   root.write(CHARGE_STOP, std::string("1\0", 2));
   kernel.add(CHARGE_CURRENT, std::make_shared<ChargingCurrent>());
-  root.write("/dev/block/mmcblk1p1", std::string(16 << 20, '\0'));
+  kernel.add_card("/dev/block/mmcblk1p1", "/card");
   root.mkdirs("/storage/sdcard0");
   setenv("EXTERNAL_STORAGE", "/storage/sdcard0", 1);
   std::ifstream library(LC_HOST_FACTORYLIB, std::ios::binary);
@@ -433,10 +434,10 @@ int build_phone(const phone_options& options) {
   p.touch->set_touch_range(PHONE_WIDTH, PHONE_HEIGHT);
   p.kernel->add("/dev/input/event1", p.touch);
 
-  // Mounts are recorded in the log and in mounts.txt of the output folder,
-  // never made on this machine.
+  // Mounts are recorded in the log and in mounts.txt of the output folder;
+  // the kernel fake makes the card's (in the fake only).
   p.kernel->set_on_mount([](const std::string& mount) {
-    log_line("lc_host: not mounted: " + mount);
+    log_line("lc_host: mount: " + mount);
     std::lock_guard<std::mutex> lock(g_log.mutex);
     FILE* f = fopen((g_phone.out + "/mounts.txt").c_str(), "ae");
     if (f != nullptr) {

@@ -1,7 +1,9 @@
 // The simulated phone of the host runner, built from the host layer's fakes:
 // a fixture root that stands for the phone's file system, a 720x1280 32-bpp
-// framebuffer, a key device and a touch screen, and a command runner and
-// mounts that are recorded instead of run or made.
+// framebuffer, a key device and a touch screen, a command runner that
+// records instead of running, and mounts that are recorded and made only in
+// the fake (the memory card's mount point then stands for a folder of the
+// root, /card, that holds the card's file system).
 //
 // Every frame the program shows (a pan of the framebuffer) is written as a
 // PNG file. The phone listens to the program's operator waits, so the runner

@@ -1,5 +1,6 @@
 #include "base/results.h"
 
+#include <android/log.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "base/case_ids.h"
@@ -98,21 +100,146 @@ TEST_F(Results, MissingDirectoryLeavesArraysEmptyAndSavesNothing) {
   EXPECT_FALSE(bare.exists("/productinfo"));
 }
 
-TEST_F(Results, ShortFileFillsTheStartOfItsArray) {
-  root.write(PHONE_RESULT_PATH, std::string("\0\0\1\1\0\1\1\2", 8));
-  root.write(PCBA_RESULT_PATH, std::string(256, '\1'));
-  EXPECT_EQ(0, read_bin());
-  EXPECT_EQ(1, phone_results[0].result);
-  EXPECT_EQ(2, phone_results[1].result);
-  EXPECT_EQ(0, phone_results[2].supported);
-  EXPECT_EQ(1, pcba_results[63].result);
+// A file that is not as this program writes it is kept aside and made anew:
+// what is stored afterwards, what the array holds, and the verdict a save
+// gives once the LED case (counted) has failed and the key case passed.
+TEST_F(Results, DamagedFilesAreKeptAsideAndMadeAnew) {
+  uint8_t flags[CASE_COUNT] = {};
+  flags[3] = 1;   // key
+  flags[44] = 1;  // LED
+  set_flags(flags);
+  uint8_t board_flags[CASE_COUNT];
+  memcpy(board_flags, flags, sizeof(board_flags));
+  board_flags[0] = 0;
+  std::string good_board = fresh_file(1, board_flags);
+  std::string passed_board = good_board;
+  passed_board[4 * 3 + 3] = 1;
+  passed_board[4 * 44 + 3] = 1;
+  passed_board[255] = 1;
+
+  struct Case {
+    const char* what;
+    std::string board;   // the board file as found
+    bool damaged;
+    uint8_t verdict;  // after the save
+  } cases[] = {
+      {"128 bytes", passed_board.substr(0, 128), true, 2},
+      {"empty", "", true, 2},
+      {"256 x 0xFF", std::string(256, '\xff'), true, 2},
+      {"one record's id wrong", [&] { std::string b = passed_board; b[4 * 10 + 1] = 11; return b; }(),
+       true, 2},
+      {"one record's board flag wrong",
+       [&] { std::string b = passed_board; b[4 * 10] = 0; return b; }(), true, 2},
+      // What lies past 256 bytes, and unknown result and supported values,
+      // are the file's own business.
+      {"longer than 256 bytes", passed_board + "x", false, 2},
+      {"sound", [&] { std::string b = passed_board; b[4 * 7 + 3] = 3; return b; }(), false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    results_reset();
+    hosttest::LogCapture log;
+    unlink(root.path(PCBA_RESULT_PATH ".damaged").c_str());
+    root.write(PCBA_RESULT_PATH, c.board);
+    root.write(PHONE_RESULT_PATH, fresh_file(0, flags));
+    EXPECT_EQ(0, read_bin());
+    EXPECT_TRUE(results_saved(PCBA_RESULT_PATH));
+    if (c.damaged) {
+      EXPECT_EQ(c.board, root.read(PCBA_RESULT_PATH ".damaged"));
+      EXPECT_EQ(good_board, root.read(PCBA_RESULT_PATH));
+      EXPECT_EQ(0, memcmp(good_board.data(), pcba_results, RESULT_FILE_SIZE));
+      EXPECT_EQ(1, log.count(ANDROID_LOG_ERROR, PCBA_RESULT_PATH " is damaged")) << log.dump();
+    } else {
+      EXPECT_FALSE(root.exists(PCBA_RESULT_PATH ".damaged"));
+      EXPECT_EQ(c.board, root.read(PCBA_RESULT_PATH));
+    }
+    EXPECT_EQ(fresh_file(0, flags), root.read(PHONE_RESULT_PATH));  // the other file as it was
+
+    pcba_phone = MODE_PCBA;
+    set_case_result(CASE_KEY, RESULT_PASS);
+    set_case_result(CASE_LED, RESULT_FAIL);
+    EXPECT_EQ(0, write_bin(PCBA_RESULT_PATH));
+    EXPECT_EQ(c.verdict, (uint8_t)root.read(PCBA_RESULT_PATH)[255]);
+    pcba_phone = MODE_PHONE;
+  }
+
+  // One copy is kept: the newest damaged file.
+  results_reset();
+  root.write(PCBA_RESULT_PATH, "first");
+  read_bin();
+  root.write(PCBA_RESULT_PATH, "second");
+  read_bin();
+  EXPECT_EQ("second", root.read(PCBA_RESULT_PATH ".damaged"));
+  EXPECT_EQ(good_board, root.read(PCBA_RESULT_PATH));
+}
+
+TEST_F(Results, DamagedFileFoundAtASaveIsMadeAnewToo) {
+  // The whole-phone file could not be read at start; by the save it is
+  // there but short: it is made anew with the results of this run.
+  EXPECT_EQ(-1, read_bin());
+  root.write(PHONE_RESULT_PATH, "short");
+  set_case_result(CASE_KEY, RESULT_FAIL);
+  EXPECT_EQ(0, write_bin(PHONE_RESULT_PATH));
+  EXPECT_EQ("short", root.read(PHONE_RESULT_PATH ".damaged"));
+  std::string saved = root.read(PHONE_RESULT_PATH);
+  ASSERT_EQ(256u, saved.size());
+  EXPECT_EQ(2, saved[4 * 3 + 3]);
+  EXPECT_EQ(9, saved[4 * 9 + 1]);
+}
+
+// Whether the results of a file are being kept, as the screens show it.
+TEST_F(Results, SavedStateFollowsLoadsAndSaves) {
+  struct Case {
+    const char* what;
+    std::function<void(const hosttest::FixtureRoot&)> board;  // before the start
+    bool saved_at_start;
+    bool save_fails;  // the save after a case
+    bool saved_after;
+  } cases[] = {
+      {"readable and writable", [](const hosttest::FixtureRoot&) {}, true, false, true},
+      {"unreadable at start",
+       [](const hosttest::FixtureRoot& r) {
+         unlink(r.path(PCBA_RESULT_PATH).c_str());
+         r.mkdirs(PCBA_RESULT_PATH);  // a directory: opens, but reads fail
+       },
+       false, false, false},
+      {"unwritable after a case", [](const hosttest::FixtureRoot&) {}, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hosttest::FixtureRoot phone;
+    phone.mkdirs("/productinfo");
+    results_reset();
+    ASSERT_EQ(0, test_result_mkdir());
+    c.board(phone);
+    read_bin();
+    EXPECT_EQ(c.saved_at_start, (bool)results_saved(PCBA_RESULT_PATH));
+    EXPECT_TRUE(results_saved(PHONE_RESULT_PATH));
+    pcba_phone = MODE_PCBA;
+    set_case_result(CASE_KEY, RESULT_PASS);
+    int ret = 0;
+    if (c.save_fails) {
+      with_file_size_limit(100, [&] { ret = write_bin(PCBA_RESULT_PATH); });
+    } else {
+      ret = write_bin(PCBA_RESULT_PATH);
+    }
+    EXPECT_EQ(c.saved_after ? 0 : -1, ret);
+    EXPECT_EQ(c.saved_after, (bool)results_saved(PCBA_RESULT_PATH));
+    if (c.save_fails) {
+      // A save that works again clears it.
+      EXPECT_EQ(0, write_bin(PCBA_RESULT_PATH));
+      EXPECT_TRUE(results_saved(PCBA_RESULT_PATH));
+    }
+    pcba_phone = MODE_PHONE;
+  }
 }
 
 TEST_F(Results, EachFileLoadsOnItsOwn) {
   // The whole-phone file is missing; the board file must still load, and a
   // save must not wipe the board results.
-  std::string board = std::string(256, '\0');
-  board[4 * 3 + 2] = 1;  // key test supported
+  uint8_t flags[CASE_COUNT] = {};
+  flags[3] = 1;  // key test supported
+  std::string board = fresh_file(1, flags);
   board[4 * 3 + 3] = 2;  // and failed
   root.write(PCBA_RESULT_PATH, board);
   EXPECT_EQ(-1, read_bin());
@@ -130,9 +257,10 @@ TEST_F(Results, EachFileLoadsOnItsOwn) {
 }
 
 TEST_F(Results, UnloadedArrayIsReloadedBeforeItIsSaved) {
-  std::string phone = std::string(256, '\0');
+  uint8_t flags[CASE_COUNT] = {};
+  std::string phone = fresh_file(0, flags);
   phone[4 * 5 + 3] = 1;
-  root.write(PCBA_RESULT_PATH, std::string(256, '\0'));
+  root.write(PCBA_RESULT_PATH, fresh_file(1, flags));
   EXPECT_EQ(-1, read_bin());  // whole-phone file not there yet
 
   set_case_result(CASE_KEY, RESULT_FAIL);

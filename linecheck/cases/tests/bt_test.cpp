@@ -218,6 +218,20 @@ TEST_F(BtTest, DroppedCallbacksTimeOutAndTheScanStillEnds) {
   }
 }
 
+TEST_F(BtTest, LostAdapterOffDoesNotStopTheNextScan) {
+  install("drop adapter_off\ndevice 00:00:00:00:00:01 Dev\n");
+  eng_bt_scan_start();
+  EXPECT_FALSE(bt_enabled);
+  // A healthy radio next time: the scan enables it again and finds the device.
+  write_script("bluetooth.script", "device 00:00:00:00:00:02 Next\n");
+  write_script("bluetooth.requests", "");
+  bt_devices_clear();
+  eng_bt_scan_start();
+  EXPECT_EQ(1, count(requests(), "enable"));
+  EXPECT_EQ(1, bt_device_count);
+  EXPECT_FALSE(log.contains("Bluetooth is already enabled"));
+}
+
 TEST_F(BtTest, DeviceReportsTakeOnlyWellFormedProperties) {
   const uint8_t address[6] = {0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x01};
   std::string long_name(300, 'n');

@@ -2,6 +2,7 @@
 #include "cases/gps_test.h"
 
 #include <android/log.h>
+#include <math.h>
 
 #include <chrono>
 #include <thread>
@@ -70,6 +71,37 @@ TEST_F(GpsTest, SnrOfExactly34NeverPassesAndTheCaseFailsAfter30s) {
   EXPECT_EQ(0, log.count("Catch the Star"));
   EXPECT_GT(fake_ms() - start, 30000);
   EXPECT_LT(fake_ms() - start, 35000);
+}
+
+// The fourth satellite's SNR decides; a value that is no reading never
+// passes, on any target.
+TEST_F(GpsTest, SnrValuesThatAreNoReadingNeverPass) {
+  struct Case {
+    float snr;
+    int stored;
+    int result;
+  } cases[] = {
+      {40.7f, 40, 1},
+      {34.9f, 34, 2},  // truncated to 34: not above it
+      {NAN, 0, 2},
+      {INFINITY, 0, 2},
+      {-INFINITY, 0, 2},
+      {1e30f, 0, 2},
+      {3e9f, 0, 2},
+      {-3e9f, 0, 2},
+      {2147483520.0f, 2147483520, 1},  // the largest float below 2^31 fits
+  };
+  install("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.snr);
+    results_reset();
+    SleepHook ticks(1000, [&c](int tick) {
+      if (tick == 1) report({30, 30, 30, c.snr});
+    });
+    EXPECT_EQ(c.result, test_gps_start());
+    EXPECT_EQ(c.result, phone_results[23].result);
+    EXPECT_EQ(c.stored, gps_snr[3]);
+  }
 }
 
 TEST_F(GpsTest, FailingStartIsLoggedAndTheCaseTimesOut) {

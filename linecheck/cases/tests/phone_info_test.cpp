@@ -266,10 +266,14 @@ TEST(MacFiles, PrecedenceAsFileTrees) {
        "11:22:33:44:55:66", "11:22:33:44:55:66"},
       {"bt: malformed working is zero", true, "aa:bb:cc", "11:22:33:44:55:66", "11:22:33:44:55:66",
        "11:22:33:44:55:66"},
+      {"bt: working with a trailing blank", true, "aa:bb:cc:dd:ee:01 \n", "11:22:33:44:55:66",
+       "aa:bb:cc:dd:ee:01", "aa:bb:cc:dd:ee:01 \n"},
       {"bt: nothing valid", true, "00:00:00:00:00:00", "00:00:00:00:00:00", kRandom, kRandom},
       {"bt: no files", true, nullptr, nullptr, kRandom, kRandom},
       {"wifi: factory wins and is copied", false, "aa:bb:cc:dd:ee:02", "12:22:33:44:55:66",
        "12:22:33:44:55:66", "12:22:33:44:55:66"},
+      {"wifi: factory with a trailing tab", false, "aa:bb:cc:dd:ee:02", "12:22:33:44:55:66\t",
+       "12:22:33:44:55:66", "12:22:33:44:55:66\t"},
       {"wifi: zero factory", false, "aa:bb:cc:dd:ee:02", "00:00:00:00:00:00", "aa:bb:cc:dd:ee:02",
        "aa:bb:cc:dd:ee:02"},
       {"wifi: no files", false, nullptr, nullptr, kRandom, kRandom},
@@ -319,6 +323,34 @@ TEST(MacFiles, CreatedWithNarrowModesAndNeverThroughALink) {
   planted.write(WIFI_MAC_FACTORY, "12:22:33:44:55:66");
   generate_wifi_mac(mac);
   EXPECT_EQ("keep me", planted.read("/data/victim"));
+}
+
+TEST(MacFiles, TextsOfAddresses) {
+  struct Case {
+    const char* text;
+    const char* mac;  // nullptr: malformed
+  } cases[] = {
+      {"aa:bb:cc:dd:ee:01", "aa:bb:cc:dd:ee:01"},
+      {"AA:BB:CC:DD:EE:0F\n", "aa:bb:cc:dd:ee:0f"},
+      {"aa:bb:cc:dd:ee:01 \n", "aa:bb:cc:dd:ee:01"},
+      {"aa:bb:cc:dd:ee:01\t\r\n", "aa:bb:cc:dd:ee:01"},
+      {"aa:bb:cc:dd:ee:01\r\nsecond line", "aa:bb:cc:dd:ee:01"},
+      {"1:2:3:4:5:6", nullptr},
+      {"-1:-2:-3:-4:-5:-6", nullptr},
+      {"+a: b:cc:dd:ee:01", nullptr},
+      {"aa:bb:cc:dd:ee:012", nullptr},
+      {"aa:bb:cc:dd:ee", nullptr},
+      {"aa-bb-cc-dd-ee-01", nullptr},
+      {"aa:bb:cc:dd:ee:0g", nullptr},
+      {" aa:bb:cc:dd:ee:01", nullptr},
+      {"aa:bb:cc:dd:ee:01 x", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    uint8_t mac[6] = {9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(c.mac != nullptr ? 0 : -1, mac_from_text(c.text, mac)) << c.text;
+    EXPECT_EQ(c.mac != nullptr ? c.mac : "09:09:09:09:09:09", mac_text(mac)) << c.text;
+  }
 }
 
 TEST(MacFiles, ReadLeavesTheAddressAloneWhenMissing) {

@@ -5,6 +5,7 @@
 #include <android/log.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/charge_test.h"
+#include "cases/node_text.h"
 #include "cases/otg_test.h"
 #include "cases/tests/handler_waiting.h"
 #include "cases/tests/screen_text.h"
@@ -26,6 +28,7 @@
 #include "cases/tests/worker_first.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
+#include "platform/host/kernel.h"
 #include "platform/host/operator_wait.h"
 #include "platform/host/testing/fake_commands.h"
 #include "platform/host/testing/fake_kernel.h"
@@ -150,6 +153,11 @@ TEST_F(PowerTest, ChargeCurrentIsTheMeanOfTheMiddleReadings) {
       {"mean 199", repeat(50, "199"), 2, "Charging Current:199mA"},
       {"mean 200", repeat(50, "200"), 1, "Charging Current:200mA"},
       {"unreadable", repeat(50, ""), 2, "Charging Current:0mA"},
+      // Texts that are no whole number count as unreadable (0).
+      {"not numbers", join({repeat(20, "400 mA"), repeat(30, "0x190")}), 2,
+       "Charging Current:0mA"},
+      // 30 of these overflow an int sum.
+      {"sum beyond 32 bits", repeat(50, "143165577"), 1, "Charging Current:143165577mA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,6 +193,12 @@ TEST_F(PowerTest, ExternalChargerJudgesTheFuelGauge) {
       {{"-500", "-900", "-550"}, 1, 3},  // differences 400 and 350
       {{"-500", "-600", "-550"}, 2, 3},  // differences 100 and 50
       {{"-500", "-600", "-30"}, 1, 3},   // I3 above -40
+      // A gauge that gives no number fails; nothing was measured.
+      {{""}, 2, 1},
+      {{"-35 mA"}, 2, 1},
+      {{"4294967295"}, 2, 1},
+      {{"-500", "gauge error", "-30"}, 2, 2},
+      {{"-500", "-900", ""}, 2, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gauge[0] + " then " + std::to_string(c.gauge.size() - 1) + " more");
@@ -197,9 +211,17 @@ TEST_F(PowerTest, ExternalChargerJudgesTheFuelGauge) {
     auto gauge = scripted(c.gauge);
     kernel.add(CHARGE_FGU_CURRENT, gauge);
 
+    text.clear();
     EXPECT_EQ(c.result, test_charge_start()) << text.dump();
+    EXPECT_EQ(c.result, phone_results[16].result);
     EXPECT_EQ(c.gauge_reads, gauge->reads());
-    EXPECT_TRUE(text.has("Battery Charging Current:" + c.gauge.back() + " mA")) << text.dump();
+    if (c.gauge.size() == 1 && c.result == 2) {
+      EXPECT_FALSE(text.has("Battery Charging Current:")) << text.dump();
+    } else if (c.result == 1) {
+      EXPECT_TRUE(text.has("Battery Charging Current:" + c.gauge.back() + " mA")) << text.dump();
+    }
+    EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!",
+                         c.result == 1 ? ScreenText::kGreen : ScreenText::kRed));
     EXPECT_EQ(std::string("1\0", 2), stop_charge());
   }
 }
@@ -296,6 +318,12 @@ TEST_F(PowerTest, EmmcShowsItsCapacity) {
   } cases[] = {
       {true, "30535680\n", 1, "The Capacity of EMMC: 14.56 GB"},
       {true, "0x1D1F000", 1, "The Capacity of EMMC: 14.56 GB"},
+      {true, "1099511627776\n", 1, "The Capacity of EMMC: 524288.00 GB"},  // 2^40 sectors
+      {true, "0\n", 2, "The State of EMMC:EMMC on the Phone"},
+      {true, "-1\n", 2, "The State of EMMC:EMMC on the Phone"},
+      {true, "garbage", 2, "The State of EMMC:EMMC on the Phone"},
+      {true, "30535680 sectors", 2, "The State of EMMC:EMMC on the Phone"},
+      {true, "18446744073709551616", 2, "The State of EMMC:EMMC on the Phone"},  // 2^64
       {true, "", 2, "The State of EMMC:EMMC on the Phone"},
       {true, nullptr, 2, "The State of EMMC:EMMC on the Phone"},
       {false, nullptr, 2, "The State of EMMC:No EMMC on the Phone"},
@@ -310,8 +338,52 @@ TEST_F(PowerTest, EmmcShowsItsCapacity) {
     EXPECT_EQ(c.result, test_emmc_start());
     EXPECT_EQ(c.result, phone_results[45].result);
     EXPECT_TRUE(text.has(c.shown)) << text.dump();
-    EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!"));
+    EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!",
+                         c.result == 1 ? ScreenText::kGreen : ScreenText::kRed));
+    if (c.result == 2) {
+      EXPECT_FALSE(text.has("The Capacity of EMMC:")) << text.dump();
+    }
   }
+}
+
+// ---- node numbers ----
+
+TEST(NodeNumbers, OnlyAWholeNumberThatFitsIsANumber) {
+  struct Case {
+    const char* text;
+    bool is_int;
+    int int_value;
+    bool is_u64;  // in base 0
+    uint64_t u64_value;
+  } cases[] = {
+      {"402\n", true, 402, true, 402},
+      {"  -35\t\n", true, -35, false, 0},
+      {"+7", true, 7, false, 0},
+      {"2147483647", true, 2147483647, true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1, false, 0},
+      {"2147483648", false, 0, true, 2147483648u},
+      {"4294967296", false, 0, true, 4294967296u},
+      {"18446744073709551615", false, 0, true, UINT64_MAX},
+      {"18446744073709551616", false, 0, false, 0},
+      {"0x1D1F000", false, 0, true, 30535680},
+      {"", false, 0, false, 0},
+      {" \n", false, 0, false, 0},
+      {"12 mA", false, 0, false, 0},
+      {"- 1", false, 0, false, 0},
+      {"ext charge ic", false, 0, false, 0},
+      {"1.5", false, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    int i = 12345;
+    EXPECT_EQ(c.is_int ? 0 : -1, node_parse_int(c.text, &i));
+    EXPECT_EQ(c.is_int ? c.int_value : 12345, i);
+    uint64_t u = 12345;
+    EXPECT_EQ(c.is_u64 ? 0 : -1, node_parse_u64(c.text, 0, &u));
+    EXPECT_EQ(c.is_u64 ? c.u64_value : 12345u, u);
+  }
+  uint64_t u = 0;
+  EXPECT_EQ(-1, node_parse_u64("0x10", 10, &u));  // hex only where the node allows it
 }
 
 // ---- OTG ----
@@ -394,20 +466,31 @@ TEST_F(PowerTest, OtgStatusTexts) {
 }
 
 TEST_F(PowerTest, OtgHostWithAUsbDisk) {
-  otg_board(root, {nullptr, nullptr, "enable"});
-  root.write(OTG_TYPEC_STATUS, "host");
-  root.write(OTG_UDISK_SIZE, "15633408\n");
-  hosttest::FakeKernel kernel;
-  HandlerWaiting waiting;
-  gate(kernel, waiting, root, OTG_TYPEC_ENABLE);
-  // The size is drawn just before PASS is offered: wait for both.
-  op.press_when(KEY_VOLUMEDOWN,
-                [&] { return text.has("OTG Capacity: 7633 MB") && pass_locked == 0; });
-  EXPECT_EQ(1, test_otg_start()) << text.dump();
-  EXPECT_EQ(1, phone_results[25].result);
-  EXPECT_EQ(1, pcba_results[25].result);
-  for (const char* shown : {"OTG Inserted!", "OTG Host!", "OTG Udisk Test Ok!"}) {
-    EXPECT_TRUE(text.has(shown, ScreenText::kGreen)) << shown;
+  struct Case {
+    const char* sectors;
+    const char* shown;
+  } cases[] = {
+      {"15633408\n", "OTG Capacity: 7633 MB"},
+      {"4294967296\n", "OTG Capacity: 2097152 MB"},  // 2 TiB: past 32 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sectors);
+    results_reset();
+    text.clear();
+    otg_board(root, {nullptr, nullptr, "enable"});
+    root.write(OTG_TYPEC_STATUS, "host");
+    root.write(OTG_UDISK_SIZE, c.sectors);
+    hosttest::FakeKernel kernel;
+    HandlerWaiting waiting;
+    gate(kernel, waiting, root, OTG_TYPEC_ENABLE);
+    // The size is drawn just before PASS is offered: wait for both.
+    op.press_when(KEY_VOLUMEDOWN, [&] { return text.has(c.shown) && pass_locked == 0; });
+    EXPECT_EQ(1, test_otg_start()) << text.dump();
+    EXPECT_EQ(1, phone_results[25].result);
+    EXPECT_EQ(1, pcba_results[25].result);
+    for (const char* shown : {"OTG Inserted!", "OTG Host!", "OTG Udisk Test Ok!"}) {
+      EXPECT_TRUE(text.has(shown, ScreenText::kGreen)) << shown;
+    }
   }
 }
 
@@ -490,9 +573,14 @@ class SdcardTest : public PowerTest {
   }
 
  public:
-  // A card with its size node and its storage directory.
-  static void card(const hosttest::FixtureRoot& root, const char* size = "31116288\n") {
-    root.write("/dev/block/mmcblk1p1", "");
+  // The folder that holds the card's file system.
+  static constexpr const char* kCard = "/card";
+
+  // A card with its size node, its mount point and the storage variable
+  // naming the mount point.
+  static void card(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel,
+                   const char* size = "31116288\n") {
+    kernel.add_card("/dev/block/mmcblk1p1", kCard);
     if (size != nullptr) root.write("/sys/block/mmcblk1/size", size);
     root.mkdirs("/storage/sdcard0");
     setenv("EXTERNAL_STORAGE", "/storage/sdcard0", 1);
@@ -508,22 +596,157 @@ class SdcardTest : public PowerTest {
   std::map<std::string, std::pair<bool, std::string>> env_;
 };
 
-TEST_F(SdcardTest, WritesAndReadsBackTheTestFile) {
-  card(root);
+TEST_F(SdcardTest, WritesAndReadsBackTheTestFileOnTheCard) {
   hosttest::FakeKernel kernel;
+  card(root, kernel);
   EXPECT_EQ(1, test_sdcard_start()) << text.dump();
   EXPECT_EQ(1, phone_results[14].result);
-  EXPECT_EQ(test_bytes(), root.read("/storage/sdcard0/test.txt"));
+  EXPECT_EQ(test_bytes(), root.read(std::string(kCard) + "/test.txt"));
+  EXPECT_FALSE(root.exists("/storage/sdcard0/test.txt"));  // under the mount, not beside it
   EXPECT_EQ(std::vector<std::string>{"/dev/block/mmcblk1p1 /storage/sdcard0 vfat 0"},
             kernel.mounts());
   EXPECT_TRUE(text.has("15193 MB"));
   EXPECT_TRUE(text.has("SD RW Testing Good!", ScreenText::kGreen));
 
-  // The secondary storage comes first.
+  // The secondary storage comes first: a folder on the card passes, one on
+  // internal storage fails although the external one is on the card.
+  root.mkdirs(std::string(kCard) + "/second");
+  setenv("SECONDARY_STORAGE", "/storage/sdcard0/second", 1);
+  EXPECT_EQ(1, test_sdcard_start());
+  EXPECT_EQ(test_bytes(), root.read(std::string(kCard) + "/second/test.txt"));
   root.mkdirs("/mnt/second");
   setenv("SECONDARY_STORAGE", "/mnt/second", 1);
-  EXPECT_EQ(1, test_sdcard_start());
-  EXPECT_EQ(test_bytes(), root.read("/mnt/second/test.txt"));
+  EXPECT_EQ(2, test_sdcard_start());
+  EXPECT_FALSE(root.exists("/mnt/second/test.txt"));
+}
+
+TEST_F(SdcardTest, CardSizesBeyond32Bits) {
+  struct Case {
+    const char* sectors;
+    const char* shown;
+  } cases[] = {
+      {"4294967296\n", "2097152 MB"},      // 2 TiB
+      {"17179869184\n", "8388608 MB"},     // 8 TiB
+      {"18446744073709551615\n", "9007199254740991 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sectors);
+    hosttest::FixtureRoot board;
+    text.clear();
+    hosttest::FakeKernel kernel;
+    card(board, kernel, c.sectors);
+    EXPECT_EQ(1, test_sdcard_start());
+    EXPECT_TRUE(text.has(c.shown, ScreenText::kGreen)) << text.dump();
+  }
+}
+
+// What the card is, and what the check makes of it: the result stored, the
+// line shown, what is logged at error level and where test.txt ends up.
+TEST_F(SdcardTest, TheCheckPassesOnlyOnTheCardsFileSystem) {
+  struct Case {
+    const char* name;
+    std::function<void(const hosttest::FixtureRoot&, hosttest::FakeKernel&)> board;
+    int result;
+    const char* shown;   // in green for a pass, red for a failure
+    const char* logged;  // at error level; nullptr: no error logged
+    bool on_card;        // test.txt holds the test bytes on the card
+  } cases[] = {
+      {"mounted by the case", [](const hosttest::FixtureRoot&, hosttest::FakeKernel&) {}, 1,
+       "SD RW Testing Good!", nullptr, true},
+      {"mounted already",
+       [](const hosttest::FixtureRoot&, hosttest::FakeKernel&) {
+         ASSERT_EQ(0, kdev_mount("/dev/block/mmcblk1p1", "/storage/sdcard0", "vfat", 0, nullptr));
+       },
+       1, "SD RW Testing Good!", nullptr, true},
+      {"mount failing",
+       [](const hosttest::FixtureRoot&, hosttest::FakeKernel& k) { k.fail_mounts(EIO); }, 2,
+       "SD Mount Failed!", "/dev/block/mmcblk1p1 mount failed", false},
+      {"busy mount point, card not on it",
+       [](const hosttest::FixtureRoot&, hosttest::FakeKernel& k) { k.fail_mounts(EBUSY); }, 2,
+       "SD RW Failed!", "/storage/sdcard0 is not on the card", false},
+      {"storage on internal flash",
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) {
+         r.mkdirs("/data/media/0");
+         setenv("EXTERNAL_STORAGE", "/data/media/0", 1);
+       },
+       2, "SD RW Failed!", "/data/media/0 is not on the card", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    results_reset();
+    text.clear();
+    log.clear();
+    {
+      hosttest::FakeKernel kernel;
+      card(board, kernel);
+      c.board(board, kernel);
+      EXPECT_EQ(c.result, test_sdcard_start());
+    }
+    EXPECT_EQ(c.result, phone_results[14].result);
+    EXPECT_TRUE(text.has(c.shown, c.result == 1 ? ScreenText::kGreen : ScreenText::kRed))
+        << text.dump();
+    EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!"));
+    if (c.logged != nullptr) {
+      EXPECT_EQ(1, log.count(ANDROID_LOG_ERROR, c.logged)) << log.dump();
+    } else {
+      EXPECT_EQ(0, log.count(ANDROID_LOG_ERROR, "")) << log.dump();
+    }
+    EXPECT_EQ(c.on_card ? test_bytes() : "", board.read(std::string(kCard) + "/test.txt"));
+    EXPECT_FALSE(board.exists("/storage/sdcard0/test.txt"));
+    EXPECT_FALSE(board.exists("/data/media/0/test.txt"));
+    unsetenv("EXTERNAL_STORAGE");
+  }
+}
+
+// An entry already named test.txt that is not a regular file fails the
+// check and is left as it was.
+TEST_F(SdcardTest, TestFileThatIsNoRegularFileIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const hosttest::FixtureRoot&)> plant;
+    std::function<bool(const hosttest::FixtureRoot&)> untouched;
+  } cases[] = {
+      {"link to a result file",
+       [](const hosttest::FixtureRoot& r) {
+         r.write(PCBA_RESULT_PATH, std::string(256, '\1'));
+         ASSERT_EQ(0, symlink(r.path(PCBA_RESULT_PATH).c_str(),
+                              r.path(std::string(kCard) + "/test.txt").c_str()));
+       },
+       [](const hosttest::FixtureRoot& r) {
+         struct stat st;
+         return r.read(PCBA_RESULT_PATH) == std::string(256, '\1') &&
+                lstat(r.path(std::string(kCard) + "/test.txt").c_str(), &st) == 0 &&
+                S_ISLNK(st.st_mode);
+       }},
+      {"directory", [](const hosttest::FixtureRoot& r) { r.mkdirs(std::string(kCard) + "/test.txt/x"); },
+       [](const hosttest::FixtureRoot& r) { return r.exists(std::string(kCard) + "/test.txt/x"); }},
+      {"fifo",
+       [](const hosttest::FixtureRoot& r) {
+         ASSERT_EQ(0, mkfifo(r.path(std::string(kCard) + "/test.txt").c_str(), 0600));
+       },
+       [](const hosttest::FixtureRoot& r) {
+         struct stat st;
+         return stat(r.path(std::string(kCard) + "/test.txt").c_str(), &st) == 0 &&
+                S_ISFIFO(st.st_mode);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::FixtureRoot board;
+    results_reset();
+    text.clear();
+    {
+      hosttest::FakeKernel kernel;
+      card(board, kernel);
+      c.plant(board);
+      EXPECT_EQ(2, test_sdcard_start());
+    }
+    EXPECT_EQ(2, phone_results[14].result);
+    EXPECT_TRUE(text.has("SD RW Failed!", ScreenText::kRed)) << text.dump();
+    EXPECT_TRUE(c.untouched(board));
+    unsetenv("EXTERNAL_STORAGE");
+  }
 }
 
 TEST_F(SdcardTest, Failures) {
@@ -536,26 +759,26 @@ TEST_F(SdcardTest, Failures) {
       {"no card", [](const hosttest::FixtureRoot&, hosttest::FakeKernel&) {}, "SD Open Failed!",
        "open"},
       {"no size node",
-       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) { card(r, nullptr); },
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel& k) { card(r, k, nullptr); },
        "Failed to Get SD Capacity!", "open /sys/block/mmcblk1/size failed"},
       {"empty size node",
-       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) { card(r, ""); },
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel& k) { card(r, k, ""); },
        "Failed to Get SD Capacity!", "read /sys/block/mmcblk1/size failed"},
       {"no storage variable",
-       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) {
-         card(r);
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel& k) {
+         card(r, k);
          unsetenv("EXTERNAL_STORAGE");
        },
        "SD RW Failed!", "Can't find the external storage environment"},
       {"directory too long",
-       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel&) {
-         card(r);
+       [](const hosttest::FixtureRoot& r, hosttest::FakeKernel& k) {
+         card(r, k);
          setenv("EXTERNAL_STORAGE", ("/" + std::string(300, 'd')).c_str(), 1);
        },
        "SD RW Failed!", "too long"},
       {"short read-back",
        [](const hosttest::FixtureRoot& r, hosttest::FakeKernel& k) {
-         card(r);
+         card(r, k);
          struct ShortRead : hosttest::FakeNode {
            ssize_t read(int fd, void* buf, size_t count) override {
              // 100 bytes, then the file seems to end.
@@ -564,7 +787,7 @@ TEST_F(SdcardTest, Failures) {
            }
            int done_ = 0;
          };
-         k.add("/storage/sdcard0/test.txt", std::make_shared<ShortRead>());
+         k.add(std::string(kCard) + "/test.txt", std::make_shared<ShortRead>());
        },
        "SD RW Failed!", "read data failed"},
   };
@@ -587,19 +810,11 @@ TEST_F(SdcardTest, Failures) {
   }
 }
 
-TEST_F(SdcardTest, MountFailureOnlyLogs) {
-  card(root);
-  hosttest::FakeKernel kernel;
-  kernel.fail_mounts(EBUSY);
-  EXPECT_EQ(1, test_sdcard_start());
-  EXPECT_EQ(1, log.count(ANDROID_LOG_ERROR, "mount failed"));
-}
-
 TEST_F(SdcardTest, PretestMountsAndOpens) {
   hosttest::FakeCommands commands;
   EXPECT_EQ(2, sdcard_pretest());
   EXPECT_EQ(2, phone_results[14].result);
-  card(root);
+  root.write("/dev/block/mmcblk1p1", "");
   EXPECT_EQ(1, sdcard_pretest());
   EXPECT_EQ(1, phone_results[14].result);
   EXPECT_EQ(std::vector<std::string>(2, "mount -t vfat /dev/block/mmcblk1p1  /sdcard"),

@@ -384,6 +384,41 @@ TEST_F(MenuUi, MenuScreenGeometryFollowsTheLayoutNumbers) {
   }
 }
 
+// A menu's notice lies in red in the row under a full page, above the
+// buttons; the next menu without one does not show it.
+TEST_F(MenuUi, MenuNoticeLiesInTheRowAboveTheButtons) {
+  const uint32_t kRed = 0xFF0000;
+  screen(720, 1280);
+  for (int i = 0; i < 20; i++) names.push_back("> Item " + std::to_string(i));
+  for (auto& n : names) items.push_back(n.c_str());
+  items.push_back(nullptr);
+  const char* kNotice = "Results are not being saved!";
+  for (const char* notice : {kNotice, (const char*)nullptr}) {
+    SCOPED_TRACE(notice != nullptr ? notice : "no notice");
+    log.clear();
+    std::thread t([&] { ui_show_menu_notice("* Menu ", items.data(), 0, 0, 20, notice); });
+    for (int i = 0; i < 60000 && !log.contains("uishow menu_change"); i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A redraw of the menu: its frame is the one to look at.
+    key_queue_push(KEY_VOLUMEDOWN);
+    for (int i = 0; i < 60000 && !log.contains("uishow select=1"); i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const gr_surface* s = gr_get_draw_surface();
+    const int band = 70 * (page_num + 1);  // 1050: under the 14th row
+    ASSERT_EQ(1050, band);
+    inktest::box expected;
+    if (notice != nullptr) expected = inktest::text_box(notice, 0, band + 52);
+    EXPECT_EQ(inktest::colour_box(s, kRed, 0, 0, 720, 1280 - 160), expected);
+    // The line under the page and the buttons are still there.
+    EXPECT_EQ(inktest::colour_count(s, 0xFFFFFF, 0, band, 720, band + 1), 720);
+    EXPECT_EQ(inktest::rgb_at(s, 719, 1279), kRed);
+    key_queue_push(KEY_POWER);
+    t.join();
+  }
+}
+
 TEST_F(MenuUi, HandleButtonIgnoresKeysByFlagsAndLabels) {
   struct {
     const char* name;

@@ -22,8 +22,10 @@
 #include "cases/tests/ui_script.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
+#include "shell/results_notice.h"
 #include "shell/tests/recording_cases.h"
 #include "shell/tests/saved_files.h"
+#include "shell/tests/unsaved_results.h"
 
 namespace {
 
@@ -197,6 +199,53 @@ TEST_F(AutoTest, NextOrVolumeUpFromACaseSavesAndReturnsAtOnce) {
       EXPECT_EQ(-1, index_of(radio, "gps_close")) << name;
       EXPECT_EQ(-1, index_of(radio, "wifi_close")) << name;
     }
+  }
+}
+
+// A board run whose file cannot be read at start or written at the end:
+// what is stored, whether the summary shows the notice while it offers the
+// retest, and whether the run's last screen shows it after the save.
+TEST_F(AutoTest, RunShowsWhenItsResultsAreNotBeingSaved) {
+  struct Case {
+    const char* what;
+    void (*file)(const hosttest::FixtureRoot&, const char*);
+    bool aborted;  // volume up from the first case
+    bool on_summary, at_the_end;
+    int stored;  // case 1's result byte afterwards; -1: no file
+  } cases[] = {
+      {"saved", nullptr, false, false, false, RESULT_PASS},
+      {"unreadable at start", make_unreadable, false, true, true, -1},
+      {"unwritable at the end", make_unwritable, false, false, true, RESULT_UNTESTED},
+      {"unwritable, run aborted", make_unwritable, true, false, true, RESULT_UNTESTED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support({1, 3, 14, 23});
+    if (c.file != nullptr) c.file(root, PCBA_RESULT_PATH);
+    read_bin();
+    recording_cases_reset();
+    log.clear();
+    text.clear();
+    if (c.aborted) recorder().script_return(1, {UI_RESULT_VOLUME_UP});
+    bool summary = false;
+    if (!c.aborted) {
+      op.press_when(KEY_VIRTUAL_FAIL, [&] { return summary = notice_in_frame(screen), true; });
+    }
+    auto_test test = board();
+    EXPECT_EQ(0, run_auto_test(&test));
+    EXPECT_EQ(c.on_summary, summary);
+    EXPECT_EQ(c.at_the_end ? 1 : 0, log.count("show_results_notice: " RESULTS_NOT_SAVED));
+    EXPECT_EQ(c.on_summary || c.at_the_end, text.has(RESULTS_NOT_SAVED, ScreenText::kRed));
+    std::string file = root.read(PCBA_RESULT_PATH);
+    EXPECT_EQ(c.stored, file.size() == RESULT_FILE_SIZE ? file[4 * 1 + 3] : -1);
+    // The aborted run's detached starts end on their own: wait for them.
+    if (c.aborted) {
+      EXPECT_TRUE(recorder().wait_for_radio("gps_open done"));
+      EXPECT_TRUE(wait_for_log("==== eng_bt_wifi_end ===="));
+    }
+    rmdir(root.path(PCBA_RESULT_PATH ".tmp/x").c_str());
+    rmdir(root.path(PCBA_RESULT_PATH ".tmp").c_str());
+    rmdir(root.path(PCBA_RESULT_PATH).c_str());
   }
 }
 

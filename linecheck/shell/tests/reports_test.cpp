@@ -16,7 +16,9 @@
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 #include "shell/tests/recording_cases.h"
+#include "shell/results_notice.h"
 #include "shell/tests/saved_files.h"
+#include "shell/tests/unsaved_results.h"
 
 namespace {
 
@@ -200,6 +202,48 @@ TEST_F(Reports, TheProposedReportSavesThePhoneFileThenTheBoardFile) {
   EXPECT_EQ((std::vector<std::string>{PHONE_RESULT_PATH, PCBA_RESULT_PATH}), saves());
   // The proposed mode stores into the phone array.
   EXPECT_EQ(RESULT_PASS, root.read(PHONE_RESULT_PATH)[4 * CASE_ACCELER_CALI + 3]);
+}
+
+// The reports show the notice while a file they save cannot be read or
+// written: the proposed report saves both files, so either one counts.
+TEST_F(Reports, ReportsShowWhenResultsAreNotBeingSaved) {
+  struct Case {
+    const char* what;
+    int (*report)(void);
+    void (*file)(const hosttest::FixtureRoot&, const char*);
+    const char* path;
+    bool before, after;  // notice on the report before the run; after it
+  } cases[] = {
+      {"board report, files fine", show_pcba_test_result, nullptr, nullptr, false, false},
+      {"board report, board file unreadable", show_pcba_test_result, make_unreadable,
+       PCBA_RESULT_PATH, true, true},
+      {"board report, phone file unreadable", show_pcba_test_result, make_unreadable,
+       PHONE_RESULT_PATH, false, false},
+      {"phone report, phone file unwritable", show_phone_test_result, make_unwritable,
+       PHONE_RESULT_PATH, false, true},
+      {"proposed report, board file unwritable", show_suggestion_test_result, make_unwritable,
+       PCBA_RESULT_PATH, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hosttest::FixtureRoot phone;
+    phone.mkdirs("/productinfo");
+    results_reset();
+    recording_cases_reset();
+    ASSERT_EQ(0, test_result_mkdir());
+    if (c.file != nullptr) c.file(phone, c.path);
+    read_bin();
+    text.clear();
+    report_menu menu = recording(c.report);
+    bool before = false, after = false;
+    op.press_when(2, [&] { return before = notice_in_frame(screen), true; });
+    op.press_when(KEY_POWER, [&] { return after = notice_in_frame(screen), true; });
+    EXPECT_EQ(0, run_report(&menu));
+    EXPECT_EQ(1u, recorder().case_events().size());
+    EXPECT_EQ(c.before, before);
+    EXPECT_EQ(c.after, after);
+    EXPECT_EQ(c.after, text.has(RESULTS_NOT_SAVED, ScreenText::kRed)) << text.dump();
+  }
 }
 
 }  // namespace

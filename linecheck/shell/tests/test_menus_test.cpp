@@ -13,7 +13,10 @@
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
 #include "shell/case_tables.h"
+#include "cases/tests/screen_text.h"
+#include "shell/results_notice.h"
 #include "shell/tests/saved_files.h"
+#include "shell/tests/unsaved_results.h"
 
 namespace {
 
@@ -110,6 +113,45 @@ TEST_F(TestMenus, EachMenuSavesTheFileOfItsMode) {
     EXPECT_EQ(c.board_key, pcba_results[3].result) << (int)c.mode;
     EXPECT_EQ(c.phone_key, phone_results[3].result) << (int)c.mode;
     EXPECT_EQ((char)c.phone_key, root.read(PHONE_RESULT_PATH)[4 * 3 + 3]) << (int)c.mode;
+  }
+}
+
+// A board file that cannot be read at start or written after the key case:
+// what is stored, and where the red notice shows (the case's screen after
+// the save, and the menu before and after the run).
+TEST_F(TestMenus, UnsavedResultsAreShownOnTheCaseScreenAndTheMenu) {
+  struct Case {
+    const char* what;
+    void (*board)(const hosttest::FixtureRoot&, const char*);
+    bool menu_before, after;  // notice on the menu before the run; after it
+    int stored_key;           // key result byte in the file afterwards; -1: no file
+  } cases[] = {
+      {"saved", nullptr, false, false, 1},
+      {"unreadable at start", make_unreadable, true, true, -1},
+      {"unwritable after the case", make_unwritable, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hosttest::FixtureRoot phone;
+    phone.mkdirs("/productinfo");
+    results_reset();
+    ASSERT_EQ(0, test_result_mkdir());
+    if (c.board != nullptr) c.board(phone, PCBA_RESULT_PATH);
+    read_bin();
+    ScreenText text;
+    log.clear();
+    bool before = false, after = false;
+    op.press_when(touch_row(2), [&] { return before = notice_in_frame(screen), true; });
+    op.press_when(KEY_POWER, [&] { return after = notice_in_frame(screen), true; });
+    EXPECT_EQ(0, show_pcba_test_menu());
+    EXPECT_EQ(1, pcba_results[3].result);  // the run's verdict, in memory
+    std::string file = phone.read(PCBA_RESULT_PATH);
+    EXPECT_EQ(c.stored_key, file.size() == RESULT_FILE_SIZE ? file[4 * 3 + 3] : -1);
+    EXPECT_EQ(c.menu_before, before);
+    EXPECT_EQ(c.after, after);
+    // The key case's screen got it after the save.
+    EXPECT_EQ(c.after ? 1 : 0, log.count("show_results_notice: " RESULTS_NOT_SAVED));
+    EXPECT_EQ(c.after, text.has(RESULTS_NOT_SAVED, ScreenText::kRed)) << text.dump();
   }
 }
 

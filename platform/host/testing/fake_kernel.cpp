@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+#include <sys/sysmacros.h>
+
 #include <atomic>
 
 #include "platform/host/clock.h"
@@ -38,6 +41,8 @@ static int table_mount(const char* s, const char* t, const char* fs, unsigned lo
   return g_kernel.load()->do_mount(s, t, fs, f);
 }
 
+static int table_fstat(int fd, struct stat* st) { return g_kernel.load()->do_fstat(fd, st); }
+
 static struct kernel_ops make_table() {
   struct kernel_ops ops = *kernel_libc_ops();
   ops.open = table_open;
@@ -48,6 +53,7 @@ static struct kernel_ops make_table() {
   ops.ioctl = table_ioctl;
   ops.poll = table_poll;
   ops.mount = table_mount;
+  ops.fstat = table_fstat;
   return ops;
 }
 static const struct kernel_ops g_fake_ops = make_table();
@@ -67,6 +73,42 @@ int FakeNode::ioctl(int fd, unsigned long request, void* arg) {
 ssize_t FakeNode::read(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
 
 ssize_t FakeNode::write(int fd, const void* buf, size_t count) { return ::write(fd, buf, count); }
+
+int FakeNode::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+
+namespace {
+
+// A card's block device: the fixture file, reported as the device.
+class CardDevice : public FakeNode {
+ public:
+  explicit CardDevice(dev_t number) : number_(number) {}
+  int fstat(int fd, struct stat* st) override {
+    if (::fstat(fd, st) != 0) return -1;
+    st->st_mode = (st->st_mode & ~S_IFMT) | S_IFBLK;
+    st->st_rdev = number_;
+    return 0;
+  }
+
+ private:
+  dev_t number_;
+};
+
+bool at_or_under(const std::string& path, const std::string& dir) {
+  return path.compare(0, dir.size(), dir) == 0 &&
+         (path.size() == dir.size() || path[dir.size()] == '/');
+}
+
+// The host path behind a descriptor.
+std::string path_of_fd(int fd) {
+  char link[64], path[PATH_MAX];
+  snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, path, sizeof(path) - 1);
+  if (n < 0) return "";
+  path[n] = '\0';
+  return path;
+}
+
+}  // namespace
 
 FakeKernel::FakeKernel()
     : previous_(g_kernel.load()), previous_ops_(kernel_ops()), root_(dev_root()) {
@@ -127,12 +169,20 @@ std::string FakeKernel::device_path_of(const std::string& host_path) const {
   return host_path;
 }
 
+std::string FakeKernel::mounted_path_locked(const std::string& host_path) const {
+  for (const auto& m : mounted_) {
+    if (at_or_under(host_path, m.first)) return m.second + host_path.substr(m.first.size());
+  }
+  return host_path;
+}
+
 int FakeKernel::do_open(const char* path, int flags, mode_t mode) {
-  std::string host = path;
+  std::string host;
   std::shared_ptr<FakeNode> node;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    opened_.push_back(device_path_of(host));
+    opened_.push_back(device_path_of(path));
+    host = mounted_path_locked(path);
     auto err = open_errors_.find(host);
     if (err != open_errors_.end()) {
       errno = err->second;
@@ -141,7 +191,7 @@ int FakeKernel::do_open(const char* path, int flags, mode_t mode) {
     auto it = nodes_.find(host);
     if (it != nodes_.end()) node = it->second;
   }
-  if (!node) return ::open(path, flags | O_CLOEXEC, mode);
+  if (!node) return ::open(host.c_str(), flags | O_CLOEXEC, mode);
   int fd = node->open(host, flags);
   if (fd >= 0) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -152,12 +202,9 @@ int FakeKernel::do_open(const char* path, int flags, mode_t mode) {
 
 int FakeKernel::do_openat(int dirfd, const char* name, int flags, mode_t mode) {
   if (name[0] == '/') return do_open(name, flags, mode);
-  char link[64], dir[PATH_MAX];
-  snprintf(link, sizeof(link), "/proc/self/fd/%d", dirfd);
-  ssize_t n = readlink(link, dir, sizeof(dir) - 1);
-  if (n < 0) return -1;
-  dir[n] = '\0';
-  return do_open((std::string(dir) + "/" + name).c_str(), flags, mode);
+  std::string dir = path_of_fd(dirfd);
+  if (dir.empty()) return -1;
+  return do_open((dir + "/" + name).c_str(), flags, mode);
 }
 
 std::shared_ptr<FakeNode> FakeKernel::node_of(int fd) const {
@@ -230,11 +277,49 @@ int FakeKernel::do_mount(const char* source, const char* target, const char* fst
     mounts_.push_back(line);
     observer = on_mount_;
     err = mount_error_;
+    if (err == 0) {
+      for (const card& c : cards_) {
+        if (c.device != source) continue;
+        if (mounted_.count(target) != 0) {
+          err = EBUSY;
+        } else {
+          mounted_[target] = c.folder;
+        }
+      }
+    }
   }
   if (observer) observer(line);
   if (err != 0) {
     errno = err;
     return -1;
+  }
+  return 0;
+}
+
+dev_t FakeKernel::add_card(const std::string& device_path, const std::string& folder_path) {
+  std::string folder = resolve(folder_path);
+  for (size_t i = 1; i <= folder.size(); i++) {
+    if (i == folder.size() || folder[i] == '/') mkdir(folder.substr(0, i).c_str(), 0755);
+  }
+  char canonical[PATH_MAX];
+  if (realpath(folder.c_str(), canonical) != nullptr) folder = canonical;
+  dev_t number;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    number = makedev(179, 33 + 8 * (unsigned)cards_.size());
+    cards_.push_back({resolve(device_path), folder, number});
+  }
+  add(device_path, std::make_shared<CardDevice>(number));
+  return number;
+}
+
+int FakeKernel::do_fstat(int fd, struct stat* st) {
+  std::shared_ptr<FakeNode> node = node_of(fd);
+  if ((node ? node->fstat(fd, st) : ::fstat(fd, st)) != 0) return -1;
+  std::string path = path_of_fd(fd);
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const card& c : cards_) {
+    if (!path.empty() && at_or_under(path, c.folder)) st->st_dev = c.number;
   }
   return 0;
 }

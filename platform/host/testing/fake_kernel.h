@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -35,6 +36,8 @@ class FakeNode {
   virtual ssize_t read(int fd, void* buf, size_t count);
   // Default: write(2).
   virtual ssize_t write(int fd, const void* buf, size_t count);
+  // Default: fstat(2).
+  virtual int fstat(int fd, struct stat* st);
   // Called before the descriptor is closed.
   virtual void closed(int fd) { (void)fd; }
 };
@@ -66,6 +69,16 @@ class FakeKernel {
   // and outside the fake's lock.
   void set_on_mount(std::function<void(const std::string& mount)> on_mount);
 
+  // A memory card: its block device at `device_path` and the fixture folder
+  // `folder_path` that holds its file system (both made when missing). The
+  // device reports itself as a block device with the card's device number.
+  // A mount of it makes the mount point stand for the folder: device paths
+  // at or under the point open in the folder, and what is opened there
+  // reports the card's device number as that of its file system, as on a
+  // mounted card. Mounting on a point the card is mounted on already fails
+  // with EBUSY, as the kernel's mount does. Returns the device number.
+  dev_t add_card(const std::string& device_path, const std::string& folder_path);
+
   // Table entries.
   int do_open(const char* path, int flags, mode_t mode);
   int do_openat(int dirfd, const char* name, int flags, mode_t mode);
@@ -77,10 +90,20 @@ class FakeKernel {
   // lets its whole time-out pass on the clock seam (fast under a fake clock).
   int do_poll(struct pollfd* fds, nfds_t n, int timeout);
   int do_mount(const char* source, const char* target, const char* fstype, unsigned long flags);
+  int do_fstat(int fd, struct stat* st);
 
  private:
   std::shared_ptr<FakeNode> node_of(int fd) const;
   std::string device_path_of(const std::string& host_path) const;
+  // The host path a resolved path opens: inside a card's folder when it lies
+  // under a point the card is mounted on. Called with mutex_ held.
+  std::string mounted_path_locked(const std::string& host_path) const;
+
+  struct card {
+    std::string device;  // host path of the block device
+    std::string folder;  // canonical host path of its file system
+    dev_t number;
+  };
 
   FakeKernel* previous_;
   const struct kernel_ops* previous_ops_;
@@ -93,6 +116,8 @@ class FakeKernel {
   std::vector<int> closed_;
   std::vector<std::string> mounts_;
   int mount_error_ = 0;
+  std::vector<card> cards_;
+  std::map<std::string, std::string> mounted_;  // mount point (host) -> card folder
   std::function<void(const std::string&)> on_mount_;
 };
 
