@@ -8,8 +8,10 @@
 // (which waits for the operator's keys) and joins it.
 #include "cases/sensor_cali.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -101,7 +103,10 @@ int read_answer(int* value) {
     return -1;
   }
   text[n] = '\0';
-  *value = atoi(text);
+  if (hub_answer_value(text, value) != 0) {
+    LOGE("%s: calibrator_data = %s; no number\n", __func__, text);
+    return -1;
+  }
   LOGD("%s: calibrator_data = %s; %d\n", __func__, text, *value);
   return 0;
 }
@@ -273,6 +278,18 @@ int prompt_for_start(const char* prompt) {
 }
 
 }  // namespace
+
+int hub_answer_value(const char* text, int* value) {
+  const char* p = text;
+  while (isspace((unsigned char)*p)) p++;
+  const char* digits = p + (*p == '+' || *p == '-');
+  if (!isdigit((unsigned char)*digits)) return -1;
+  errno = 0;
+  long long n = strtoll(p, nullptr, 10);
+  if (errno == ERANGE || n < INT_MIN || n > INT_MAX) return -1;
+  *value = (int)n;
+  return 0;
+}
 
 int SenCaliCmd(const char* text) {
   if (text == nullptr) return -1;

@@ -11,6 +11,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <math.h>
 #include <linux/input.h>
 #include <poll.h>
 #include <pthread.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "base/case_ids.h"
 #include "base/config.h"
@@ -119,6 +121,13 @@ int read_input_event(int* fds, int count, struct input_event* ev) {
 }
 
 int64_t seconds_since(int64_t start) { return sensor_now_seconds() - start; }
+
+// Whether a HAL value is a number that an int holds: NaN, an infinity or a
+// value beyond the int range (whose conversion is undefined and differs
+// between targets) never passes a rule.
+bool fits_int(float value) {
+  return std::isfinite(value) && value > -2147483648.0f && value < 2147483648.0f;
+}
 
 // ---- Accelerometer -----------------------------------------------------
 
@@ -514,12 +523,17 @@ int asensor_axis_passes(int value) {
 }
 
 int gsensor_axis_passes(float value) {
+  if (!fits_int(value)) return 0;
   int v = (int)value;
   if (v > 10000) v /= 1000;
   return (v >= 4 && v <= 6) || (v >= -6 && v <= -4);
 }
 
-int msensor_axis_moved(float reference, float value) { return abs((int)(reference - value)) > 20; }
+int msensor_axis_moved(float reference, float value) {
+  if (!fits_int(reference) || !fits_int(value)) return 0;
+  // |d| truncated is above 20 exactly when |d| is at least 21.
+  return fabs((double)reference - (double)value) >= 21.0;
+}
 
 int lux_reading_passes(struct lux_state* state, int value) {
   if (value != state->last) state->changes++;

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
+#include <math.h>
 #include <stdio.h>
 
 #include <functional>
@@ -47,18 +48,27 @@ TEST(SensorPassRules, Gyroscope) {
   struct Case {
     float value;
     bool passes;
-  } cases[] = {{6.9f, true},  {7.0f, false},  {3.99f, false},  {4.0f, true},
-               {-6.9f, true}, {-7.0f, false}, {-3.99f, false}, {5000.0f, false}};
+  } cases[] = {{6.9f, true},   {7.0f, false},      {3.99f, false},     {4.0f, true},
+               {-6.9f, true},  {-7.0f, false},     {-3.99f, false},    {5000.0f, false},
+               {NAN, false},   {INFINITY, false},  {-INFINITY, false}, {3e9f, false},
+               {-3e9f, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.passes, gsensor_axis_passes(c.value) != 0) << c.value;
   }
 }
 
 TEST(SensorPassRules, MagneticPressureAndLight) {
-  EXPECT_FALSE(msensor_axis_moved(100, 80));
-  EXPECT_TRUE(msensor_axis_moved(100, 79));
-  EXPECT_FALSE(msensor_axis_moved(100, 120.5f));
-  EXPECT_TRUE(msensor_axis_moved(100, 121));
+  struct Magnetic {
+    float reference, value;
+    bool moved;
+  } moves[] = {{100, 80, false},       {100, 79, true},         {100, 120.5f, false},
+               {100, 121, true},       {100, NAN, false},       {NAN, 100, false},
+               {100, INFINITY, false}, {-INFINITY, 0, false},   {0, 3e9f, false},
+               {3e9f, 0, false},       {-3e9f, 3e9f, false},    {1e9f, -1e9f, true}};
+  for (const Magnetic& m : moves) {
+    EXPECT_EQ(m.moved, msensor_axis_moved(m.reference, m.value) != 0)
+        << m.reference << " to " << m.value;
+  }
 
   struct Pressure {
     float value, previous;
