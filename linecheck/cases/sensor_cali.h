@@ -16,11 +16,14 @@ int hub_answer_value(const char* text, int* value);
 // Writes one command to the hub: 0, or -1 (no text, no node, short write).
 int SenCaliCmd(const char* text);
 
-// Display threads of the automatic calibrations and the manual worker.
-void* asensorcali_thread(void* arg);
-void* gsensorcali_thread(void* arg);
-void* msensorcali_thread(void* arg);
-void* prosensorcali_auto_thread(void* arg);
+struct sensor_reader;
+
+// Display threads of the automatic calibrations (sensor_reader bodies) and
+// the manual worker.
+void asensorcali_thread(struct sensor_reader* reader);
+void gsensorcali_thread(struct sensor_reader* reader);
+void msensorcali_thread(struct sensor_reader* reader);
+void prosensorcali_auto_thread(struct sensor_reader* reader);
 void* prosensorcali_thread(void* arg);
 
 #endif

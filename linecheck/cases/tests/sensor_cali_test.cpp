@@ -18,6 +18,9 @@
 #include "cases/case_handlers.h"
 #include "cases/sensor_cali.h"
 #include "cases/sensor_hal.h"
+#include "cases/sensor_reader.h"
+#include "cases/tests/parked_readers.h"
+#include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fake_sensors.h"
@@ -86,7 +89,9 @@ class FakeHub {
   std::map<std::string, std::string> answers_;
 };
 
+// Polls with nothing due wait, as a real HAL's do.
 const char kSensors[] =
+    "idle block\n"
     "sensor 1 1 Accelerometer Sensor\n"
     "sensor 2 2 Magnetic field Sensor\n"
     "sensor 4 4 Gyroscope Sensor\n"
@@ -109,6 +114,8 @@ class CaliTest : public ::testing::Test {
   FakeHub hub{kernel};
   MemoryScreen screen;
   OperatorScript op;
+  // Time moves only while every sensor reader waits inside the HAL.
+  ParkedReaders parked{hosttest::FakeSensors::waiting};
   hosttest::LogCapture log;
 };
 
@@ -171,14 +178,63 @@ TEST(HubAnswer, ANumberMustLeadTheAnswer) {
   }
 }
 
+TEST_F(CaliTest, CalibrationsEndInTheirBoundWhenThePollDoesNotReturn) {
+  hosttest::FakeSensors hal;
+  ScreenText text;
+  struct Case {
+    const char* what;
+    int (*handler)(void);
+    int id, type;
+    const char* poll;
+    int result;
+    bool no_answer;
+  } cases[] = {
+      {"accelerometer, poll blocks until switched off", cali_asensor_start, 51, 1, "pollblock", 1,
+       false},
+      {"accelerometer, poll never returns", cali_asensor_start, 51, 1, "pollhang", 2, true},
+      {"proximity, poll blocks until switched off", cali_auto_prosensor_start, 54, 8, "pollblock",
+       1, false},
+      {"proximity, poll never returns", cali_auto_prosensor_start, 54, 8, "pollhang", 2, true},
+  };
+  for (const Case& c : cases) {
+    sensor_hal_reset();
+    results_reset();
+    hub.reset();
+    text.clear();
+    hal.script(std::string(kSensors) + c.poll + "\n");
+    hal.clear_record();
+    const std::string type = std::to_string(c.type);
+    hub.answer("1 " + type + " 1", "2");
+    hub.answer("3 " + type + " 1", "0");
+    struct timespec start = op.clock().now();
+    EXPECT_EQ(c.result, c.handler()) << c.what;
+    struct timespec end = op.clock().now();
+    // 4 s before the hub, a grace, the switch-off, a grace, the verdict's second.
+    EXPECT_LE(timespec_diff_ms(&end, &start), 4000 + 2000 + 2000 + 1000) << c.what;
+    EXPECT_EQ(c.result, phone_results[c.id].result) << c.what;
+    EXPECT_EQ(c.no_answer, text.has(SENSOR_NO_ANSWER_TEXT, kRed)) << c.what << text.dump();
+    EXPECT_EQ(c.no_answer ? 0 : 1, text.count("Sensor Cali Success！")) << c.what;
+    // Switched off at the bound, then once more by the case itself.
+    EXPECT_EQ(3u, hal.record("activate " + type + " 0").size()) << c.what;
+    if (c.no_answer) {
+      hal.release();
+      for (int i = 0; i < 10000 && sensor_readers_running() > 0; i++) usleep(1000);
+    }
+    EXPECT_EQ(0, sensor_readers_running()) << c.what;
+  }
+}
+
 TEST_F(CaliTest, ProximitySwitchesLightOnFirstAndOffLast) {
   hosttest::FakeSensors hal;
   hal.script(kSensors);
   hub.answer("1 8 1", "2");
   hub.answer("3 8 1", "0");
   ASSERT_EQ(1, cali_auto_prosensor_start());
+  // A proximity that does not change sends nothing: its reader waits in the
+  // HAL until both are switched off a grace after the hub's answer, and the
+  // case switches them off once more.
   EXPECT_EQ((Texts{"activate 5 0", "activate 5 1", "activate 8 0", "activate 8 1", "activate 8 0",
-                   "activate 5 0"}),
+                   "activate 5 0", "activate 8 0", "activate 5 0"}),
             hal.record("activate"));
 }
 
