@@ -22,7 +22,7 @@
 
 #include <atomic>
 
-#define AT_LINE_BUFFER 2048  // at most 2047 bytes of data and a terminator
+#define AT_LINE_BUFFER 2048    // at most 2047 bytes of data and a terminator
 #define MODEM_TEXT_BYTES 1024  // longest version or calibration answer, terminator apart
 #define MODEM_IMEI_BYTES 128
 

@@ -108,7 +108,8 @@ early_starts* start_early(const radio_calls* radio) {
     starts->deadline[r] = now;
     timespec_add_ms(&starts->deadline[r], deadline_ms[r]);
   }
-  if (starts->wanted[EARLY_WIFI]) timespec_add_ms(&starts->deadline[EARLY_BT], kWifiStartDeadlineMs);
+  if (starts->wanted[EARLY_WIFI])
+    timespec_add_ms(&starts->deadline[EARLY_BT], kWifiStartDeadlineMs);
   // A thread that cannot be started starts nothing: its radios fail at once.
   if (!start_thread(starts, test_gps_open, "gps")) starts->missed[EARLY_GPS] = true;
   if (!start_thread(starts, eng_bt_wifi_start, "bt and wifi")) {

@@ -186,7 +186,10 @@ TEST_F(ModemAtTest, ExchangeAfterOneThatEndedEarlyGetsOnlyItsOwnAnswer) {
          r.delay_ms = 1000;
          return r;
        }(),
-       -1, "", {"AT+FIRST", "AT+SECOND"}, 6500},
+       -1,
+       "",
+       {"AT+FIRST", "AT+SECOND"},
+       6500},
       {"an over-long answer whose OK comes later",
        [&] {
          ModemReply r = modem_ok({long_line, long_line});
@@ -198,10 +201,17 @@ TEST_F(ModemAtTest, ExchangeAfterOneThatEndedEarlyGetsOnlyItsOwnAnswer) {
          r.delay_ms = 1000;
          return r;
        }(),
-       -1, "", {"AT+FIRST", "AT+SECOND"}, 500 + 1000},
+       -1,
+       "",
+       {"AT+FIRST", "AT+SECOND"},
+       500 + 1000},
       {"an answer that never ends: AT brings the channel back",
-       modem_silent({"+PART: 1"}), modem_ok({"own"}), 3, "own",
-       {"AT+FIRST", "AT", "AT+SECOND"}, 5000 + 5000},
+       modem_silent({"+PART: 1"}),
+       modem_ok({"own"}),
+       3,
+       "own",
+       {"AT+FIRST", "AT", "AT+SECOND"},
+       5000 + 5000},
   };
   sim.on("AT", modem_ok());
   for (const Case& c : cases) {

@@ -136,8 +136,7 @@ TEST_F(CaliTest, AutomaticCalibrationsDriveTheHub) {
       {"magnetic, step 1 fails", cali_msensor_start, 53, 2, "1", "0", 2},
       {"proximity", cali_auto_prosensor_start, 54, 8, "2", "0", 1},
       {"accelerometer, nothing to read", cali_asensor_start, 51, 1, "", "0", 2},
-      {"gyroscope, step 3 answers an error text", cali_gsensor_start, 52, 4, "2", "error: -EIO",
-       2},
+      {"gyroscope, step 3 answers an error text", cali_gsensor_start, 52, 4, "2", "error: -EIO", 2},
       {"accelerometer, step 1 answers an error text", cali_asensor_start, 51, 1, "error: 2", "0",
        2},
   };
@@ -167,10 +166,10 @@ TEST(HubAnswer, ANumberMustLeadTheAnswer) {
   struct Case {
     const char* text;
     int result, value;
-  } cases[] = {{"0\n", 0, 0},       {"  2", 0, 2},         {"-5 rest", 0, -5},
-               {"+0", 0, 0},         {"error: -EIO", -1, 0}, {"", -1, 0},
-               {"-", -1, 0},         {" \n", -1, 0},        {"x0", -1, 0},
-               {"- 2", -1, 0},       {"99999999999", -1, 0}, {"-2147483648", 0, INT_MIN}};
+  } cases[] = {{"0\n", 0, 0},  {"  2", 0, 2},          {"-5 rest", 0, -5},
+               {"+0", 0, 0},   {"error: -EIO", -1, 0}, {"", -1, 0},
+               {"-", -1, 0},   {" \n", -1, 0},         {"x0", -1, 0},
+               {"- 2", -1, 0}, {"99999999999", -1, 0}, {"-2147483648", 0, INT_MIN}};
   for (const Case& c : cases) {
     int value = 777;
     EXPECT_EQ(c.result, hub_answer_value(c.text, &value)) << c.text;

@@ -51,9 +51,9 @@ TEST(SensorPassRules, Gyroscope) {
   struct Case {
     float value;
     bool passes;
-  } cases[] = {{6.9f, true},   {7.0f, false},      {3.99f, false},     {4.0f, true},
-               {-6.9f, true},  {-7.0f, false},     {-3.99f, false},    {5000.0f, false},
-               {NAN, false},   {INFINITY, false},  {-INFINITY, false}, {3e9f, false},
+  } cases[] = {{6.9f, true},  {7.0f, false},     {3.99f, false},     {4.0f, true},
+               {-6.9f, true}, {-7.0f, false},    {-3.99f, false},    {5000.0f, false},
+               {NAN, false},  {INFINITY, false}, {-INFINITY, false}, {3e9f, false},
                {-3e9f, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.passes, gsensor_axis_passes(c.value) != 0) << c.value;
@@ -64,10 +64,9 @@ TEST(SensorPassRules, MagneticPressureAndLight) {
   struct Magnetic {
     float reference, value;
     bool moved;
-  } moves[] = {{100, 80, false},       {100, 79, true},         {100, 120.5f, false},
-               {100, 121, true},       {100, NAN, false},       {NAN, 100, false},
-               {100, INFINITY, false}, {-INFINITY, 0, false},   {0, 3e9f, false},
-               {3e9f, 0, false},       {-3e9f, 3e9f, false},    {1e9f, -1e9f, true}};
+  } moves[] = {{100, 80, false},  {100, 79, true},   {100, 120.5f, false},   {100, 121, true},
+               {100, NAN, false}, {NAN, 100, false}, {100, INFINITY, false}, {-INFINITY, 0, false},
+               {0, 3e9f, false},  {3e9f, 0, false},  {-3e9f, 3e9f, false},   {1e9f, -1e9f, true}};
   for (const Magnetic& m : moves) {
     EXPECT_EQ(m.moved, msensor_axis_moved(m.reference, m.value) != 0)
         << m.reference << " to " << m.value;
@@ -299,8 +298,8 @@ TEST_F(SensorTest, HalTestsEndInTheirBoundWhenThePollDoesNotReturn) {
       {"gyroscope, poll never returns", test_gsensor_start, 34, "pollhang", 0, 23000, 2, 9},
       // The reader's first second, then the operator's pass and two graces.
       {"magnetic, poll blocks", test_msensor_start, 32, "pollblock", KEY_VOLUMEDOWN, 5000, 1, 0},
-      {"magnetic, poll never returns: the pass does not stand", test_msensor_start, 32,
-       "pollhang", KEY_VOLUMEDOWN, 5000, 2, 12},
+      {"magnetic, poll never returns: the pass does not stand", test_msensor_start, 32, "pollhang",
+       KEY_VOLUMEDOWN, 5000, 2, 12},
       {"pressure, poll blocks", test_psensor_start, 36, "pollblock", KEY_VOLUMEDOWN, 4000, 1, 0},
       {"pressure, poll never returns", test_psensor_start, 36, "pollhang", KEY_VOLUMEDOWN, 4000, 2,
        7},
@@ -311,7 +310,8 @@ TEST_F(SensorTest, HalTestsEndInTheirBoundWhenThePollDoesNotReturn) {
     log.clear();
     text.clear();
     hal.script(std::string(kSensors) + c.poll + "\n");
-    if (c.key != 0) op.press_when(c.key, [&] { return parked.settle() && hosttest::FakeSensors::waiting() > 0; });
+    if (c.key != 0)
+      op.press_when(c.key, [&] { return parked.settle() && hosttest::FakeSensors::waiting() > 0; });
     int64_t start = fake_ms();
     EXPECT_EQ(c.result, c.handler()) << c.what;
     EXPECT_LE(fake_ms() - start, c.bound_ms) << c.what;
