@@ -31,6 +31,8 @@ const int kStyleGreen = 4;
 const int kAdapterWaitMs = 3000;
 const int kDiscoveryWaitMs = 20000;
 const int kShownDevices = 5;
+static_assert(kAdapterWaitMs + 1000 + kDiscoveryWaitMs + kAdapterWaitMs == BT_SCAN_TIMEOUT_MS,
+              "the scan's time-outs");
 
 std::mutex g_devices_lock;
 bt_device g_devices[BT_MAX_DEVICES];

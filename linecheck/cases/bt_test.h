@@ -16,6 +16,9 @@
 #include <atomic>
 
 #define BT_MAX_DEVICES 10
+// The longest a scan takes by its own time-outs: the adapter switched on, a
+// second's pause, the discovery and the adapter switched off.
+#define BT_SCAN_TIMEOUT_MS (3000 + 1000 + 20000 + 3000)
 
 struct bt_device {
   uint8_t address[BT_ADDRESS_BYTES];

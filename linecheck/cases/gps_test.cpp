@@ -104,7 +104,7 @@ int load_hal(void) {
     return -1;
   }
   g_interface = gps;
-  clock_sleep_ms(1000);
+  clock_sleep_ms(GPS_OPEN_SETTLE_MS);
   return 0;
 }
 

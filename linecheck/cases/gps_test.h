@@ -22,6 +22,10 @@ extern std::atomic<int> gps_snr[GPS_MAX_SVS];
 extern std::atomic<bool> gps_started;
 extern std::atomic<bool> gps_running;  // the display thread goes on
 
+// The time the receiver is given after the HAL's init, the only wait of
+// gpsOpen() besides the HAL's own calls.
+#define GPS_OPEN_SETTLE_MS 1000
+
 // Loads the HAL once (module, device, interface, init) and starts the
 // receiver: 0, or -1 when the HAL cannot be loaded or initialised.
 int gpsOpen(void);

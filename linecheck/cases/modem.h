@@ -22,8 +22,8 @@
 
 #include <atomic>
 
-#define AT_LINE_BUFFER 2048  // at most 2047 bytes of data and a terminator
-#define MODEM_TEXT_BYTES 1024
+#define AT_LINE_BUFFER 2048    // at most 2047 bytes of data and a terminator
+#define MODEM_TEXT_BYTES 1024  // longest version or calibration answer, terminator apart
 #define MODEM_IMEI_BYTES 128
 
 // ---- channels and the exchange ----
@@ -42,9 +42,16 @@ void* test_channel_init(void* fd);
 // a line holding "OK" (success) or "ERROR". Lines before it, echo and
 // unsolicited lines included, are stored back to back in `answer` (when
 // given), NUL-terminated; the terminator counts against `size`. Returns the
-// bytes stored (0 without a buffer), or -1 on "ERROR", time-out (seconds;
-// below 1 means 5), a full buffer or any failure. A negative descriptor
-// stands for the SIM 1 channel when that one is open.
+// bytes stored (0 without a buffer), or -1 on "ERROR", time-out, a full
+// buffer or any failure. The time-out (seconds; below 1 means 5) bounds the
+// whole answer, counted from the command. An answer too long for the buffer
+// is still read to its final line. A negative descriptor stands for the
+// SIM 1 channel when that one is open.
+//
+// After an exchange that ended before its final line, the channel is out of
+// step: the next exchange first reads on to that final line (at most 5 s),
+// else sends "AT" and waits for a final line (at most 5 s), and writes its
+// command only then; when neither comes it fails without writing it.
 int modem_send_at(int fd, const char* command, char* answer, size_t size, int timeout);
 // The same exchange without the SIM 1 fallback (the call test's).
 int tel_send_at(int fd, const char* command, char* answer, size_t size, int timeout);
@@ -61,6 +68,9 @@ void at_channel_forget(int fd);
 int at_skip_past_colon(char** cursor);
 int at_skip_past_newline(char** cursor);
 char* at_next_token(char** cursor);
+// The next token as a number: 0, or -1 when the cursor is done or the token
+// is not one whole number (digits of the base, an optional sign when signed,
+// blanks after it) that fits an int (unsigned: 32 bits, stored as an int).
 int at_next_int(char** cursor, int* value);
 int at_next_int_base(char** cursor, int* value, int base, int is_unsigned);
 

@@ -4,6 +4,7 @@
 #include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -25,7 +26,27 @@ struct at_channel {
   char data[AT_LINE_BUFFER];
   size_t start = 0;  // unread text is data[start, end)
   size_t end = 0;
+  // The last exchange ended before its final line (time-out, overflow, read
+  // error): the rest of its answer may still come and must not be taken for
+  // the next command's.
+  bool out_of_step = false;
 };
+
+// Time-out in seconds of an exchange asked for with one below 1.
+const int kDefaultTimeoutS = 5;
+// How long an out-of-step channel is given to deliver the final line it
+// owes before the next command; after that it is asked "AT" (with the
+// default time-out) and the first final line that comes puts it back in step.
+const int kResyncReadMs = 5000;
+
+// How a line read ended without a line.
+enum read_end { READ_LINE, READ_TIMED_OUT, READ_FAILED };
+
+int64_t now_ms() {
+  struct timespec ts;
+  clock_now(&ts);
+  return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
 
 const int kChannels = 16;
 at_channel g_channels[kChannels];
@@ -44,6 +65,7 @@ at_channel* channel_of(int fd) {
     found = free_slot;
     found->fd = fd;
     found->start = found->end = 0;
+    found->out_of_step = false;
   }
   pthread_mutex_unlock(&g_table_lock);
   return found;
@@ -70,7 +92,24 @@ const char* take_line(at_channel* ch) {
   return nullptr;
 }
 
-const char* read_line(at_channel* ch) {
+// Waits until the descriptor is readable or the deadline (ms on the clock
+// seam) passes; EINTR and EAGAIN wait again for what is left.
+read_end wait_input(at_channel* ch, int64_t deadline) {
+  for (;;) {
+    int64_t left = deadline - now_ms();
+    if (left <= 0) return READ_TIMED_OUT;
+    struct pollfd p = {ch->fd, POLLIN, 0};
+    int r = kdev_poll(&p, 1, left > INT32_MAX ? INT32_MAX : (int)left);
+    if (r > 0) return READ_LINE;
+    if (r == 0) return READ_TIMED_OUT;
+    if (errno != EINTR && errno != EAGAIN) return READ_FAILED;
+  }
+}
+
+// The next line of the channel. With a deadline (ms on the clock seam, -1
+// for none) no read waits past it. On NULL, *how says why.
+const char* read_line(at_channel* ch, int64_t deadline, read_end* how) {
+  *how = READ_LINE;
   if (ch->start < ch->end) {
     const char* line = take_line(ch);
     if (line != nullptr) return line;
@@ -86,11 +125,18 @@ const char* read_line(at_channel* ch) {
       // A full buffer without a line end: drop it and read on.
       ch->start = ch->end = 0;
     }
+    if (deadline >= 0) {
+      *how = wait_input(ch, deadline);
+      if (*how != READ_LINE) return nullptr;
+    }
     ssize_t n;
     do {
       n = kdev_read(ch->fd, ch->data + ch->end, AT_LINE_BUFFER - 1 - ch->end);
     } while (n < 0 && errno == EINTR);
-    if (n <= 0) return nullptr;
+    if (n <= 0) {
+      *how = READ_FAILED;
+      return nullptr;
+    }
     ch->end += (size_t)n;
     ch->data[ch->end] = '\0';
     const char* line = take_line(ch);
@@ -109,12 +155,13 @@ void drop_stale_input(at_channel* ch) {
   }
 }
 
-// Waits for the answer to start: 1 readable, 0 time-out, -1 failure.
-int wait_readable(const char* fn, bool tel, int fd, int timeout) {
-  const int ms = (timeout < 1 ? 5 : timeout) * 1000;
+// Waits for the answer to start, at most until the deadline: 1 readable,
+// 0 time-out, -1 failure.
+int wait_readable(const char* fn, bool tel, int fd, int64_t deadline) {
   for (;;) {
+    int64_t left = deadline - now_ms();
     struct pollfd p = {fd, POLLIN, 0};
-    int r = kdev_poll(&p, 1, ms);
+    int r = left <= 0 ? 0 : kdev_poll(&p, 1, left > INT32_MAX ? INT32_MAX : (int)left);
     if (r > 0) return 1;
     if (r == 0) {
       LOGD("%s: mmitest select time out\n", fn);
@@ -128,6 +175,44 @@ int wait_readable(const char* fn, bool tel, int fd, int timeout) {
     }
     if (err != EINTR && err != EAGAIN) return -1;
   }
+}
+
+// 1 for a line that ends an answer with success ("OK" anywhere), -1 for one
+// that ends it with failure ("ERROR"), 0 for any other line.
+int final_kind(const char* line) {
+  if (strstr(line, "OK") != nullptr) return 1;
+  if (strstr(line, "ERROR") != nullptr) return -1;
+  return 0;
+}
+
+// Reads and drops lines until a final line, at most until the deadline:
+// 0 once one came, -1 on time-out or a read failure (*how says which).
+int read_to_final(const char* fn, at_channel* ch, int64_t deadline, read_end* how) {
+  for (;;) {
+    const char* line = read_line(ch, deadline, how);
+    if (line == nullptr) return -1;
+    LOGD("%s: [fd:%d] <<<< dropped: %s\n", fn, ch->fd, line);
+    if (final_kind(line) != 0) return 0;
+  }
+}
+
+// Brings an out-of-step channel back in step before its next command: reads
+// on to the final line the last exchange owes; when that does not come in
+// time, sends "AT" and waits for a final line again. 0 when in step.
+int resync(const char* fn, at_channel* ch) {
+  LOGD("%s: [fd:%d] out of step, reading on to the last answer's end\n", fn, ch->fd);
+  read_end how;
+  if (read_to_final(fn, ch, now_ms() + kResyncReadMs, &how) == 0) {
+    ch->out_of_step = false;
+    return 0;
+  }
+  if (how == READ_FAILED) return -1;
+  LOGD("%s: [fd:%d] >>>> at_cmd: AT (no answer end came)\n", fn, ch->fd);
+  drop_stale_input(ch);
+  if (kdev_write(ch->fd, "AT\r", 3) != 3) return -1;
+  if (read_to_final(fn, ch, now_ms() + kDefaultTimeoutS * 1000, &how) != 0) return -1;
+  ch->out_of_step = false;
+  return 0;
 }
 
 int exchange(const char* fn, bool tel, int fd, const char* command, char* answer, size_t size,
@@ -156,11 +241,18 @@ int exchange(const char* fn, bool tel, int fd, const char* command, char* answer
     return -1;
   }
   pthread_mutex_lock(&ch->lock);
-  drop_stale_input(ch);
   int result = -1;
   size_t stored = 0;
+  bool overflowed = false;
   const size_t len = strlen(command);
-  ssize_t w = kdev_write(fd, command, len);
+  int64_t deadline;
+  ssize_t w;
+  if (ch->out_of_step && resync(fn, ch) != 0) {
+    LOGE("%s: [fd:%d] channel out of step, %s not sent\n", fn, fd, command);
+    goto out;
+  }
+  drop_stale_input(ch);
+  w = kdev_write(fd, command, len);
   if (w < (ssize_t)len) {
     int err = errno;
     if (tel) {
@@ -168,19 +260,41 @@ int exchange(const char* fn, bool tel, int fd, const char* command, char* answer
     } else {
       log_failure(err, 2, "%s: mmitest write err, ret=%d, cmd_len=%d\n", fn, (int)w, (int)len);
     }
+    // Part of a command line may be waiting in the modem for its end.
+    if (w > 0) ch->out_of_step = true;
     goto out;
   }
-  if (kdev_write(fd, "\r", 1) != 1) goto out;
-  if (wait_readable(fn, tel, fd, timeout) <= 0) goto out;
+  if (kdev_write(fd, "\r", 1) != 1) {
+    ch->out_of_step = true;
+    goto out;
+  }
+  // Every read of the answer ends by the time-out counted from the command.
+  deadline = now_ms() + (int64_t)(timeout < 1 ? kDefaultTimeoutS : timeout) * 1000;
+  if (wait_readable(fn, tel, fd, deadline) <= 0) {
+    ch->out_of_step = true;
+    goto out;
+  }
   for (;;) {
-    const char* line = read_line(ch);
-    if (line == nullptr) goto out;
+    read_end how;
+    const char* line = read_line(ch, deadline, &how);
+    if (line == nullptr) {
+      if (how == READ_TIMED_OUT) LOGD("%s: mmitest select time out\n", fn);
+      ch->out_of_step = true;
+      goto out;
+    }
     LOGD("%s: mmitest %s [fd:%d] <<<< at_rsp: %s\n", fn, command, fd, line);
-    if (strstr(line, "OK") != nullptr) {
+    int kind = final_kind(line);
+    // An answer too long for the buffer has failed, but is read to its end
+    // so that its final line is not left for the next command.
+    if (overflowed) {
+      if (kind != 0) goto out;
+      continue;
+    }
+    if (kind > 0) {
       result = (int)stored;
       goto out;
     }
-    if (strstr(line, "ERROR") != nullptr) goto out;
+    if (kind < 0) goto out;
     if (answer == nullptr) continue;
     size_t n = strlen(line);
     if (stored + n + 1 > size) {
@@ -190,7 +304,8 @@ int exchange(const char* fn, bool tel, int fd, const char* command, char* answer
         LOGD("%s: mmitest  recv too many word, (%d) > (%d)\n\n", fn, (int)(stored + n + 1),
              (int)size);
       }
-      goto out;
+      overflowed = true;
+      continue;
     }
     memcpy(answer + stored, line, n);
     stored += n;
@@ -268,7 +383,8 @@ int tel_send_at(int fd, const char* command, char* answer, size_t size, int time
 
 const char* at_read_line(int fd) {
   at_channel* ch = channel_of(fd);
-  return ch == nullptr ? nullptr : read_line(ch);
+  read_end how;
+  return ch == nullptr ? nullptr : read_line(ch, -1, &how);
 }
 
 void at_channel_forget(int fd) {
@@ -277,6 +393,7 @@ void at_channel_forget(int fd) {
     if (c.fd == fd) {
       c.fd = -1;
       c.start = c.end = 0;
+      c.out_of_step = false;
     }
   }
   pthread_mutex_unlock(&g_table_lock);
@@ -334,13 +451,27 @@ int at_next_int_base(char** cursor, int* value, int base, int is_unsigned) {
   if (*cursor == nullptr) return -1;
   char* token = at_next_token(cursor);
   if (token == nullptr) return -1;
-  char* end = nullptr;
-  if (is_unsigned) {
-    *value = (int)strtoul(token, &end, base);
-  } else {
-    *value = (int)strtol(token, &end, base);
+  // The whole token is the number: digits of the base after an optional
+  // sign (none for unsigned), blanks after it, and a value that fits. "0x1"
+  // or "4294967296" is no number, not 0.
+  const char* p = token;
+  bool negative = false;
+  if (*p == '+' || (*p == '-' && !is_unsigned)) negative = *p++ == '-';
+  const long long limit = is_unsigned ? (long long)UINT_MAX : (long long)INT_MAX + negative;
+  long long n = 0;
+  int digits = 0;
+  for (; *p != '\0'; p++, digits++) {
+    int d = isdigit((unsigned char)*p)   ? *p - '0'
+            : isalpha((unsigned char)*p) ? tolower((unsigned char)*p) - 'a' + 10
+                                         : base;
+    if (d >= base) break;
+    n = n * base + d;
+    if (n > limit) return -1;
   }
-  return end == token ? -1 : 0;
+  while (isspace((unsigned char)*p)) p++;
+  if (digits == 0 || *p != '\0') return -1;
+  *value = is_unsigned ? (int)(unsigned)n : (int)(negative ? -n : n);
+  return 0;
 }
 
 int at_next_int(char** cursor, int* value) { return at_next_int_base(cursor, value, 10, 0); }

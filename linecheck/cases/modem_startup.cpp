@@ -26,12 +26,14 @@ std::atomic<int> sim_fd[2] = {{-1}, {-1}};
 
 namespace {
 
-// Room for the largest answer, "BIT" and the terminator.
+// Room for the largest answer (1024 bytes) and its terminator, and for a
+// calibration answer also "BIT".
+const size_t kTextBytes = MODEM_TEXT_BYTES + 1;
 const size_t kCaliBytes = MODEM_TEXT_BYTES + 4;
 
 // Texts filled by start-up, guarded by g_text_lock.
 pthread_mutex_t g_text_lock = PTHREAD_MUTEX_INITIALIZER;
-char g_version[MODEM_TEXT_BYTES];
+char g_version[kTextBytes];
 char g_cali[3][kCaliBytes];
 char g_imei[2][MODEM_IMEI_BYTES];
 
@@ -57,7 +59,7 @@ void copy_out(char* out, size_t size, const char* text) {
 // One calibration read: the answer with "BIT" appended.
 int read_cali(int which, const char* command, const char* label) {
   char text[kCaliBytes];
-  int n = modem_send_at(sim_fd[0], command, text, MODEM_TEXT_BYTES, 0);
+  int n = modem_send_at(sim_fd[0], command, text, kTextBytes, 0);
   if (n < 0) return -1;
   memcpy(text + n, "BIT", 4);
   LOGD("%s: get %s[%d]: %s\n", "modem_init_func", label, n, text);
@@ -78,7 +80,7 @@ int read_imei(int sim) {
 int startup_sequence(int lte, int count) {
   if (modem_send_at(sim_fd[0], "AT", nullptr, 0, 0) < 0) return -1;
   if (count == 2 && modem_send_at(sim_fd[0], "AT+SMMSWAP=0", nullptr, 0, 0) < 0) return -1;
-  char version[MODEM_TEXT_BYTES];
+  char version[kTextBytes];
   int n = modem_send_at(sim_fd[0], "AT+CGMR", version, sizeof(version), 0);
   if (n < 0) return -1;
   LOGD("%s: get modem version[%d]: %s\n", "modem_init_func", n, version);

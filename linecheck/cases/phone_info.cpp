@@ -468,7 +468,7 @@ int test_version_show(void) {
     LOGD("%s: kernelver: %s\n", __func__, kernel);
     row = ui_draw_text_line(row + 1, 0, kernel);
   }
-  char modem[MODEM_TEXT_BYTES];
+  char modem[MODEM_TEXT_BYTES + 1];
   modem_get_version(modem, sizeof(modem));
   LOGD("%s: modemver: %s\n", __func__, modem);
   ui_draw_text_line(row + 1, 0, modem);

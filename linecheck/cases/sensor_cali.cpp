@@ -3,13 +3,15 @@
 // runs and judges the hub's answers.
 //
 // Threads: the handler runs on the UI thread; an automatic calibration runs
-// one display thread that polls the HAL and draws, and joins it before it
-// switches the sensor off. The manual proximity calibration runs its worker
+// one display thread that polls the HAL and draws, and waits for it (for a
+// bounded time, sensor_reader.h) before it switches the sensor off. The manual proximity calibration runs its worker
 // (which waits for the operator's keys) and joins it.
 #include "cases/sensor_cali.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -22,6 +24,7 @@
 #include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
+#include "cases/sensor_reader.h"
 #include "cases/sensor_tests.h"
 #include "display/graphics.h"
 #include "display/keyqueue.h"
@@ -101,7 +104,10 @@ int read_answer(int* value) {
     return -1;
   }
   text[n] = '\0';
-  *value = atoi(text);
+  if (hub_answer_value(text, value) != 0) {
+    LOGE("%s: calibrator_data = %s; no number\n", __func__, text);
+    return -1;
+  }
   LOGD("%s: calibrator_data = %s; %d\n", __func__, text, *value);
   return 0;
 }
@@ -121,12 +127,13 @@ int hub_exchange(int type, bool* refused) {
   return value == 0 ? 1 : 2;
 }
 
-void* value_display(const char* who, const char* const labels[3]) {
+void value_display(sensor_reader* reader, const char* who, const char* const labels[3]) {
   const struct sensor_t& sensor = sensor_list[cali_index];
   LOGD("%s: activate sensor: %s success!!! type_num = %d.\n", who, sensor.name, sensor.type);
   sensors_event_t events[16];
   while (cali_running) {
-    int n = sensor_poll_logged(who, events, 16);
+    int n = sensor_reader_poll(reader, who, events, 16);
+    if (n == SENSOR_READER_GIVEN_UP) return;
     if (n < 0) break;
     for (int i = 0; i < n; i++) {
       const sensors_event_t& e = events[i];
@@ -144,7 +151,6 @@ void* value_display(const char* who, const char* const labels[3]) {
       clock_sleep_ms(2);
     }
   }
-  return nullptr;
 }
 
 const char* const kAxisLabels[3] = {"X-axis:", "Y-axis:", "Z-axis:"};
@@ -163,8 +169,16 @@ struct auto_cali {
   const char* title;
   const char* sensor;  // sensor line and name to switch on
   const char* instruction;
-  void* (*display)(void*);
+  void (*display)(sensor_reader* reader);
 };
+
+// The sensor the running calibration switched on, for cali_off().
+const char* cali_sensor = "";
+
+void cali_off(void) {
+  sensor_disable(cali_sensor);
+  if (strcmp(cali_sensor, "Proximity Sensor") == 0) sensor_disable("Light Sensor");
+}
 
 int run_auto_cali(const auto_cali& c) {
   bool proximity = c.hub_type == kHubProximity;
@@ -176,9 +190,9 @@ int run_auto_cali(const auto_cali& c) {
   cali_row = draw(2, 0, "The Info of the Sensor:");
   cali_row = draw(cali_row, 0, c.sensor);
 
-  bool started = false;
   bool refused = false;
-  pthread_t display;
+  bool answered = true;
+  sensor_reader* display = nullptr;
   if (sensor_hal_open_step(&cali_row) < 0) {
     show_open_failed();
   } else {
@@ -201,18 +215,24 @@ int run_auto_cali(const auto_cali& c) {
         cali_row = cali_value_row + 3;  // the three value lines
       cali_running = 1;
       start = sensor_now_seconds();
-      int err = pthread_create(&display, nullptr, c.display, nullptr);
-      started = err == 0;
-      if (!started) {
-        LOGE("%s: mmitest display thread start failed[%d][%s][%d]\n", __func__, err, strerror(err),
-             __LINE__);
-      }
+      cali_sensor = c.sensor;
+      display = sensor_reader_start(c.display, __func__);
       clock_sleep_ms(4000);
       cali_verdict = hub_exchange(c.hub_type, &refused);
     }
   }
   cali_running = 0;
-  if (started) pthread_join(display, nullptr);
+  if (display != nullptr) {
+    struct timespec grace = sensor_reader_grace();
+    answered = sensor_reader_end(display, &grace, cali_off) == 0;
+  }
+  if (!answered) {
+    // Whatever the hub said: the sensor shown did not work.
+    cali_verdict = 2;
+    ui_set_style_colour(UI_STYLE_RED);
+    cali_row = draw(cali_row, 0, SENSOR_NO_ANSWER_TEXT);
+    gr_flip();
+  }
   // Drawn once the display thread is done: the two would mix their colours.
   if (refused && c.hub_type == kHubMagnetic) {
     ui_set_style_colour(UI_STYLE_RED);
@@ -274,6 +294,18 @@ int prompt_for_start(const char* prompt) {
 
 }  // namespace
 
+int hub_answer_value(const char* text, int* value) {
+  const char* p = text;
+  while (isspace((unsigned char)*p)) p++;
+  const char* digits = p + (*p == '+' || *p == '-');
+  if (!isdigit((unsigned char)*digits)) return -1;
+  errno = 0;
+  long long n = strtoll(p, nullptr, 10);
+  if (errno == ERANGE || n < INT_MIN || n > INT_MAX) return -1;
+  *value = (int)n;
+  return 0;
+}
+
 int SenCaliCmd(const char* text) {
   if (text == nullptr) return -1;
   int fd = kdev_open(SENSOR_CALI_CMD, O_WRONLY | O_NONBLOCK);
@@ -289,17 +321,18 @@ int SenCaliCmd(const char* text) {
   return -1;
 }
 
-void* asensorcali_thread(void*) { return value_display(__func__, kAxisLabels); }
-void* gsensorcali_thread(void*) { return value_display(__func__, kAxisLabels); }
-void* msensorcali_thread(void*) { return value_display(__func__, kMagneticLabels); }
+void asensorcali_thread(sensor_reader* reader) { value_display(reader, __func__, kAxisLabels); }
+void gsensorcali_thread(sensor_reader* reader) { value_display(reader, __func__, kAxisLabels); }
+void msensorcali_thread(sensor_reader* reader) { value_display(reader, __func__, kMagneticLabels); }
 
-void* prosensorcali_auto_thread(void*) {
+void prosensorcali_auto_thread(sensor_reader* reader) {
   const struct sensor_t& sensor = sensor_list[cali_index];
   LOGD("%s: activate sensor: %s success!!! type_num = %d.\n", __func__, sensor.name, sensor.type);
   draw_proximity_line();
   sensors_event_t events[16];
   while (cali_running) {
-    int n = sensor_poll_logged(__func__, events, 16);
+    int n = sensor_reader_poll(reader, __func__, events, 16);
+    if (n == SENSOR_READER_GIVEN_UP) return;
     if (n < 0) break;
     for (int i = 0; i < n; i++) {
       if (events[i].type != sensor.type) continue;
@@ -311,7 +344,6 @@ void* prosensorcali_auto_thread(void*) {
       }
     }
   }
-  return nullptr;
 }
 
 void* prosensorcali_thread(void*) {

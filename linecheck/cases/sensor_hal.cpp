@@ -11,6 +11,8 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include <atomic>
+
 #include "base/log.h"
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
@@ -24,6 +26,8 @@ namespace {
 
 const struct sensors_module_t* g_module = nullptr;
 bool g_opened = false;
+
+std::atomic<int> g_polls_inside{0};
 
 const int kInputScanMax = 16;
 const int kDevNameBytes = 64;
@@ -134,7 +138,16 @@ int disable_all_sensors(void) {
 
 int sensor_poll(sensors_event_t* buf, int count) {
   if (sensor_device == nullptr) return -ENODEV;
-  return sensor_device->poll(sensor_device, buf, count);
+  // The HAL takes one poll at a time. A reader whose test gave up on it may
+  // still be inside one: a later test's reader fails instead of joining it.
+  if (g_polls_inside.fetch_add(1) != 0) {
+    g_polls_inside--;
+    LOGE("%s: mmitest a poll is still inside the HAL\n", __func__);
+    return -EBUSY;
+  }
+  int n = sensor_device->poll(sensor_device, buf, count);
+  g_polls_inside--;
+  return n;
 }
 
 int sensor_poll_logged(const char* who, sensors_event_t* buf, int count) {

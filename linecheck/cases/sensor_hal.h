@@ -3,8 +3,8 @@
 // and the input-device finder that the accelerometer, light, proximity and
 // touch tests read directly.
 //
-// Threads: sensor_load() and the switching calls run on the test's UI thread
-// while no reader runs; reader threads call sensor_poll(). One test runs at a
+// Threads: sensor_load() and the switching calls run on the test's UI thread;
+// reader threads call sensor_poll(), one poll at a time. One test runs at a
 // time, so the state needs no lock.
 #ifndef LINECHECK_CASES_SENSOR_HAL_H
 #define LINECHECK_CASES_SENSOR_HAL_H
@@ -38,7 +38,8 @@ int enable_sensor(void);
 int sensor_disable(const char* name);
 // Switches every listed sensor off. 0.
 int disable_all_sensors(void);
-// The HAL's poll: events read into buf (at most count), negative on failure.
+// The HAL's poll: events read into buf (at most count), negative on failure
+// (-EBUSY while another poll is inside the HAL).
 int sensor_poll(sensors_event_t* buf, int count);
 
 // sensor_poll() for a reader thread, with the log lines every HAL reader

@@ -3,14 +3,17 @@
 // runs a reader thread that watches the sensor until it shows the movement
 // or change asked for, and stores its verdict.
 //
-// Threads: the handler runs on the UI thread and joins its reader (and, for
-// the magnetic test, the display thread) before it stores the verdict. The
+// Threads: the handler runs on the UI thread and waits for its reader (and,
+// for the magnetic test, joins the display thread) before it stores the
+// verdict. A HAL reader is waited for only so long (sensor_reader.h): one
+// still inside the HAL's poll then is given up, and the case fails. The
 // flags shared with the threads are atomics; the magnetic reader and display
 // share the last event and the axis bits under one mutex.
 #include "cases/sensor_tests.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <math.h>
 #include <linux/input.h>
 #include <poll.h>
 #include <pthread.h>
@@ -20,6 +23,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "base/case_ids.h"
 #include "base/config.h"
@@ -27,6 +31,7 @@
 #include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
+#include "cases/sensor_reader.h"
 #include "display/graphics.h"
 #include "display/keyqueue.h"
 #include "display/menu.h"
@@ -52,6 +57,13 @@ void draw_verdict(int row, int verdict) {
     ui_set_style_colour(UI_STYLE_TEXT);
     draw(row, 0, "Test Unfinish!");
   }
+}
+
+// The handler gave up on its reader: the case fails, and says why.
+void draw_no_answer(int row) {
+  ui_set_style_colour(UI_STYLE_RED);
+  draw(row, 0, SENSOR_NO_ANSWER_TEXT);
+  gr_flip();
 }
 
 void draw_open_failed(int* row) {
@@ -119,6 +131,13 @@ int read_input_event(int* fds, int count, struct input_event* ev) {
 }
 
 int64_t seconds_since(int64_t start) { return sensor_now_seconds() - start; }
+
+// Whether a HAL value is a number that an int holds: NaN, an infinity or a
+// value beyond the int range (whose conversion is undefined and differs
+// between targets) never passes a rule.
+bool fits_int(float value) {
+  return std::isfinite(value) && value > -2147483648.0f && value < 2147483648.0f;
+}
 
 // ---- Accelerometer -----------------------------------------------------
 
@@ -205,7 +224,10 @@ std::atomic<int> gyro_verdict{0};
 int gyro_rows[3];
 int gyro_index = -1;
 
-void* gsensor_thread(void*) {
+// How long the gyroscope reader watches the sensor.
+const int kGyroWatchMs = 19000;
+
+void gsensor_thread(sensor_reader* reader) {
   int passed[3] = {0, 0, 0};
   const struct sensor_t& sensor = sensor_list[gyro_index];
   LOGD("%s: activate sensor: %s success!!! type_num = %d.\n", __func__, sensor.name, sensor.type);
@@ -215,7 +237,8 @@ void* gsensor_thread(void*) {
   sensors_event_t events[16];
   for (;;) {
     ui_set_style_colour(UI_STYLE_GREEN);
-    int n = sensor_poll_logged(__func__, events, 16);
+    int n = sensor_reader_poll(reader, __func__, events, 16);
+    if (n == SENSOR_READER_GIVEN_UP) return;
     if (n < 0) break;
     for (int i = 0; i < n; i++) {
       const sensors_event_t& e = events[i];
@@ -237,11 +260,13 @@ void* gsensor_thread(void*) {
     }
     struct timespec now;
     clock_now(&now);
-    if (timespec_diff_ms(&now, &start) > 19000 || (passed[0] && passed[1] && passed[2])) break;
+    if (timespec_diff_ms(&now, &start) > kGyroWatchMs || (passed[0] && passed[1] && passed[2]))
+      break;
   }
   gyro_verdict = passed[0] && passed[1] && passed[2] ? 1 : 2;
-  return nullptr;
 }
+
+void gyro_off(void) { sensor_disable("Gyroscope Sensor"); }
 
 // ---- Magnetic field ----------------------------------------------------
 
@@ -264,15 +289,17 @@ void wake_display(void) {
   pthread_mutex_unlock(&mag_lock);
 }
 
-void* msensor_thread(void*) {
+void msensor_thread(sensor_reader* reader) {
   const struct sensor_t& sensor = sensor_list[mag_index];
   LOGD("%s: activate sensor: %s success! type = %d.\n", __func__, sensor.name, sensor.type);
   sensors_event_t events[100];
   clock_sleep_ms(1000);
-  int n = sensor_poll(events, 100);
+  int n = sensor_reader_poll(reader, nullptr, events, 100);
+  if (n == SENSOR_READER_GIVEN_UP) return;
   LOGD("%s: mmitest: discard the first time data, data_num = %d\n", __func__, n);
   while (mag_running) {
-    n = sensor_poll(events, 100);
+    n = sensor_reader_poll(reader, nullptr, events, 100);
+    if (n == SENSOR_READER_GIVEN_UP) return;
     LOGD("%s: device poll data_num = %d\n", __func__, n);
     if (n < 0) {
       LOGD("%s: device poll failed!\n\n", __func__);
@@ -304,8 +331,9 @@ void* msensor_thread(void*) {
       break;
     }
   }
-  return nullptr;
 }
+
+void mag_off(void) { sensor_disable("Magnetic field Sensor"); }
 
 void draw_magnetic_lines(const char* const texts[3], unsigned char bits) {
   ui_clear_rows(mag_value_row, 3);
@@ -442,13 +470,14 @@ float pres_last = 0;
 int pres_index = -1;
 int pres_value_row = 0;
 
-void* psensor_thread(void*) {
+void psensor_thread(sensor_reader* reader) {
   const struct sensor_t& sensor = sensor_list[pres_index];
   LOGD("%s: activate sensor success!!!: sensor name = %s, type_num = %d;\n", __func__, sensor.name,
        sensor.type);
   sensors_event_t events[16];
   for (;;) {
-    int n = sensor_poll_logged(__func__, events, 16);
+    int n = sensor_reader_poll(reader, __func__, events, 16);
+    if (n == SENSOR_READER_GIVEN_UP) return;
     if (n < 0) break;
     for (int i = 0; i < n; i++) {
       const sensors_event_t& e = events[i];
@@ -476,8 +505,9 @@ void* psensor_thread(void*) {
     }
     if (!pres_running) break;
   }
-  return nullptr;
 }
+
+void pres_off(void) { sensor_disable("Pressure"); }
 
 // Title and "The Info of the Sensor:" in white; returns the next row.
 int start_screen(const char* title) {
@@ -514,12 +544,17 @@ int asensor_axis_passes(int value) {
 }
 
 int gsensor_axis_passes(float value) {
+  if (!fits_int(value)) return 0;
   int v = (int)value;
   if (v > 10000) v /= 1000;
   return (v >= 4 && v <= 6) || (v >= -6 && v <= -4);
 }
 
-int msensor_axis_moved(float reference, float value) { return abs((int)(reference - value)) > 20; }
+int msensor_axis_moved(float reference, float value) {
+  if (!fits_int(reference) || !fits_int(value)) return 0;
+  // |d| truncated is above 20 exactly when |d| is at least 21.
+  return fabs((double)reference - (double)value) >= 21.0;
+}
 
 int lux_reading_passes(struct lux_state* state, int value) {
   if (value != state->last) state->changes++;
@@ -578,12 +613,18 @@ int test_gsensor_start(void) {
 
   gyro_index = enable_hal_sensor(state, &row, "Gyroscope Sensor", __func__, "msensor");
   if (gyro_index >= 0) {
-    pthread_t reader;
     start = sensor_now_seconds();
-    if (start_thread(&reader, gsensor_thread, __func__)) {
-      pthread_join(reader, nullptr);
-    } else {
+    // The reader ends itself after its watch; one whose poll has not
+    // returned by then and a grace is switched off and given up on.
+    struct timespec bound;
+    clock_now(&bound);
+    timespec_add_ms(&bound, kGyroWatchMs + SENSOR_READER_GRACE_MS);
+    sensor_reader* reader = sensor_reader_start(gsensor_thread, __func__);
+    if (reader == nullptr) {
       gyro_verdict = 2;
+    } else if (sensor_reader_end(reader, &bound, gyro_off) != 0) {
+      gyro_verdict = 2;
+      draw_no_answer(row++);
     }
     draw_verdict(row, gyro_verdict);
     gr_flip();
@@ -617,15 +658,21 @@ int test_msensor_start(void) {
     pthread_mutex_unlock(&mag_lock);
     mag_passed = 0;
     mag_running = 1;
-    pthread_t reader, display;
-    bool reading = start_thread(&reader, msensor_thread, __func__);
+    pthread_t display;
+    sensor_reader* reader = sensor_reader_start(msensor_thread, __func__);
     bool showing = start_thread(&display, Msensor_show, __func__);
     result = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);
     mag_running = 0;
     wake_display();
-    if (reading) pthread_join(reader, nullptr);
+    struct timespec grace = sensor_reader_grace();
+    bool answered = reader == nullptr || sensor_reader_end(reader, &grace, mag_off) == 0;
+    // The display waits only for the reader's wake-ups and the cleared flag.
     if (showing) pthread_join(display, nullptr);
     sensor_disable("Magnetic field Sensor");
+    if (!answered) {
+      result = 2;
+      draw_no_answer(12);
+    }
   }
   gr_flip();
   set_case_result(CASE_MAGNETIC, result);
@@ -676,12 +723,16 @@ int test_psensor_start(void) {
   if (pres_index >= 0) {
     ui_clear_key_queue();
     pres_running = 1;
-    pthread_t reader;
-    bool reading = start_thread(&reader, psensor_thread, __func__);
+    sensor_reader* reader = sensor_reader_start(psensor_thread, __func__);
     result = ui_handle_button_keep_keys(nullptr, nullptr, nullptr);
     pres_running = 0;
-    if (reading) pthread_join(reader, nullptr);
+    struct timespec grace = sensor_reader_grace();
+    bool answered = reader == nullptr || sensor_reader_end(reader, &grace, pres_off) == 0;
     sensor_disable("Pressure");
+    if (!answered) {
+      result = 2;
+      draw_no_answer(pres_value_row + 2);
+    }
   }
   set_case_result(CASE_PRESSURE, result);
   LOGD("%s: mmitest casetime lsensor is %ld s\n", __func__, (long)seconds_since(start));

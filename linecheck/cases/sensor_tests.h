@@ -19,9 +19,12 @@ int64_t sensor_now_seconds(void);
 // thousandths).
 int asensor_axis_passes(int value);
 // Gyroscope: whether an axis value passes (its integer part, in thousandths
-// above 10000, is 4 to 6 either way).
+// above 10000, is 4 to 6 either way). NaN, infinities and values beyond the
+// int range never pass.
 int gsensor_axis_passes(float value);
-// Magnetic field: whether an axis moved far enough from its reference.
+// Magnetic field: whether an axis moved far enough from its reference (the
+// difference, truncated, is beyond 20 either way). NaN, infinities and
+// values beyond the int range never move an axis.
 int msensor_axis_moved(float reference, float value);
 // Light: the last lux value and the number of changes seen in this run.
 struct lux_state {

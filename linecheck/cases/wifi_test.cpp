@@ -31,6 +31,8 @@ const int kScanTries = 3;
 const int kScanWaitMs = 4000;
 const int kEventThreadWaitMs = 2000;
 const int kPretestWaitMs = 20000;
+static_assert(kEventThreadWaitMs + kConnectTries * 200 == WIFI_OPEN_TIMEOUT_MS,
+              "the open's time-outs");
 
 std::mutex g_aps_lock;
 wifi_ap g_aps[WIFI_MAX_APS];

@@ -13,6 +13,10 @@
 #include <atomic>
 
 #define WIFI_MAX_APS 20
+// The longest eng_wifi_scan_start() waits by its own time-outs: an earlier
+// run's event thread given its time to end, and the tries to connect to the
+// supplicant (the scan itself goes on on a thread of its own).
+#define WIFI_OPEN_TIMEOUT_MS (2000 + 5 * 200)
 
 // Status bits.
 enum {

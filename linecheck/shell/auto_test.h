@@ -3,9 +3,12 @@
 // pre-tests and the retest of the failed cases.
 //
 // Threads: an auto test runs on the main thread. Its two early-start threads
-// only start the radios; the run joins them before it judges the radios in
-// the summary, so that no verdict is taken and no radio is closed while one
-// of them still starts. A run aborted by the operator leaves them detached.
+// only start the radios; before it judges the radios in the summary, the run
+// waits for each start until that radio's deadline, so that no verdict is
+// taken and no radio is closed while one of them still starts. A start past
+// its deadline fails its radio, and its thread ends on its own, as the
+// threads of a run aborted by the operator do; they share only state that
+// the last of them frees.
 #ifndef LINECHECK_SHELL_AUTO_TEST_H
 #define LINECHECK_SHELL_AUTO_TEST_H
 
@@ -49,17 +52,22 @@ extern const auto_test phone_auto_test;
 // returns at once. Returns 0.
 int run_auto_test(const auto_test* test);
 
-// Bodies of the early-start threads; `radio` is the const radio_calls* to
-// use. Each starts its radios only when their cases are supported.
-void* test_gps_open(void* radio);
-void* eng_bt_wifi_start(void* radio);
+// Bodies of the early-start threads; the argument is the run's shared
+// record of its starts. Each starts its radios only when their cases are
+// supported.
+void* test_gps_open(void* starts);
+void* eng_bt_wifi_start(void* starts);
+
+// The summary's screen with only its title, "> Multi Test Report".
+void show_summary_title(void);
 
 // The pre-test summary "> Multi Test Report": runs the supported pre-test
 // rows in order and draws a green PASS or red FAIL line for each, titled as
 // the row of `titles` (title_count rows) with the same case; then pauses a
-// second.
+// second. The cases in `failed` (failed_count ids, radios that did not start
+// in time) are not run: they are stored and shown as failed.
 void show_multi_test_result(const case_row* pretests, int pretest_count, const case_row* titles,
-                            int title_count);
+                            int title_count, const unsigned* failed, int failed_count);
 
 // Runs, in order, the cases of the run list whose stored result in the
 // active mode's array is a failure; stops after a case that ends with 4 or 5.

@@ -2,9 +2,11 @@
 // simulated modem on a fixture root and a fake clock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,10 +95,11 @@ TEST_F(ModemAtTest, ExchangeResultsAsATable) {
        }(),
        1024, 4, 4, "late", nullptr, 3000},
   };
-  int fd = open_channel(kSim1);
-  // Each case's command gets the next reply of the sequence.
+  // Each case's command gets the next reply of the sequence, on a channel of
+  // its own: a case that times out leaves its channel out of step.
   for (const Case& c : cases) sim.on("AT+T", c.reply);
   for (const Case& c : cases) {
+    int fd = open_channel(kSim1);
     logs.clear();
     char answer[1024];
     memset(answer, '#', sizeof(answer));
@@ -112,7 +115,9 @@ TEST_F(ModemAtTest, ExchangeResultsAsATable) {
     if (c.log != nullptr) {
       EXPECT_TRUE(logs.contains(c.log)) << c.what << "\n" << logs.dump();
     }
+    at_channel_forget(fd);
   }
+  EXPECT_EQ(std::vector<std::string>(std::size(cases), "AT+T"), sim.commands(kSim1));
 }
 
 TEST_F(ModemAtTest, EchoAndUnsolicitedLinesAreStored) {
@@ -144,21 +149,100 @@ TEST_F(ModemAtTest, NegativeDescriptorUsesSim1OnlyWhenOpen) {
   EXPECT_TRUE(logs.contains("error param"));
 }
 
-TEST_F(ModemAtTest, OneLineThenSilenceBlocksUntilTheChannelCloses) {
-  sim.on("AT+HANG", modem_silent({"+PART: 1"}));
+TEST_F(ModemAtTest, OneLineThenSilenceEndsAtTheTimeOutCountedFromTheCommand) {
+  ModemReply part = modem_silent({"+PART: 1"});
+  part.delay_ms = 800;
+  sim.on("AT+HANG", part);
   int fd = open_channel(kSim1);
-  int result = 0;
-  std::thread caller([&] {
-    char answer[64];
-    result = modem_send_at(fd, "AT+HANG", answer, sizeof(answer), 1);
-  });
-  ASSERT_TRUE(sim.wait_commands(kSim1, 1));
-  // The line has been read: the caller now waits for more.
-  ASSERT_TRUE(sim.wait_read(kSim1));
-  sim.close_channel(kSim1);
-  caller.join();
-  EXPECT_EQ(-1, result);
+  char answer[64];
+  int64_t start = now_ms();
+  EXPECT_EQ(-1, modem_send_at(fd, "AT+HANG", answer, sizeof(answer), 1));
+  EXPECT_EQ(1000, now_ms() - start);
   EXPECT_TRUE(logs.contains("<<<< at_rsp: +PART: 1")) << logs.dump();
+  EXPECT_TRUE(logs.contains("mmitest select time out"));
+}
+
+// The second exchange after a first that ended before its final line gets
+// only its own answer, in the orders that would hand it the first one's.
+TEST_F(ModemAtTest, ExchangeAfterOneThatEndedEarlyGetsOnlyItsOwnAnswer) {
+  const std::string long_line(40, 'x');
+  struct Case {
+    const char* what;
+    ModemReply first;
+    ModemReply second;
+    int result;          // of the second exchange
+    std::string stored;  // by it
+    std::vector<std::string> sent;
+    int64_t took_ms;  // both exchanges
+  } cases[] = {
+      {"a late OK due after the next command would have gone out",
+       [] {
+         ModemReply r = modem_ok();
+         r.delay_ms = 5500;
+         return r;
+       }(),
+       [] {
+         ModemReply r = modem_error();
+         r.delay_ms = 1000;
+         return r;
+       }(),
+       -1,
+       "",
+       {"AT+FIRST", "AT+SECOND"},
+       6500},
+      {"an over-long answer whose OK comes later",
+       [&] {
+         ModemReply r = modem_ok({long_line, long_line});
+         r.final_delay_ms = 500;
+         return r;
+       }(),
+       [] {
+         ModemReply r = modem_error();
+         r.delay_ms = 1000;
+         return r;
+       }(),
+       -1,
+       "",
+       {"AT+FIRST", "AT+SECOND"},
+       500 + 1000},
+      {"an answer that never ends: AT brings the channel back",
+       modem_silent({"+PART: 1"}),
+       modem_ok({"own"}),
+       3,
+       "own",
+       {"AT+FIRST", "AT", "AT+SECOND"},
+       5000 + 5000},
+  };
+  sim.on("AT", modem_ok());
+  for (const Case& c : cases) {
+    sim.on("AT+FIRST", c.first);
+    sim.on("AT+SECOND", c.second);
+  }
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    int fd = open_channel(kSim1);
+    logs.clear();
+    char answer[64];
+    int64_t start = now_ms();
+    EXPECT_EQ(-1, modem_send_at(fd, "AT+FIRST", answer, sizeof(answer), 5)) << c.what;
+    EXPECT_EQ(c.result, modem_send_at(fd, "AT+SECOND", answer, sizeof(answer), 5)) << c.what;
+    EXPECT_EQ(c.stored, std::string(answer)) << c.what;
+    EXPECT_EQ(c.took_ms, now_ms() - start) << c.what << "\n" << logs.dump();
+    std::vector<std::string> all = sim.commands(kSim1);
+    EXPECT_EQ(c.sent, std::vector<std::string>(all.begin() + (long)sent, all.end())) << c.what;
+    sent = all.size();
+    at_channel_forget(fd);
+  }
+}
+
+TEST_F(ModemAtTest, ChannelThatNeverComesBackFailsWithoutSendingTheCommand) {
+  sim.on("AT+FIRST", modem_silent());
+  sim.set_default(modem_silent());
+  int fd = open_channel(kSim1);
+  EXPECT_EQ(-1, modem_send_at(fd, "AT+FIRST", nullptr, 0, 1));
+  EXPECT_EQ(-1, modem_send_at(fd, "AT+SECOND", nullptr, 0, 1));
+  EXPECT_EQ((std::vector<std::string>{"AT+FIRST", "AT"}), sim.commands(kSim1));
+  EXPECT_TRUE(logs.contains("channel out of step, AT+SECOND not sent")) << logs.dump();
 }
 
 TEST_F(ModemAtTest, LateAnswerNeverCompletesTheNextExchange) {
@@ -248,6 +332,41 @@ TEST(AtTokenizer, Table) {
     while (cursor != nullptr && got.size() < 10) got.push_back(at_next_token(&cursor));
     EXPECT_EQ(c.tokens, got) << c.text;
     EXPECT_EQ(nullptr, at_next_token(&cursor));
+  }
+}
+
+TEST(AtTokenizer, ANumberIsTheWholeTokenAndFitsAnInt) {
+  struct Case {
+    const char* token;
+    int base, is_unsigned;
+    int result, value;
+  } cases[] = {
+      {"0", 10, 0, 0, 0},
+      {"-3", 10, 0, 0, -3},
+      {"+7", 10, 0, 0, 7},
+      {"12 ", 10, 0, 0, 12},
+      {"2147483647", 10, 0, 0, 2147483647},
+      {"-2147483648", 10, 0, 0, INT_MIN},
+      {"2147483648", 10, 0, -1, 0},
+      {"4294967296", 10, 0, -1, 0},
+      {"99999999999999999999", 10, 0, -1, 0},
+      {"0x1", 10, 0, -1, 0},
+      {"1a", 10, 0, -1, 0},
+      {"1 2", 10, 0, -1, 0},
+      {"-", 10, 0, -1, 0},
+      {"", 10, 0, -1, 0},
+      {"ff", 16, 1, 0, 255},
+      {"FFFFFFFF", 16, 1, 0, -1},
+      {"100000000", 16, 1, -1, 0},
+      {"-1", 16, 1, -1, 0},
+      {"0xff", 16, 1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> text(c.token, c.token + strlen(c.token) + 1);
+    char* cursor = text.data();
+    int value = 12345;
+    EXPECT_EQ(c.result, at_next_int_base(&cursor, &value, c.base, c.is_unsigned)) << c.token;
+    EXPECT_EQ(c.result == 0 ? c.value : 12345, value) << c.token;
   }
 }
 

@@ -147,17 +147,24 @@ TEST(ModemStartup, TextsForTheInformationScreens) {
   EXPECT_TRUE(phone.logs.contains("get modem version[10]: MODEM_V1.2"));
 }
 
-TEST(ModemStartup, LargestCalibrationAnswerStillTakesBit) {
+TEST(ModemStartup, AnswersOfTheFull1024BytesEndStartUpReady) {
   ModemPhone phone(false, "1");
-  // 1023 bytes of answer: the exchange's whole room. The first rule given
+  // 1024 bytes of version and of calibration answer. The first rule given
   // for a command answers first.
-  const std::string big(MODEM_TEXT_BYTES - 1, 'c');
+  const std::string version(MODEM_TEXT_BYTES, 'v');
+  const std::string big(MODEM_TEXT_BYTES, 'c');
+  phone.sim.on("AT+CGMR", modem_ok({version}));
   phone.sim.on("AT+SGMR=1,0,3,0", modem_ok({big}));
   phone.answer_startup();
   ASSERT_EQ(0, modem_startup());
+  EXPECT_EQ(1, (int)modem_ready);
   char text[MODEM_TEXT_BYTES + 8];
+  modem_get_version(text, sizeof(text));
+  EXPECT_EQ(version, std::string(text));
   modem_get_cali_info(0, text, sizeof(text));
   EXPECT_EQ(big + "BIT", std::string(text));
+  modem_get_imei(0, text, sizeof(text));
+  EXPECT_STREQ("861234567890123", text);
 }
 
 TEST(ModemStartup, FailingStepLeavesModemNotReadyAndLockFree) {
@@ -221,6 +228,15 @@ TEST(SimCard, VerdictsAsScreensAndKeys) {
        2,
        0,
        {{7, kRed}, {9, kRed}}},
+      // A state that is no whole int is no state: not SIM state 0.
+      {"state in hex", "1", modem_ok({"+EUICC: 0x1"}), euicc(0), 2, 0, {{7, kRed}, {9, kRed}}},
+      {"state past 32 bits",
+       "1",
+       modem_ok({"+EUICC: 4294967296"}),
+       euicc(0),
+       2,
+       0,
+       {{7, kRed}, {9, kRed}}},
       {"second SIM bad",
        "2",
        euicc(0),
@@ -247,6 +263,26 @@ TEST(SimCard, VerdictsAsScreensAndKeys) {
       EXPECT_TRUE(phone.screen.row_has(r.row, r.colour)) << c.what << " row " << r.row;
     }
   }
+}
+
+TEST(SimCard, OneLineThenSilenceEndsByTheTimeOutAndPowerReturnsAtOnce) {
+  ModemPhone phone(false, "1");
+  phone.answer_startup();
+  ASSERT_EQ(0, modem_startup());
+  phone.sim.on("AT+EUICC?", hosttest::modem_silent({"+EUICC: 0"}), phone.sim1());
+  // Power once the worker waits inside the exchange, after the line.
+  phone.op.press_when(KEY_POWER, [&] {
+    return phone.sim.commands(phone.sim1()).back() == "AT+EUICC?" &&
+           phone.sim.wait_read(phone.sim1(), 0);
+  });
+  struct timespec start = phone.op.clock().now();
+  EXPECT_EQ(2, test_sim_card());
+  struct timespec end = phone.op.clock().now();
+  // The worker's exchange ends within its 5 s, so joining it does too (a
+  // second of the key wait's own ticks aside).
+  EXPECT_LE(timespec_diff_ms(&end, &start), 5000 + 1000);
+  EXPECT_EQ(2, phone_results[15].result);
+  EXPECT_TRUE(phone.logs.contains("sim_check_thread: get sim1, state=-1")) << phone.logs.dump();
 }
 
 TEST(SimCard, LteBeforeStartUpShowsOpeningAndStoresNothing) {

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@
 #include "cases/case_handlers.h"
 #include "cases/sensor_cali.h"
 #include "cases/sensor_hal.h"
+#include "cases/sensor_reader.h"
+#include "cases/tests/parked_readers.h"
+#include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fake_sensors.h"
@@ -85,7 +89,9 @@ class FakeHub {
   std::map<std::string, std::string> answers_;
 };
 
+// Polls with nothing due wait, as a real HAL's do.
 const char kSensors[] =
+    "idle block\n"
     "sensor 1 1 Accelerometer Sensor\n"
     "sensor 2 2 Magnetic field Sensor\n"
     "sensor 4 4 Gyroscope Sensor\n"
@@ -108,6 +114,8 @@ class CaliTest : public ::testing::Test {
   FakeHub hub{kernel};
   MemoryScreen screen;
   OperatorScript op;
+  // Time moves only while every sensor reader waits inside the HAL.
+  ParkedReaders parked{hosttest::FakeSensors::waiting};
   hosttest::LogCapture log;
 };
 
@@ -128,6 +136,9 @@ TEST_F(CaliTest, AutomaticCalibrationsDriveTheHub) {
       {"magnetic, step 1 fails", cali_msensor_start, 53, 2, "1", "0", 2},
       {"proximity", cali_auto_prosensor_start, 54, 8, "2", "0", 1},
       {"accelerometer, nothing to read", cali_asensor_start, 51, 1, "", "0", 2},
+      {"gyroscope, step 3 answers an error text", cali_gsensor_start, 52, 4, "2", "error: -EIO", 2},
+      {"accelerometer, step 1 answers an error text", cali_asensor_start, 51, 1, "error: 2", "0",
+       2},
   };
   for (const Case& c : cases) {
     results_reset();
@@ -151,14 +162,78 @@ TEST_F(CaliTest, AutomaticCalibrationsDriveTheHub) {
   EXPECT_TRUE(log.contains("read calibrator_data length error"));
 }
 
+TEST(HubAnswer, ANumberMustLeadTheAnswer) {
+  struct Case {
+    const char* text;
+    int result, value;
+  } cases[] = {{"0\n", 0, 0},  {"  2", 0, 2},          {"-5 rest", 0, -5},
+               {"+0", 0, 0},   {"error: -EIO", -1, 0}, {"", -1, 0},
+               {"-", -1, 0},   {" \n", -1, 0},         {"x0", -1, 0},
+               {"- 2", -1, 0}, {"99999999999", -1, 0}, {"-2147483648", 0, INT_MIN}};
+  for (const Case& c : cases) {
+    int value = 777;
+    EXPECT_EQ(c.result, hub_answer_value(c.text, &value)) << c.text;
+    EXPECT_EQ(c.result == 0 ? c.value : 777, value) << c.text;
+  }
+}
+
+TEST_F(CaliTest, CalibrationsEndInTheirBoundWhenThePollDoesNotReturn) {
+  hosttest::FakeSensors hal;
+  ScreenText text;
+  struct Case {
+    const char* what;
+    int (*handler)(void);
+    int id, type;
+    const char* poll;
+    int result;
+    bool no_answer;
+  } cases[] = {
+      {"accelerometer, poll blocks until switched off", cali_asensor_start, 51, 1, "pollblock", 1,
+       false},
+      {"accelerometer, poll never returns", cali_asensor_start, 51, 1, "pollhang", 2, true},
+      {"proximity, poll blocks until switched off", cali_auto_prosensor_start, 54, 8, "pollblock",
+       1, false},
+      {"proximity, poll never returns", cali_auto_prosensor_start, 54, 8, "pollhang", 2, true},
+  };
+  for (const Case& c : cases) {
+    sensor_hal_reset();
+    results_reset();
+    hub.reset();
+    text.clear();
+    hal.script(std::string(kSensors) + c.poll + "\n");
+    hal.clear_record();
+    const std::string type = std::to_string(c.type);
+    hub.answer("1 " + type + " 1", "2");
+    hub.answer("3 " + type + " 1", "0");
+    struct timespec start = op.clock().now();
+    EXPECT_EQ(c.result, c.handler()) << c.what;
+    struct timespec end = op.clock().now();
+    // 4 s before the hub, a grace, the switch-off, a grace, the verdict's second.
+    EXPECT_LE(timespec_diff_ms(&end, &start), 4000 + 2000 + 2000 + 1000) << c.what;
+    EXPECT_EQ(c.result, phone_results[c.id].result) << c.what;
+    EXPECT_EQ(c.no_answer, text.has(SENSOR_NO_ANSWER_TEXT, kRed)) << c.what << text.dump();
+    EXPECT_EQ(c.no_answer ? 0 : 1, text.count("Sensor Cali Success！")) << c.what;
+    // Switched off at the bound, then once more by the case itself.
+    EXPECT_EQ(3u, hal.record("activate " + type + " 0").size()) << c.what;
+    if (c.no_answer) {
+      hal.release();
+      for (int i = 0; i < 10000 && sensor_readers_running() > 0; i++) usleep(1000);
+    }
+    EXPECT_EQ(0, sensor_readers_running()) << c.what;
+  }
+}
+
 TEST_F(CaliTest, ProximitySwitchesLightOnFirstAndOffLast) {
   hosttest::FakeSensors hal;
   hal.script(kSensors);
   hub.answer("1 8 1", "2");
   hub.answer("3 8 1", "0");
   ASSERT_EQ(1, cali_auto_prosensor_start());
+  // A proximity that does not change sends nothing: its reader waits in the
+  // HAL until both are switched off a grace after the hub's answer, and the
+  // case switches them off once more.
   EXPECT_EQ((Texts{"activate 5 0", "activate 5 1", "activate 8 0", "activate 8 1", "activate 8 0",
-                   "activate 5 0"}),
+                   "activate 5 0", "activate 8 0", "activate 5 0"}),
             hal.record("activate"));
 }
 

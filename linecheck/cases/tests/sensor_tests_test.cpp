@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <linux/input.h>
+#include <math.h>
 #include <stdio.h>
 
 #include <functional>
@@ -17,6 +18,9 @@
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
 #include "cases/sensor_tests.h"
+#include "cases/sensor_reader.h"
+#include "cases/tests/parked_readers.h"
+#include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "platform/host/testing/fake_evdev.h"
 #include "platform/host/testing/fake_kernel.h"
@@ -47,18 +51,26 @@ TEST(SensorPassRules, Gyroscope) {
   struct Case {
     float value;
     bool passes;
-  } cases[] = {{6.9f, true},  {7.0f, false},  {3.99f, false},  {4.0f, true},
-               {-6.9f, true}, {-7.0f, false}, {-3.99f, false}, {5000.0f, false}};
+  } cases[] = {{6.9f, true},  {7.0f, false},     {3.99f, false},     {4.0f, true},
+               {-6.9f, true}, {-7.0f, false},    {-3.99f, false},    {5000.0f, false},
+               {NAN, false},  {INFINITY, false}, {-INFINITY, false}, {3e9f, false},
+               {-3e9f, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.passes, gsensor_axis_passes(c.value) != 0) << c.value;
   }
 }
 
 TEST(SensorPassRules, MagneticPressureAndLight) {
-  EXPECT_FALSE(msensor_axis_moved(100, 80));
-  EXPECT_TRUE(msensor_axis_moved(100, 79));
-  EXPECT_FALSE(msensor_axis_moved(100, 120.5f));
-  EXPECT_TRUE(msensor_axis_moved(100, 121));
+  struct Magnetic {
+    float reference, value;
+    bool moved;
+  } moves[] = {{100, 80, false},  {100, 79, true},   {100, 120.5f, false},   {100, 121, true},
+               {100, NAN, false}, {NAN, 100, false}, {100, INFINITY, false}, {-INFINITY, 0, false},
+               {0, 3e9f, false},  {3e9f, 0, false},  {-3e9f, 3e9f, false},   {1e9f, -1e9f, true}};
+  for (const Magnetic& m : moves) {
+    EXPECT_EQ(m.moved, msensor_axis_moved(m.reference, m.value) != 0)
+        << m.reference << " to " << m.value;
+  }
 
   struct Pressure {
     float value, previous;
@@ -147,6 +159,8 @@ class SensorTest : public ::testing::Test {
   hosttest::FakeKernel kernel;
   MemoryScreen screen;
   OperatorScript op;
+  // Time moves only while every sensor reader waits inside the HAL.
+  ParkedReaders parked{hosttest::FakeSensors::waiting};
   hosttest::LogCapture log;
   std::vector<std::thread> feeders_;
 };
@@ -219,7 +233,9 @@ TEST_F(SensorTest, AccelerometerWithoutADeviceFailsAfterTwentySeconds) {
   }
 }
 
+// Polls with nothing due wait, as a real HAL's do.
 const char kSensors[] =
+    "idle block\n"
     "sensor 13 4 Gyroscope Sensor\n"
     "sensor 20 2 Magnetic field Sensor\n"
     "sensor 30 6 BMP280 Pressure Sensor\n";
@@ -252,6 +268,84 @@ TEST_F(SensorTest, GyroscopePassesOnEveryAxisAndAPollFailureFails) {
   }
   EXPECT_TRUE(log.contains("incorrect event version (version=104, expected=104)"));
   EXPECT_TRUE(log.contains("mmitest poll() failed"));
+}
+
+// Waits (real time, bounded for a broken test) until no reader runs.
+bool readers_gone() {
+  for (int i = 0; i < 10000 && sensor_readers_running() > 0; i++) {
+    struct timespec ms = {0, 1000000};
+    nanosleep(&ms, nullptr);
+  }
+  return sensor_readers_running() == 0;
+}
+
+TEST_F(SensorTest, HalTestsEndInTheirBoundWhenThePollDoesNotReturn) {
+  hosttest::FakeSensors hal;
+  ScreenText text;
+  struct Case {
+    const char* what;
+    int (*handler)(void);
+    int id;
+    const char* poll;  // the fake HAL's poll
+    int key;           // the operator's, 0 for none
+    int64_t bound_ms;  // fake time the handler may take
+    int result;
+    int no_answer_row;  // where the red line is, 0 for none
+  } cases[] = {
+      // The reader's 19 s, a grace, the switch-off and a grace.
+      {"gyroscope, poll blocks until switched off", test_gsensor_start, 34, "pollblock", 0,
+       19000 + 2000 + 2000, 2, 0},
+      {"gyroscope, poll never returns", test_gsensor_start, 34, "pollhang", 0, 23000, 2, 9},
+      // The reader's first second, then the operator's pass and two graces.
+      {"magnetic, poll blocks", test_msensor_start, 32, "pollblock", KEY_VOLUMEDOWN, 5000, 1, 0},
+      {"magnetic, poll never returns: the pass does not stand", test_msensor_start, 32, "pollhang",
+       KEY_VOLUMEDOWN, 5000, 2, 12},
+      {"pressure, poll blocks", test_psensor_start, 36, "pollblock", KEY_VOLUMEDOWN, 4000, 1, 0},
+      {"pressure, poll never returns", test_psensor_start, 36, "pollhang", KEY_VOLUMEDOWN, 4000, 2,
+       7},
+  };
+  for (const Case& c : cases) {
+    sensor_hal_reset();
+    results_reset();
+    log.clear();
+    text.clear();
+    hal.script(std::string(kSensors) + c.poll + "\n");
+    if (c.key != 0)
+      op.press_when(c.key, [&] { return parked.settle() && hosttest::FakeSensors::waiting() > 0; });
+    int64_t start = fake_ms();
+    EXPECT_EQ(c.result, c.handler()) << c.what;
+    EXPECT_LE(fake_ms() - start, c.bound_ms) << c.what;
+    EXPECT_EQ(c.result, phone_results[c.id].result) << c.what;
+    EXPECT_EQ(c.no_answer_row != 0, text.has(SENSOR_NO_ANSWER_TEXT, kRed)) << c.what << text.dump();
+    if (c.no_answer_row != 0) {
+      EXPECT_TRUE(screen.row_has(c.no_answer_row, kRed)) << c.what;
+      EXPECT_EQ(1, sensor_readers_given_up()) << c.what;
+      // Let the poll return at last: the reader ends and touches nothing.
+      const size_t drawn = text.all().size();
+      const int flips = screen.flips();
+      hal.release();
+      EXPECT_TRUE(readers_gone()) << c.what;
+      EXPECT_EQ(drawn, text.all().size()) << c.what;
+      EXPECT_EQ(flips, screen.flips()) << c.what;
+      EXPECT_EQ(c.result, phone_results[c.id].result) << c.what;
+    }
+    EXPECT_TRUE(readers_gone()) << c.what;
+    EXPECT_EQ(0, sensor_readers_given_up()) << c.what;
+  }
+}
+
+TEST_F(SensorTest, AReaderLeftInsideTheHalKeepsTheNextTestsPollOut) {
+  hosttest::FakeSensors hal;
+  hal.script(std::string(kSensors) + "pollhang\n");
+  EXPECT_EQ(2, test_gsensor_start());
+  ASSERT_EQ(1, sensor_readers_given_up());
+  // The next run's reader finds the HAL busy and fails at once.
+  log.clear();
+  EXPECT_EQ(2, test_gsensor_start());
+  EXPECT_TRUE(log.contains("a poll is still inside the HAL")) << log.dump();
+  EXPECT_TRUE(log.contains("gsensor_thread: mmitest poll() failed"));
+  hal.release();
+  EXPECT_TRUE(readers_gone());
 }
 
 TEST_F(SensorTest, GyroscopeVersionAndFlushLines) {
@@ -401,7 +495,10 @@ TEST_F(SensorTest, PressurePassesOnceAndASecondRunStartsClean) {
   EXPECT_EQ(2, test_psensor_start());
   EXPECT_EQ(2, phone_results[36].result);
   EXPECT_TRUE(screen.row_has(5, kRed)) << "the value line stays red";
-  EXPECT_EQ((Record{"activate 30 0", "activate 30 1", "activate 30 0"}), hal.record("activate"));
+  // The reader waits in the HAL after the key: switched off a grace later,
+  // then once more by the case.
+  EXPECT_EQ((Record{"activate 30 0", "activate 30 1", "activate 30 0", "activate 30 0"}),
+            hal.record("activate"));
 }
 
 }  // namespace

@@ -72,6 +72,21 @@ TEST_F(TelTest, StackThatDoesNotOpenFailsAtOnce) {
   EXPECT_EQ(RESULT_FAIL, pcba_results[26].result);
 }
 
+TEST_F(TelTest, LateStackOffAnswerNeverOpensTheStack) {
+  // "AT+SFUN=2" answers after its 5 s, "AT+SFUN=4" is refused: the late OK
+  // must not be taken for the second command's answer.
+  ModemReply late = modem_ok();
+  late.delay_ms = 5500;
+  sim.on("AT+SFUN=2", late, kCall);
+  ModemReply refused = modem_error();
+  refused.delay_ms = 1000;
+  sim.on("AT+SFUN=4", refused, kCall);
+  EXPECT_EQ(2, test_tel_start());
+  EXPECT_EQ(kStack, sim.commands(kCall)) << "no registration, no call";
+  EXPECT_TRUE(screen.row_has(kMessageRow, kRed));
+  EXPECT_EQ(RESULT_FAIL, phone_results[26].result);
+}
+
 TEST_F(TelTest, RegistrationStatesThatDial) {
   struct Case {
     std::vector<std::string> answers;  // to successive "AT+CREG?"

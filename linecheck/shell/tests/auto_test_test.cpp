@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,6 +20,7 @@
 #include "base/case_ids.h"
 #include "base/config.h"
 #include "base/results.h"
+#include "cases/tests/clock_gate.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "platform/host/testing/fixture.h"
@@ -26,6 +29,7 @@
 #include "shell/tests/recording_cases.h"
 #include "shell/tests/saved_files.h"
 #include "shell/tests/unsaved_results.h"
+#include "display/tests/text_ink.h"
 
 namespace {
 
@@ -95,6 +99,16 @@ class AutoTest : public ::testing::Test {
   MemoryScreen screen;
   OperatorScript op;
   ScreenText text;
+  // Time moves on only once every early radio start of the run has returned,
+  // or waits for ever where a test says so.
+  std::function<bool()> gps_start_parked = [] { return false; };
+  ClockGate gate{[this] {
+    Events radio = recorder().radio_events();
+    auto done = [&](const char* event) { return index_of(radio, event) >= 0; };
+    return (!case_supported(CASE_GPS) || done("gps_open done") || gps_start_parked()) &&
+           (!case_supported(CASE_WIFI) || done("wifi_scan_start done")) &&
+           (!case_supported(CASE_BLUETOOTH) || done("bt_scan_start done"));
+  }};
 };
 
 TEST_F(AutoTest, RunsTheSupportedCasesOfItsRowsAndJudgesThePreTestsInTheSummary) {
@@ -165,7 +179,8 @@ TEST_F(AutoTest, SummaryLinesInPreTestOrderGreenForPassRedForFail) {
   // Rows from 3 down, one flip a line, then the second's pause.
   std::vector<int> rows;
   for (const auto& t : text.all()) {
-    if (t.text.find(": ") != std::string::npos) rows.push_back(t.row);
+    if (t.text.find(": PASS") != std::string::npos || t.text.find(": FAIL") != std::string::npos)
+      rows.push_back(t.row);
   }
   EXPECT_EQ((std::vector<int>{3, 4, 5, 6, 7}), rows);
   EXPECT_EQ(RESULT_FAIL, stored(PCBA_RESULT_PATH, 14));
@@ -268,6 +283,89 @@ TEST_F(AutoTest, SlowRadioStartsAreJudgedAfterTheyEndAndClosedAfterThem) {
   EXPECT_EQ(" Test WiFi: PASS", lines[2].first);
   EXPECT_EQ(" Test GPS: PASS", lines[4].first);
   EXPECT_EQ(RESULT_PASS, stored(PCBA_RESULT_PATH, CASE_GPS));
+}
+
+// Row 3 of a frame shows `line` in white, and nothing else.
+bool frame_row3_shows(const gr_surface* s, const std::string& line) {
+  const int bottom = 35 * 2 + 69;  // text row 3
+  inktest::box white = inktest::colour_box(s, ScreenText::kWhite, 0, bottom - 35, s->width, bottom);
+  return white == inktest::text_box(line, 0, bottom);
+}
+
+TEST_F(AutoTest, SummaryTitleAndStartingLineAreUpWhileASlowGpsStarts) {
+  support({3, 14, 15, 23});  // GPS the only radio
+  std::atomic<bool> starting_shown{false};
+  screen.on_flip([&](const gr_surface* s) {
+    if (frame_row3_shows(s, "Still Starting: GPS")) starting_shown = true;
+  });
+  // The start takes 3 s from the moment the summary says it still starts.
+  recorder().script_gps_open([&] {
+    for (int i = 0; i < 30000 && !starting_shown; i++) usleep(1000);
+    clock_sleep_ms(3000);
+  });
+  op.press(KEY_VIRTUAL_FAIL);
+  struct timespec start = op.clock().now();
+  auto_test test = board();
+  EXPECT_EQ(0, run_auto_test(&test));
+  struct timespec end = op.clock().now();
+  EXPECT_TRUE(starting_shown) << text.dump();
+  EXPECT_GE(timespec_diff_ms(&end, &start), 3000);
+  int title = -1, starting = -1;
+  auto all = text.all();
+  for (size_t i = 0; i < all.size(); i++) {
+    if (all[i].text == "> Multi Test Report" && title < 0) title = (int)i;
+    if (all[i].text == "Still Starting: GPS") starting = (int)i;
+  }
+  EXPECT_LT(title, starting) << "the title comes first";
+  EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{{" Test Sdcard: PASS", kGreen},
+                                                           {" Test SIM Card: PASS", kGreen},
+                                                           {" Test GPS: PASS", kGreen}}),
+            summary_lines());
+  EXPECT_EQ(RESULT_PASS, stored(PCBA_RESULT_PATH, CASE_GPS));
+  Events radio = recorder().radio_events();
+  EXPECT_LT(index_of(radio, "gps_open done"), index_of(radio, "gps_close"));
+  screen.on_flip(nullptr);
+}
+
+TEST_F(AutoTest, AGpsStartThatNeverEndsFailsGpsAndTheRunGoesOn) {
+  support({3, 14, 15, 23});
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool parked = false, released = false;
+  recorder().script_gps_open([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    parked = true;
+    cv.wait(lock, [&] { return released; });
+  });
+  gps_start_parked = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return parked;
+  };
+  op.press(KEY_VIRTUAL_FAIL);
+  struct timespec start = op.clock().now();
+  auto_test test = board();
+  EXPECT_EQ(0, run_auto_test(&test));
+  struct timespec end = op.clock().now();
+  // The GPS deadline (its second and a margin) and the summary's pause.
+  EXPECT_LE(timespec_diff_ms(&end, &start), 6000 + 1000);
+  EXPECT_EQ((Events{"run 3", "pretest 14", "pretest 15"}), recorder().case_events());
+  EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{{" Test Sdcard: PASS", kGreen},
+                                                           {" Test SIM Card: PASS", kGreen},
+                                                           {" Test GPS: FAIL", kRed}}),
+            summary_lines());
+  EXPECT_EQ(RESULT_FAIL, stored(PCBA_RESULT_PATH, CASE_GPS));
+  EXPECT_TRUE(log.contains("GPS start not done in time")) << log.dump();
+  // The receiver is still being started: it is not closed under it.
+  EXPECT_EQ(-1, index_of(recorder().radio_events(), "gps_close"));
+  // The start ends long after its run, touching nothing the run freed.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    released = true;
+  }
+  cv.notify_all();
+  EXPECT_TRUE(recorder().wait_for_radio("gps_open done"));
+  for (int i = 0; i < 10000 && recorder().radio_starts_running() > 0; i++) usleep(1000);
+  gps_start_parked = [] { return false; };
 }
 
 TEST_F(AutoTest, RetestRunsOnlyTheStoredFailuresInRunListOrder) {

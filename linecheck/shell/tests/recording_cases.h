@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -41,6 +42,17 @@ class CaseRecorder {
   void hold_radio_starts_until_case(unsigned id) {
     std::lock_guard<std::mutex> lock(mutex_);
     hold_until_ = (int)id;
+  }
+
+  // The GPS open runs `body` on its early-start thread before it returns.
+  void script_gps_open(std::function<void()> body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gps_body_ = std::move(body);
+  }
+  // Radio starts begun and not yet returned.
+  int radio_starts_running() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return starts_running_;
   }
 
   Events_t case_events() const {
@@ -85,7 +97,14 @@ class CaseRecorder {
   int radio_start(const char* name, bool held) {
     std::unique_lock<std::mutex> lock(mutex_);
     radio_events_.push_back(name);
+    starts_running_++;
     changed_.notify_all();
+    if (gps_body_ && std::string(name) == "gps_open") {
+      std::function<void()> body = gps_body_;
+      lock.unlock();
+      body();
+      lock.lock();
+    }
     if (held && hold_until_ >= 0) {
       changed_.wait_for(lock, std::chrono::seconds(30), [&] { return released_; });
       // Still starting for a while after the last case: a summary that does
@@ -95,6 +114,7 @@ class CaseRecorder {
     }
     radio_events_.push_back(std::string(name) + " done");
     started_[name] = true;
+    starts_running_--;
     changed_.notify_all();
     return 0;
   }
@@ -115,6 +135,7 @@ class CaseRecorder {
     hold_until_ = -1;
     released_ = false;
     pretest_seen_ = false;
+    gps_body_ = nullptr;
   }
 
  private:
@@ -144,6 +165,8 @@ class CaseRecorder {
   int hold_until_ = -1;
   bool released_ = false;
   bool pretest_seen_ = false;
+  std::function<void()> gps_body_;
+  int starts_running_ = 0;
 };
 
 inline CaseRecorder& recorder() {

@@ -91,4 +91,19 @@ void FakeSensors::push(int type, float v0, float v1, float v2) const {
   if (push != nullptr) push(type, v0, v1, v2);
 }
 
+void FakeSensors::release() const {
+  void* handle = loaded();
+  if (handle == nullptr) return;
+  auto release = reinterpret_cast<void (*)(void)>(dlsym(handle, "fake_sensors_release"));
+  if (release != nullptr) release();
+}
+
+int FakeSensors::waiting() {
+  void* handle = dlopen(resolve(module_path()).c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return 0;
+  dlclose(handle);  // still loaded by the code under test
+  auto waiting = reinterpret_cast<int (*)(void)>(dlsym(handle, "fake_sensors_waiting"));
+  return waiting != nullptr ? waiting() : 0;
+}
+
 }  // namespace hosttest

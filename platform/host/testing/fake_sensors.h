@@ -30,6 +30,11 @@ class FakeSensors {
   void clear_record() const;
   // Adds a one-event batch, due at once (the module must be loaded).
   void push(int type, float v0, float v1, float v2) const;
+  // Ends every poll waiting in a "pollblock" or "pollhang" entry, for good.
+  void release() const;
+  // Polls waiting now, in such an entry or idle under "idle block" (0
+  // before the module was loaded under the current device root).
+  static int waiting();
 
  private:
   void* loaded() const;  // the library as loaded through the root, or NULL

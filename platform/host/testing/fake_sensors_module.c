@@ -17,6 +17,15 @@
  *   event <type> <v0> <v1> <v2> [version]   an event of the current batch
  *   pollfail [errno]                poll fails once every batch before it
  *                                   was delivered (and from then on)
+ *   pollblock                       a poll that reaches it blocks until a
+ *                                   sensor is switched off, then returns 0
+ *   pollhang                        a poll that reaches it never returns
+ *                                   (until fake_sensors_release())
+ *   idle block                      a poll with nothing due waits, as a real
+ *                                   HAL does, until a batch is due or
+ *                                   pushed or a sensor is switched off, and
+ *                                   then returns 0 (default: it returns 0
+ *                                   after a few milliseconds)
  *
  * Errors are positive numbers in the script and come back negated; the
  * default is EIO. Every call is recorded, one line each ("open poll",
@@ -55,7 +64,11 @@ struct fake_batch {
   int first_event; /* index into events */
   int event_count;
   int poll_error; /* non-zero: this entry is a poll failure */
+  int hang;       /* HANG_UNTIL_OFF or HANG_FOR_EVER: this entry is a poll that waits */
 };
+
+#define HANG_UNTIL_OFF 1
+#define HANG_FOR_EVER 2
 
 struct fake_fail {
   char what[16];
@@ -82,6 +95,12 @@ static struct timespec g_last_delivery;
 static char g_record[RECORD_BYTES];
 static size_t g_record_len;
 static int g_polls;
+/* Waiting polls: they wake on a switch-off or the release. */
+static pthread_cond_t g_wake = PTHREAD_COND_INITIALIZER;
+static long g_switch_offs;
+static int g_released;
+static int g_inside; /* polls waiting in a pollblock or pollhang entry, or idle */
+static int g_idle_block;
 
 static void record(const char* format, ...) {
   va_list ap;
@@ -143,6 +162,7 @@ static void read_script_locked(void) {
   g_next_batch = 0;
   g_fail_count = 0;
   g_open_error = 0;
+  g_idle_block = 0;
   g_script_read = 1;
   char path[PATH_MAX];
   script_path(path, sizeof(path));
@@ -191,6 +211,12 @@ static void read_script_locked(void) {
       if (sscanf(rest, "%d %f %f %f %d", &type, &v[0], &v[1], &v[2], &version) < 1) continue;
       if (batch == NULL) batch = new_batch(0);
       add_event(batch, type, v, version);
+    } else if (strcmp(word, "idle") == 0) {
+      g_idle_block = strncmp(rest, "block", 5) == 0;
+    } else if (strcmp(word, "pollblock") == 0 || strcmp(word, "pollhang") == 0) {
+      struct fake_batch* b = new_batch(0);
+      if (b != NULL) b->hang = strcmp(word, "pollblock") == 0 ? HANG_UNTIL_OFF : HANG_FOR_EVER;
+      batch = NULL;
     } else if (strcmp(word, "pollfail") == 0) {
       struct fake_batch* b = new_batch(0);
       if (b != NULL) b->poll_error = error_of(rest);
@@ -235,6 +261,10 @@ static int poll_activate(struct sensors_poll_device_t* dev, int handle, int enab
   (void)dev;
   pthread_mutex_lock(&g_lock);
   record("activate %d %d", handle, enabled);
+  if (!enabled) {
+    g_switch_offs++;
+    pthread_cond_broadcast(&g_wake);
+  }
   int rc = failure(enabled ? "activate_on" : "activate_off", handle);
   pthread_mutex_unlock(&g_lock);
   return rc;
@@ -256,6 +286,21 @@ static int poll_events(struct sensors_poll_device_t* dev, sensors_event_t* data,
   g_polls++;
   if (g_next_batch < g_batch_count) {
     struct fake_batch* b = &g_batches[g_next_batch];
+    if (b->hang != 0) {
+      int hang = b->hang;
+      long offs = g_switch_offs;
+      record("poll %d waits", count);
+      g_inside++;
+      while (!g_released && (hang == HANG_FOR_EVER || g_switch_offs == offs)) {
+        pthread_cond_wait(&g_wake, &g_lock);
+      }
+      g_inside--;
+      if (g_next_batch < g_batch_count && &g_batches[g_next_batch] == b) g_next_batch++;
+      clock_gettime(CLOCK_MONOTONIC, &g_last_delivery);
+      record("poll %d -> 0", count);
+      pthread_mutex_unlock(&g_lock);
+      return 0;
+    }
     if (b->poll_error != 0) {
       int err = b->poll_error;
       record("poll %d -> %d", count, -err);
@@ -289,6 +334,29 @@ static int poll_events(struct sensors_poll_device_t* dev, sensors_event_t* data,
     }
     wait_ms = b->delay_ms - since;
   }
+  if (g_idle_block) {
+    long offs = g_switch_offs;
+    int batches = g_batch_count;
+    struct timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    if (wait_ms >= 0) {
+      until.tv_sec += wait_ms / 1000;
+      until.tv_nsec += (wait_ms % 1000) * 1000000L;
+      if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec++;
+        until.tv_nsec -= 1000000000L;
+      }
+    }
+    g_inside++;
+    int rc = 0;
+    while (!g_released && g_switch_offs == offs && g_batch_count == batches && rc == 0) {
+      rc = wait_ms >= 0 ? pthread_cond_timedwait(&g_wake, &g_lock, &until)
+                        : pthread_cond_wait(&g_wake, &g_lock);
+    }
+    g_inside--;
+    pthread_mutex_unlock(&g_lock);
+    return 0;
+  }
   pthread_mutex_unlock(&g_lock);
   struct timespec idle = {0, IDLE_WAIT_NS};
   if (wait_ms >= 0 && wait_ms * 1000000L < IDLE_WAIT_NS) idle.tv_nsec = wait_ms * 1000000L;
@@ -307,6 +375,7 @@ static int poll_close(struct hw_device_t* device) {
 static int module_open(const struct hw_module_t* module, const char* id,
                        struct hw_device_t** device) {
   pthread_mutex_lock(&g_lock);
+  if (g_inside == 0) g_released = 0;
   read_script_locked();
   record("open %s", id);
   if (strcmp(id, SENSORS_HARDWARE_POLL) != 0 || g_open_error != 0) {
@@ -378,5 +447,22 @@ EXPORT void fake_sensors_push(int type, float v0, float v1, float v2) {
   pthread_mutex_lock(&g_lock);
   float v[3] = {v0, v1, v2};
   add_event(new_batch(0), type, v, (int)sizeof(sensors_event_t));
+  pthread_cond_broadcast(&g_wake);
   pthread_mutex_unlock(&g_lock);
+}
+
+/* Ends every waiting poll, pollhang ones included, for good. */
+EXPORT void fake_sensors_release(void) {
+  pthread_mutex_lock(&g_lock);
+  g_released = 1;
+  pthread_cond_broadcast(&g_wake);
+  pthread_mutex_unlock(&g_lock);
+}
+
+/* Polls waiting now: in a pollblock or pollhang entry, or idle. */
+EXPORT int fake_sensors_waiting(void) {
+  pthread_mutex_lock(&g_lock);
+  int n = g_inside;
+  pthread_mutex_unlock(&g_lock);
+  return n;
 }

@@ -315,6 +315,11 @@ void ModemSimulator::answer(Channel* ch, const std::string& command) {
     out << ch->path << " " << command << "\n";
   }
   ModemReply r = reply_for(ch->path, command);
+  std::string final_line;
+  if (r.final_delay_ms > 0 && !r.final.empty()) {
+    final_line = r.final + "\r\n";
+    r.final.clear();
+  }
   std::string text = reply_text(r);
   if (echo_) text = command + "\r\n" + text;
   if (r.delay_ms <= 0) {
@@ -322,6 +327,9 @@ void ModemSimulator::answer(Channel* ch, const std::string& command) {
   } else {
     // Due on the fake clock (released by a wait) or in real time (by run).
     ch->pending.push_back({clock_ms() + r.delay_ms, text});
+  }
+  if (!final_line.empty()) {
+    ch->pending.push_back({clock_ms() + r.delay_ms + r.final_delay_ms, final_line});
   }
 }
 

@@ -39,6 +39,7 @@ struct ModemReply {
   std::vector<std::string> lines;  // sent first, each followed by "\r\n"
   std::string final = "OK";        // "OK", "ERROR", or "" for no final line
   int64_t delay_ms = 0;            // before anything is sent
+  int64_t final_delay_ms = 0;      // between the lines and the final line
 };
 
 // A reply of lines and then "OK".
