@@ -657,6 +657,9 @@ TEST_F(PowerTest, RtcShowsDateAndTime) {
 
 // ---- fingerprint ----
 
+const uint32_t kGreen = frametest::kGreen;
+const uint32_t kRed = frametest::kRed;
+
 enum { F_INIT, F_SPI, F_INTERRUPT, F_RESET, F_DEADPIXEL, F_BUBBLE, F_DETECT, F_DEINIT };
 
 class FingerprintTest : public PowerTest {
@@ -695,12 +698,18 @@ TEST_F(FingerprintTest, LibraryResults) {
     int result;
     const char* shown;
     const char* calls;
+    std::vector<frametest::text> row2, row3;  // the final frame
   } cases[] = {
-      {"all good", -1, 1, "Test Pass!", kAllCalls},
-      {"no finger", F_DETECT, 2, "Test Fail!", kAllCalls},
-      {"spi", F_SPI, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
-      {"dead pixels", F_DEADPIXEL, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
-      {"bubbles", F_BUBBLE, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
+      {"all good", -1, 1, "Test Pass!", kAllCalls,
+       {{0, "Recognition Starting...", kGreen}}, {{0, "Test Pass!", kGreen}}},
+      {"no finger", F_DETECT, 2, "Test Fail!", kAllCalls,
+       {{0, "Recognition Starting...", kGreen}}, {{0, "Test Fail!", kRed}}},
+      {"spi", F_SPI, 2, "FingerSor Recognition Failed!", kSelfTestCalls,
+       {{0, "FingerSor Recognition Failed!", kRed}}, {}},
+      {"dead pixels", F_DEADPIXEL, 2, "FingerSor Recognition Failed!", kSelfTestCalls,
+       {{0, "FingerSor Recognition Failed!", kRed}}, {}},
+      {"bubbles", F_BUBBLE, 2, "FingerSor Recognition Failed!", kSelfTestCalls,
+       {{0, "FingerSor Recognition Failed!", kRed}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -716,6 +725,11 @@ TEST_F(FingerprintTest, LibraryResults) {
     EXPECT_TRUE(text.has(c.shown, c.result == 1 ? ScreenText::kGreen : ScreenText::kRed))
         << text.dump();
     EXPECT_EQ(c.calls, calls());
+    // Each message replaced the whole two-row prompt before it.
+    frametest::frame f = screen.last_frame();
+    EXPECT_TRUE(frametest::row_reads(f, 2, c.row2));
+    EXPECT_TRUE(frametest::row_reads(f, 3, c.row3));
+    EXPECT_TRUE(frametest::rows_blank(f, 4, 30));
   }
 }
 
@@ -766,7 +780,9 @@ TEST_F(FingerprintTest, StartPromptKeys) {
     EXPECT_EQ(c.result, phone_results[41].result);
     EXPECT_EQ(c.calls, calls());
     if (c.result == 0) {
-      EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
+      frametest::frame f = screen.last_frame();
+      EXPECT_TRUE(frametest::row_reads(f, 2, {{0, "Test Fail!", kRed}}));
+      EXPECT_TRUE(frametest::rows_blank(f, 3, 30));
     }
   }
 }

@@ -25,10 +25,12 @@
 #include "display/input_internal.h"
 #include "display/menu.h"
 #include "display/surface.h"
+#include "display/tests/frame_check.h"
 #include "platform/host/clock.h"
 #include "platform/host/testing/fake_clock.h"
 
-// A display in memory. Every flip keeps the colour of the centre pixel.
+// A display in memory. Every flip keeps the colour of the centre pixel and
+// a copy of the frame shown.
 class MemoryScreen {
  public:
   static const int kWidth = 720;
@@ -52,6 +54,14 @@ class MemoryScreen {
   std::vector<uint32_t> centres() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return centres_;
+  }
+  // The frame shown by the last flip.
+  frametest::frame last_frame() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (shown_.empty()) return frametest::frame();
+    gr_surface shown = surface_;
+    shown.data = const_cast<uint8_t*>(shown_.data());
+    return frametest::frame(&shown);
   }
   // Whether any pixel of text row `row` (test-screen rows of 35 pixels) has
   // exactly the colour `rgb`.
@@ -85,6 +95,7 @@ class MemoryScreen {
     MemoryScreen* s = self();
     std::lock_guard<std::mutex> lock(s->mutex_);
     s->centres_.push_back(s->pixel(kWidth / 2, kHeight / 2));
+    s->shown_ = s->pixels_;
     if (s->on_flip_) s->on_flip_(&s->surface_);
     return &s->surface_;
   }
@@ -96,6 +107,7 @@ class MemoryScreen {
   gr_backend backend_;
   mutable std::mutex mutex_;
   std::vector<uint32_t> centres_;
+  std::vector<uint8_t> shown_;
   std::function<void(const gr_surface*)> on_flip_;
 };
 

@@ -504,11 +504,23 @@ TEST_F(MenuUi, LockedPassSquareIsPaintedInTheBackground) {
   pass_locked = 0;
 }
 
-TEST_F(MenuUi, MiddleLabelStartsByItsLength) {
+TEST_F(MenuUi, MiddleLabelStartsByItsLengthAndStaysInsideItsSquare) {
+  // 720 x 960: the middle square is x 300..419, y 840..959. A label that
+  // fits keeps its x; a wider one is broken at blanks into centred lines.
+  struct Piece {
+    int x, bottom;
+    const char* text;
+  };
   struct {
     const char* label;
-    int offset;  // pixels left of the middle
-  } cases[] = {{"Retest All Fail", 72}, {"Next Page", 43}, {"Retest Fail", 29}, {"Next", 29}};
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"Next", {{331, 917, "Next"}}},
+      {"Start", {{315, 917, "Start"}}},  // 331 + 90 would pass the edge
+      {"Retest Fail", {{306, 900, "Retest"}, {324, 935, "Fail"}}},
+      {"Next Page", {{324, 900, "Next"}, {324, 935, "Page"}}},
+      {"Retest All Fail", {{306, 882, "Retest"}, {333, 917, "All"}, {324, 952, "Fail"}}},
+  };
   const int w = gr_width(), h = gr_height();
   for (const auto& c : cases) {
     gr_color(0, 0, 0, 255);
@@ -518,10 +530,14 @@ TEST_F(MenuUi, MiddleLabelStartsByItsLength) {
                                gr_get_draw_surface()->data + (size_t)w * h * 4);
     gr_color(0, 0, 0, 255);
     gr_clear();
+    // The squares without a label are painted in the background colour.
+    gr_color(kBg[0], kBg[1], kBg[2], 255);
+    gr_fill(0, 840, 120, 960);
+    gr_fill(600, 840, 720, 960);
     gr_color(0, 0, 255, 255);
-    gr_fill(w / 2 - h / 16, h - h / 8, w / 2 + h / 16, h);
+    gr_fill(300, 840, 420, 960);
     gr_color(255, 255, 255, 255);
-    gr_text(w / 2 - c.offset, h - h / 16 + 17, c.label);
+    for (const Piece& p : c.pieces) gr_text(p.x, p.bottom, p.text);
     std::vector<uint8_t> expected(gr_get_draw_surface()->data,
                                   gr_get_draw_surface()->data + (size_t)w * h * 4);
     EXPECT_TRUE(drawn == expected) << c.label;
