@@ -20,13 +20,11 @@
 #include "cases/case_handlers.h"
 #include "cases/charge_test.h"
 #include "cases/otg_test.h"
-#include "cases/tests/handler_waiting.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "cases/tests/worker_first.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
-#include "platform/host/operator_wait.h"
 #include "platform/host/testing/fake_commands.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
@@ -71,27 +69,6 @@ std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> all;
   for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
-}
-
-// A node whose reads wait for the handler's key wait.
-class GatedNode : public hosttest::FakeNode {
- public:
-  explicit GatedNode(HandlerWaiting& waiting) : waiting_(waiting) {}
-  ssize_t read(int fd, void* buf, size_t count) override {
-    waiting_.wait();
-    return ::read(fd, buf, count);
-  }
-
- private:
-  HandlerWaiting& waiting_;
-};
-
-// Gates the worker's first read: the node at `path` keeps its content.
-void gate(hosttest::FakeKernel& kernel, HandlerWaiting& waiting,
-          const hosttest::FixtureRoot& root, const char* path) {
-  std::string content = root.read(path);
-  kernel.add(path, std::make_shared<GatedNode>(waiting));
-  root.write(path, content);
 }
 
 // Runs the test in a directory and goes back afterwards.
@@ -157,8 +134,6 @@ TEST_F(PowerTest, ChargeCurrentIsTheMeanOfTheMiddleReadings) {
     text.clear();
     charger_board(root, "3900\n");
     hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, CHARGE_HEALTH);
     // The first read is the current text, then the 50 readings.
     auto current = scripted(join({{"400"}, c.readings}));
     kernel.add(CHARGE_CURRENT, current);
@@ -192,8 +167,6 @@ TEST_F(PowerTest, ExternalChargerJudgesTheFuelGauge) {
     charger_board(root, "3900\n");
     root.write(CHARGE_CURRENT, "ext charge ic\n");
     hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, CHARGE_HEALTH);
     auto gauge = scripted(c.gauge);
     kernel.add(CHARGE_FGU_CURRENT, gauge);
 
@@ -223,9 +196,6 @@ TEST_F(PowerTest, ChargeWithoutChargingRepeatsNotInCharging) {
     root.write(CHARGE_HEALTH, c.health);
     root.write(CHARGE_USB_ONLINE, c.usb);
     root.write(CHARGE_CURRENT, c.current);
-    hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, CHARGE_HEALTH);
     auto shown = [&] { return text.count("Not in Charging!", ScreenText::kRed) >= 3; };
     if (c.pass_hidden) {
       // The pass key is ignored while no charger is online: fail ends it.
@@ -250,9 +220,6 @@ TEST_F(PowerTest, FailedCurrentOnAFullBattery) {
     text.clear();
     charger_board(root, c.volts);
     root.write(CHARGE_CURRENT, "100");
-    hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, CHARGE_HEALTH);
     EXPECT_EQ(2, test_charge_start());
     EXPECT_EQ(c.full, text.has("Battery is Full!", ScreenText::kRed)) << text.dump();
     EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
@@ -397,9 +364,6 @@ TEST_F(PowerTest, OtgHostWithAUsbDisk) {
   otg_board(root, {nullptr, nullptr, "enable"});
   root.write(OTG_TYPEC_STATUS, "host");
   root.write(OTG_UDISK_SIZE, "15633408\n");
-  hosttest::FakeKernel kernel;
-  HandlerWaiting waiting;
-  gate(kernel, waiting, root, OTG_TYPEC_ENABLE);
   // The size is drawn just before PASS is offered: wait for both.
   op.press_when(KEY_VOLUMEDOWN,
                 [&] { return text.has("OTG Capacity: 7633 MB") && pass_locked == 0; });
@@ -416,9 +380,6 @@ TEST_F(PowerTest, OtgTypeADevice) {
   InDirectory here(root.root());
   root.write("/" OTG_TYPEA_STATUS, "low");
   root.write("/" OTG_TYPEA_MODE, "Mode = 0x0");
-  hosttest::FakeKernel kernel;
-  HandlerWaiting waiting;
-  gate(kernel, waiting, root, OTG_TYPEA_SUPPORT);
   // Only host mode with a disk offers PASS.
   op.press_when(KEY_POWER, [&] { return text.has("OTG Device!", ScreenText::kGreen); });
   EXPECT_EQ(2, test_otg_start()) << text.dump();
@@ -443,9 +404,6 @@ TEST_F(PowerTest, OtgGivesUpWithoutCableOrDisk) {
     text.clear();
     otg_board(board, {nullptr, "enable", nullptr});
     board.write(OTG_USB3_STATUS, c.role == std::string("host") ? "low" : "high");
-    hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, board, OTG_USB3_ENABLE);
     int64_t before = op.clock().slept_ms();
     EXPECT_EQ(2, test_otg_start());
     EXPECT_TRUE(text.has(c.countdown)) << text.dump();

@@ -63,6 +63,23 @@ class MemoryScreen {
     shown.data = const_cast<uint8_t*>(shown_.data());
     return frametest::frame(&shown);
   }
+  // The first frame shown from now on for which `ok` holds (the last one
+  // shown may already do): checked at each flip for up to ten real
+  // seconds, then the last frame is returned anyway, so that a broken test
+  // ends.
+  frametest::frame frame_when(std::function<bool(const frametest::frame&)> ok) const {
+    frametest::frame f = last_frame();
+    int seen = flips();
+    for (int i = 0; i < 10000 && !ok(f); i++) {
+      struct timespec ms = {0, 1000000};
+      nanosleep(&ms, nullptr);
+      if (flips() != seen) {
+        seen = flips();
+        f = last_frame();
+      }
+    }
+    return f;
+  }
   // Whether any pixel of text row `row` (test-screen rows of 35 pixels) has
   // exactly the colour `rgb`.
   bool row_has(int row, uint32_t rgb) const {
