@@ -697,10 +697,12 @@ void ui_draw_buttons(const char* left, const char* middle, const char* right) {
   draw_button(w - h / 8, top, w, h, UI_STYLE_RED, w + h / 16 - h / 8 - cwidth, right);
 }
 
-int ui_draw_text_line(int row, int column, const char* text) {
+namespace {
+
+// Cuts a text into the pieces ui_draw_text_line draws one a row (drawing
+// them when `draw` is set) and returns the row after the last piece.
+int text_line(int row, int column, const char* text, bool draw) {
   if (text == nullptr) return row;
-  // All pieces in one group: another thread's flip never shows half of it.
-  gr_group group;
   const int w = gr_width();
   size_t bytes = strlen(text);
   int chars = 0;
@@ -717,13 +719,34 @@ int ui_draw_text_line(int row, int column, const char* text) {
     char piece[256];
     n = utf8_cut_bytes(p, n < sizeof(piece) - 1 ? n : sizeof(piece) - 1);
     if (n == 0 && *p != '\0') n = 1;  // a lone over-long sequence still advances
-    memcpy(piece, p, n);
-    piece[n] = '\0';
-    gr_text(column * GR_ASCII_WIDTH, char_height * (row - 1) + 69, piece);
+    if (draw) {
+      memcpy(piece, p, n);
+      piece[n] = '\0';
+      gr_text(column * GR_ASCII_WIDTH, char_height * (row - 1) + 69, piece);
+    }
     row++;
     p += n;
   } while (*p != '\0');
   return row;
+}
+
+}  // namespace
+
+int ui_draw_text_line(int row, int column, const char* text) {
+  // All pieces in one group: another thread's flip never shows half of it.
+  gr_group group;
+  return text_line(row, column, text, true);
+}
+
+int ui_text_line_rows(const char* text) {
+  if (text == nullptr) return 0;
+  return text_line(0, 0, text, false);
+}
+
+int ui_button_band_row(void) {
+  const int h = gr_height();
+  // Row r's cells end at its text bottom edge, 35 (r - 1) + 69.
+  return (h - h / 8 - 69) / char_height + 2;
 }
 
 void ui_clear_rows(int row, int count) {

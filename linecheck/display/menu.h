@@ -109,6 +109,11 @@ void ui_set_title(const char* text);
 // Draws text from text row `row` at x = column * 18, wrapping at the screen
 // width. Returns the row after the last piece.
 int ui_draw_text_line(int row, int column, const char* text);
+// Rows that ui_draw_text_line would take for the text (0 for none).
+int ui_text_line_rows(const char* text);
+// The first text row whose cells reach into the button band (the bottom
+// h/8 rows of the screen): a row above it never covers a button.
+int ui_button_band_row(void);
 void ui_clear_rows(int row, int count);
 void ui_draw_buttons(const char* left, const char* middle, const char* right);
 // Sets the current colour to a style (ui_style); any other number gives

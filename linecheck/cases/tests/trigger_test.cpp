@@ -15,6 +15,7 @@
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "display/input_internal.h"
+#include "display/tests/frame_check.h"
 #include "platform/host/clock.h"
 #include "platform/host/standins.h"
 #include "platform/host/testing/fake_kernel.h"
@@ -71,6 +72,20 @@ std::string mixer_calls() {
   return calls;
 }
 
+// The verdict screen: the recognition line, what came after it, nothing
+// else; the Start button of the prompt is gone.
+void expect_verdict_screen(const frametest::frame& f, std::vector<frametest::text> row3,
+                           std::vector<frametest::text> row4) {
+  using namespace frametest;
+  EXPECT_TRUE(row_reads(f, 2, {{0, "Recognition Starting...", kGreen}}));
+  EXPECT_TRUE(row_reads(f, 3, row3));
+  EXPECT_TRUE(row_reads(f, 4, row4));
+  EXPECT_TRUE(rows_blank(f, 5, 30));
+  EXPECT_TRUE(button_shows(f, kPassButton, kShown, kGreen));
+  EXPECT_TRUE(button_shows(f, kNextButton, kHidden));
+  EXPECT_TRUE(button_shows(f, kFailButton, kShown, kRed));
+}
+
 class TriggerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,6 +129,7 @@ TEST_F(TriggerTest, WakeUpPassesAndCleanUpResetsEverything) {
   EXPECT_TRUE(log.contains("soundtrigger:wake up happened"));
   EXPECT_TRUE(log.contains("stop recogniton success!"));
   EXPECT_TRUE(log.contains("data size 9 data 5 - 6 - 7 - 8 - -2 - -1\n")) << log.dump();
+  expect_verdict_screen(screen.last_frame(), {{0, "Test Pass!", frametest::kGreen}}, {});
 }
 
 TEST_F(TriggerTest, NoWakeUpTimesOut) {
@@ -125,6 +141,8 @@ TEST_F(TriggerTest, NoWakeUpTimesOut) {
   EXPECT_TRUE(text.has("Recognition Timeout!", ScreenText::kRed));
   EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
   EXPECT_EQ(2, phone_results[46].result);
+  expect_verdict_screen(screen.last_frame(), {{0, "Recognition Timeout!", frametest::kRed}},
+                        {{0, "Test Fail!", frametest::kRed}});
 }
 
 TEST_F(TriggerTest, FirmwareWriteResult) {

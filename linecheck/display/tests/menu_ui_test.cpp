@@ -544,6 +544,17 @@ TEST_F(MenuUi, MiddleLabelStartsByItsLengthAndStaysInsideItsSquare) {
   }
 }
 
+TEST_F(MenuUi, ButtonBandRowIsTheFirstTextRowReachingTheButtons) {
+  // 960 high: the buttons start at y 840; row 23 ends at 839, row 24 at 874.
+  // 1280 high: they start at 1120; row 31 ends at 1119, row 32 at 1154.
+  EXPECT_EQ(24, ui_button_band_row());
+  screen(720, 1280);
+  EXPECT_EQ(32, ui_button_band_row());
+  EXPECT_EQ(1, ui_text_line_rows(std::string(39, 'x').c_str()));
+  EXPECT_EQ(2, ui_text_line_rows(std::string(40, 'x').c_str()));
+  EXPECT_EQ(0, ui_text_line_rows(nullptr));
+}
+
 TEST_F(MenuUi, TextLinesWrapAtCharacterBoundaries) {
   const std::string ascii50(50, 'x');
   std::string wide40;
