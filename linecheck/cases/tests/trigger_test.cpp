@@ -27,9 +27,10 @@
 namespace {
 
 // Holds the clock of every thread but the handler's while the recognition
-// runs and no key is queued. On the fake clock tik_tok's 31 seconds pass in
-// no real time, so without this its time-out could beat a wake-up or an
-// operator key that the test has already made.
+// runs. On the fake clock tik_tok's 31 seconds pass in no real time, so
+// without this its time-out could beat a wake-up or an operator key that the
+// test has already made, even one already queued, and draw its line on the
+// verdict screen.
 class TimeoutHeld {
  public:
   TimeoutHeld() : handler_(pthread_self()) {
@@ -53,7 +54,7 @@ class TimeoutHeld {
     TimeoutHeld* t = self();
     if (!pthread_equal(pthread_self(), t->handler_)) {
       // Bounded so that a broken case fails instead of hanging.
-      for (int i = 0; i < 20000 && key_queue_length() == 0 && soundtrigger_running; i++) {
+      for (int i = 0; i < 20000 && soundtrigger_running; i++) {
         usleep(500);
       }
     }
