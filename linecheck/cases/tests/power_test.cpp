@@ -23,6 +23,7 @@
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "cases/tests/worker_first.h"
+#include "display/tests/frame_check.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/testing/fake_commands.h"
@@ -147,6 +148,20 @@ TEST_F(PowerTest, ChargeCurrentIsTheMeanOfTheMiddleReadings) {
     EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!",
                          c.result == 1 ? ScreenText::kGreen : ScreenText::kRed));
     EXPECT_EQ(std::string("1\0", 2), stop_charge());
+    // The worker's verdict screen as the operator reads it.
+    using namespace frametest;
+    frame f = screen.last_frame();
+    EXPECT_TRUE(row_reads(f, 2, {{0, "The Voltage of the Battery3.90 V", kWhite}}));
+    EXPECT_TRUE(row_reads(f, 3, {{0, "In Charging...", kGreen}}));
+    EXPECT_TRUE(row_reads(f, 4, {{0, "Charging Type:USB", kWhite}}));
+    EXPECT_TRUE(row_reads(f, 5, {{0, "Charging Voltage:5.01 V", kWhite}}));
+    EXPECT_TRUE(row_reads(f, 6, {{0, c.current, kWhite}}));
+    EXPECT_TRUE(row_reads(f, 7, {{0, c.result == 1 ? "Test Pass!" : "Test Fail!",
+                                  c.result == 1 ? kGreen : kRed}}));
+    EXPECT_TRUE(rows_blank(f, 8, 30));
+    EXPECT_TRUE(button_shows(f, kPassButton, kShown, kGreen));
+    EXPECT_TRUE(button_shows(f, kNextButton, kHidden));
+    EXPECT_TRUE(button_shows(f, kFailButton, kShown, kRed));
   }
 }
 
@@ -364,10 +379,29 @@ TEST_F(PowerTest, OtgHostWithAUsbDisk) {
   otg_board(root, {nullptr, nullptr, "enable"});
   root.write(OTG_TYPEC_STATUS, "host");
   root.write(OTG_UDISK_SIZE, "15633408\n");
-  // The size is drawn just before PASS is offered: wait for both.
-  op.press_when(KEY_VOLUMEDOWN,
-                [&] { return text.has("OTG Capacity: 7633 MB") && pass_locked == 0; });
+  // The size is drawn just before PASS is offered: wait until both show.
+  frametest::frame shown;
+  op.press_when(KEY_VOLUMEDOWN, [&] {
+    shown = screen.frame_when([](const frametest::frame& f) {
+      return frametest::row_reads(f, 6, {{0, "OTG Capacity: 7633 MB", frametest::kGreen}}) &&
+             frametest::button_shows(f, frametest::kPassButton, frametest::kShown,
+                                     frametest::kGreen);
+    });
+    return text.has("OTG Capacity: 7633 MB") && pass_locked == 0;
+  });
   EXPECT_EQ(1, test_otg_start()) << text.dump();
+  {
+    using namespace frametest;
+    EXPECT_TRUE(row_reads(shown, 2, {{0, "OTG Testing Start:", kWhite}}));
+    EXPECT_TRUE(row_reads(shown, 3, {{0, "OTG Inserted!", kGreen}}));
+    EXPECT_TRUE(row_reads(shown, 4, {{0, "OTG Host!", kGreen}}));
+    EXPECT_TRUE(row_reads(shown, 5, {{0, "OTG Udisk Test Ok!", kGreen}}));
+    EXPECT_TRUE(row_reads(shown, 6, {{0, "OTG Capacity: 7633 MB", kGreen}}));
+    EXPECT_TRUE(rows_blank(shown, 7, 30));
+    EXPECT_TRUE(button_shows(shown, kPassButton, kShown, kGreen));
+    EXPECT_TRUE(button_shows(shown, kNextButton, kHidden));
+    EXPECT_TRUE(button_shows(shown, kFailButton, kShown, kRed));
+  }
   EXPECT_EQ(1, phone_results[25].result);
   EXPECT_EQ(1, pcba_results[25].result);
   for (const char* shown : {"OTG Inserted!", "OTG Host!", "OTG Udisk Test Ok!"}) {
