@@ -3,8 +3,8 @@
 //
 // The core keeps one current draw surface, obtained from a display backend
 // (ADF first, the framebuffer as fallback) and handed back on every flip,
-// and a current colour for each thread that draws. Pixels are written byte 0 red, 1 green, 2 blue; byte 3
-// is left alone except by a grey gr_clear.
+// and a current colour for each thread that draws. Pixels are written byte 0
+// red, 1 green, 2 blue; byte 3 is left alone except by a grey gr_clear.
 //
 // Threads: every drawing call and every flip takes one graphics lock, so
 // worker threads may draw and flip while the main thread does. gr_color()

@@ -115,6 +115,11 @@ int ui_text_line_rows(const char* text);
 // h/8 rows of the screen): a row above it never covers a button.
 int ui_button_band_row(void);
 void ui_clear_rows(int row, int count);
+// Draws the three button squares: each given label on its square's colour,
+// broken at blanks into centred lines when it would leave the square; a
+// missing label (or the pass label while pass is locked) paints its square
+// in the background colour. One drawing group, as are ui_set_title and
+// ui_draw_text_line: no other thread's flip shows them half drawn.
 void ui_draw_buttons(const char* left, const char* middle, const char* right);
 // Sets the current colour to a style (ui_style); any other number gives
 // black.

@@ -193,11 +193,11 @@ TEST_F(GpsTest, ShowResultDrawsTheVerdictAndTheSatellites) {
 // On 720 x 1280 rows 6 to 31 hold satellites; row 32 would reach the
 // buttons.
 void expect_satellite_rows(const frametest::frame& f, int in_view, int shown, int snr) {
-  EXPECT_TRUE(frametest::row_reads(
-      f, 5, {{0, "GPS NUM: " + std::to_string(in_view), frametest::kWhite}}));
+  EXPECT_TRUE(
+      frametest::row_reads(f, 5, {{0, "GPS NUM: " + std::to_string(in_view), frametest::kWhite}}));
   for (int r = 6; r < 6 + shown; r++) {
-    EXPECT_TRUE(frametest::row_reads(
-        f, r, {{0, "GPS SNR: " + std::to_string(snr), frametest::kWhite}}));
+    EXPECT_TRUE(
+        frametest::row_reads(f, r, {{0, "GPS SNR: " + std::to_string(snr), frametest::kWhite}}));
   }
   EXPECT_TRUE(frametest::rows_blank(f, 6 + shown, 31));
   EXPECT_TRUE(frametest::band_outside_buttons_blank(f));

@@ -167,8 +167,8 @@ TEST_F(HeadsetTest, NodeVariantPassesAfterThreeKeyChanges) {
   EXPECT_TRUE(frametest::row_reads(f, 2, {{0, "Headset Inserted!", kWhite}}));
   EXPECT_TRUE(frametest::row_reads(f, 3, {{0, "Mic on Headset", kWhite}}));
   EXPECT_TRUE(frametest::row_reads(f, 4, {{0, "Please Test the HD&Speaker Loop...", kWhite}}));
-  EXPECT_TRUE(frametest::row_reads(
-      f, 5, {{0, "Key State on Headset:", kWhite}, {21, "Pressed!", kWhite}}));
+  EXPECT_TRUE(
+      frametest::row_reads(f, 5, {{0, "Key State on Headset:", kWhite}, {21, "Pressed!", kWhite}}));
   EXPECT_TRUE(frametest::rows_blank(f, 6, 30));
   EXPECT_TRUE(frametest::button_shows(f, frametest::kPassButton, frametest::kShown, kGreen));
   EXPECT_TRUE(frametest::button_shows(f, frametest::kFailButton, frametest::kShown, kRed));

@@ -55,9 +55,11 @@ class MemoryScreen {
     std::lock_guard<std::mutex> lock(mutex_);
     return centres_;
   }
-  // The frame shown by the last flip.
-  frametest::frame last_frame() const {
+  // The frame shown by the last flip; with `flip`, also its number (the
+  // flips so far).
+  frametest::frame last_frame(int* flip = nullptr) const {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (flip != nullptr) *flip = (int)centres_.size();
     if (shown_.empty()) return frametest::frame();
     gr_surface shown = surface_;
     shown.data = const_cast<uint8_t*>(shown_.data());
@@ -68,15 +70,12 @@ class MemoryScreen {
   // seconds, then the last frame is returned anyway, so that a broken test
   // ends.
   frametest::frame frame_when(std::function<bool(const frametest::frame&)> ok) const {
-    frametest::frame f = last_frame();
-    int seen = flips();
+    int seen = 0;
+    frametest::frame f = last_frame(&seen);
     for (int i = 0; i < 10000 && !ok(f); i++) {
       struct timespec ms = {0, 1000000};
       nanosleep(&ms, nullptr);
-      if (flips() != seen) {
-        seen = flips();
-        f = last_frame();
-      }
+      if (flips() != seen) f = last_frame(&seen);
     }
     return f;
   }

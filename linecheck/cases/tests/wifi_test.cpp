@@ -203,7 +203,8 @@ TEST_F(WifiTest, TwentyAccessPointsStopBeforeARecordThatWouldReachTheButtons) {
   for (int i = 0; i < 20; i++) {
     char line[128];
     snprintf(line, sizeof(line), "ap 00:11:22:33:44:%02d %d -%d [WPA2-PSK-CCMP][ESS] %s\n", i,
-             2412 + 5 * i, 40 + i, i == 4 ? long_ssid.c_str() : ("Net " + std::to_string(i)).c_str());
+             2412 + 5 * i, 40 + i,
+             i == 4 ? long_ssid.c_str() : ("Net " + std::to_string(i)).c_str());
     script += line;
   }
   supplicant(script);

@@ -103,10 +103,10 @@ TEST(DrawingThreads, EachThreadDrawsInItsOwnColourAndNoFlipShowsHalfARow) {
   ui_layout();
   pass_locked = 0;
 
-  const painter red = {UI_STYLE_RED, 2, "The first thread draws this text in red", "PASS", nullptr,
-                       "FAIL"};
-  const painter green = {UI_STYLE_GREEN, 8, "and the second one draws this one in green", nullptr,
-                         "Next", nullptr};
+  const painter red = {UI_STYLE_RED, 2,       "The first thread draws this text in red",
+                       "PASS",       nullptr, "FAIL"};
+  const painter green = {UI_STYLE_GREEN, 8,      "and the second one draws this one in green",
+                         nullptr,        "Next", nullptr};
   const int band = kHeight - kHeight / 8;
   std::vector<region> regions = {
       rows("red text", red.row, 2),

@@ -147,7 +147,8 @@ inline ::testing::AssertionResult row_reads(const frame& f, int row,
   std::ostringstream why;
   why << "row " << row << " should read";
   if (texts.empty()) why << " nothing";
-  for (const text& t : texts) why << " [col " << t.column << " #" << hex(t.rgb) << " \"" << t.chars << "\"]";
+  for (const text& t : texts)
+    why << " [col " << t.column << " #" << hex(t.rgb) << " \"" << t.chars << "\"]";
   why << "; " << wrong << " pixels differ, first at (" << first_x << ", " << first_y
       << "); colours found there:";
   for (const auto& [rgb, n] : stray) why << " #" << hex(rgb) << " x" << n;
@@ -223,9 +224,9 @@ inline ::testing::AssertionResult band_outside_buttons_blank(const frame& f) {
     }
   }
   if (wrong == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << wrong << " pixels of the button band lie outside the "
-                                       << "buttons, first at (" << first_x << ", " << first_y
-                                       << ")";
+  return ::testing::AssertionFailure()
+         << wrong << " pixels of the button band lie outside the "
+         << "buttons, first at (" << first_x << ", " << first_y << ")";
 }
 
 }  // namespace frametest

@@ -174,17 +174,18 @@ TEST_F(AutoTest, SummaryLinesInPreTestOrderGreenForPassRedForFail) {
 
   // What the operator reads: the lines, nothing else, and the two buttons
   // with "Retest Fail" inside its square.
-  const std::vector<std::pair<std::string, uint32_t>> shown = {
-      {" Test Sdcard: FAIL", kRed},  {" Test SIM Card: PASS", kGreen},
-      {" Test WiFi: FAIL", kRed},    {" Test Bluetooth: PASS", kGreen},
-      {" Test GPS: PASS", kGreen}};
+  const std::vector<std::pair<std::string, uint32_t>> shown = {{" Test Sdcard: FAIL", kRed},
+                                                               {" Test SIM Card: PASS", kGreen},
+                                                               {" Test WiFi: FAIL", kRed},
+                                                               {" Test Bluetooth: PASS", kGreen},
+                                                               {" Test GPS: PASS", kGreen}};
   for (size_t i = 0; i < shown.size(); i++) {
     EXPECT_TRUE(frametest::row_reads(summary, 3 + (int)i, {{0, shown[i].first, shown[i].second}}));
   }
   EXPECT_TRUE(frametest::rows_blank(summary, 8, 30));
   EXPECT_TRUE(frametest::button_shows(summary, frametest::kPassButton, frametest::kHidden));
-  EXPECT_TRUE(
-      frametest::button_shows(summary, frametest::kNextButton, frametest::kShown, frametest::kBlue));
+  EXPECT_TRUE(frametest::button_shows(summary, frametest::kNextButton, frametest::kShown,
+                                      frametest::kBlue));
   EXPECT_TRUE(
       frametest::button_shows(summary, frametest::kFailButton, frametest::kShown, frametest::kRed));
   EXPECT_TRUE(frametest::band_outside_buttons_blank(summary));
