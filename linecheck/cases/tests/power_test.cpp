@@ -380,10 +380,13 @@ TEST_F(PowerTest, OtgHostWithAUsbDisk) {
   root.write(OTG_TYPEC_STATUS, "host");
   root.write(OTG_UDISK_SIZE, "15633408\n");
   // The size is drawn just before PASS is offered: wait until both show.
+  // The worker redraws the screen over and over; the handler's one flip may
+  // come in the middle of a redraw, so wait for a whole one.
   frametest::frame shown;
   op.press_when(KEY_VOLUMEDOWN, [&] {
     shown = screen.frame_when([](const frametest::frame& f) {
-      return frametest::row_reads(f, 6, {{0, "OTG Capacity: 7633 MB", frametest::kGreen}}) &&
+      return frametest::row_reads(f, 3, {{0, "OTG Inserted!", frametest::kGreen}}) &&
+             frametest::row_reads(f, 6, {{0, "OTG Capacity: 7633 MB", frametest::kGreen}}) &&
              frametest::button_shows(f, frametest::kPassButton, frametest::kShown,
                                      frametest::kGreen);
     });
