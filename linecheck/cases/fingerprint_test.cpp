@@ -16,13 +16,30 @@
 
 namespace {
 
+const int kMessageRow = 2;
+// The row after the message shown at kMessageRow: the prompts wrap onto
+// a second row, and the next message must not be drawn over its rest.
+int message_end = kMessageRow + 1;
+
+// Replaces the message: clears every row the last one took, then draws.
+void show_message(int style, const char* text) {
+  ui_clear_rows(kMessageRow, message_end - kMessageRow);
+  ui_set_style_colour(style);
+  message_end = ui_draw_text_line(kMessageRow, 0, text);
+}
+
+void clear_message(void) {
+  ui_clear_rows(kMessageRow, message_end - kMessageRow);
+  message_end = kMessageRow + 1;
+}
+
 // A Start prompt: the pass key has nothing to do here and is waited again.
 int wait_for_start(void) {
   int result;
   do {
     result = ui_handle_button(nullptr, "Start", nullptr);
   } while (result == UI_RESULT_PASS);
-  ui_clear_rows(2, 1);
+  clear_message();
   return result;
 }
 
@@ -63,9 +80,7 @@ int finish(int verdict) {
 
 // Draws a failure, leaves factory mode when asked and stores 2.
 int fail_now(const char* text, const factory_lib* lib) {
-  ui_clear_rows(2, 1);
-  ui_set_style_colour(UI_STYLE_RED);
-  ui_draw_text_line(2, 0, text);
+  show_message(UI_STYLE_RED, text);
   gr_flip();
   clock_sleep_ms(1000);
   if (lib != nullptr) lib->deinit();
@@ -78,17 +93,15 @@ int test_fingersor_start(void) {
   const char* fn = __func__;
   ui_clear_screen();
   ui_set_title("> Test Fingersor");
-  ui_set_style_colour(UI_STYLE_TEXT);
-  ui_draw_text_line(2, 0, "Please Do Not Touch The Fingersor，Press \"Start\" to Init");
+  message_end = kMessageRow + 1;
+  show_message(UI_STYLE_TEXT, "Please Do Not Touch The Fingersor，Press \"Start\" to Init");
   gr_flip();
 
   if (wait_for_start() != UI_RESULT_NEXT) {
-    ui_set_style_colour(UI_STYLE_RED);
-    ui_draw_text_line(2, 0, "Test Fail!");
+    show_message(UI_STYLE_RED, "Test Fail!");
     return finish(0);
   }
-  ui_set_style_colour(UI_STYLE_GREEN);
-  ui_draw_text_line(2, 0, "Fingersor Being Initialized, Please Do Not Touch The FingerSor!");
+  show_message(UI_STYLE_GREEN, "Fingersor Being Initialized, Please Do Not Touch The FingerSor!");
   gr_flip();
 
   // Opened on every run and never closed: the vendor library keeps its
@@ -129,7 +142,7 @@ int test_fingersor_start(void) {
       "%d! %d IN\n\n",
       fn, spi, interrupt, reset, deadpixel, bubble, __LINE__);
 
-  ui_clear_rows(2, 1);
+  clear_message();
   if (spi != 0 || interrupt != 0 || reset != 0 || deadpixel != 0 || bubble != 0) {
     fail_now("FingerSor Recognition Failed!", &lib);
     log_failure(errno, __LINE__, "%s: sensor has defect! %d IN\n", fn, __LINE__);
@@ -137,17 +150,15 @@ int test_fingersor_start(void) {
     return 2;
   }
 
-  ui_set_style_colour(UI_STYLE_GREEN);
-  ui_draw_text_line(2, 0, "Put Finger on Fingersor, Press \"Start\" to Start Recognition...");
+  show_message(UI_STYLE_GREEN, "Put Finger on Fingersor, Press \"Start\" to Start Recognition...");
   gr_flip();
   if (wait_for_start() != UI_RESULT_NEXT) {
     lib.deinit();
-    ui_set_style_colour(UI_STYLE_RED);
-    ui_draw_text_line(2, 0, "Test Fail!");
+    show_message(UI_STYLE_RED, "Test Fail!");
     return finish(0);
   }
-  ui_set_style_colour(UI_STYLE_GREEN);
-  int row = ui_draw_text_line(2, 0, "Recognition Starting...");
+  show_message(UI_STYLE_GREEN, "Recognition Starting...");
+  const int row = message_end;
   gr_flip();
   int value = lib.finger_detect();
   LOGD("%s: finger detect value : %d , %d IN\n\n\n", fn, value, __LINE__);

@@ -67,26 +67,51 @@ int power_down(const char* fn, int fd) {
 
 void fail_key(void) { ui_push_result_key(RESULT_KEY_FAIL); }
 
-// Waits for the headset through the switch node. Returns 1 once it is in,
-// 0 when the worker is to end (its key pushed), -1 without a node.
-int wait_headset_by_node(const char* fn) {
-  if (fm_check_headset(1, nullptr) != 0) return -1;
+// Pause between two reads of the switch node while the headset is out.
+const int kNodePollMs = 100;
+
+// Replaces the headset message at fm_row: clears every row the last one
+// took (fm_text_end is the row after it), then draws.
+int fm_text_end = 3;
+void show_headset_message(int style, const char* text) {
+  ui_clear_rows(fm_row, fm_text_end - fm_row);
+  ui_set_style_colour(style);
+  fm_text_end = ui_draw_text_line(fm_row, 0, text);
+}
+
+// Reads the switch node's state; a failed read counts as no headset and is
+// logged when the read before it did not fail.
+int read_switch(const char* fn, bool* failing) {
   int state = 0;
   if (fm_check_headset(2, &state) < 0) {
-    LOGD("%s: read fd failed\n", fn);
-    state = 0;
+    if (!*failing) LOGD("%s: read fd failed\n", fn);
+    *failing = true;
+    return 0;
   }
+  *failing = false;
+  return state;
+}
+
+// Waits for the headset through the switch node. Returns 1 once it is in,
+// 0 when the worker is to end (its key pushed), -1 without a node. While
+// the headset is out the node is read every kNodePollMs; the screen is
+// drawn, shown and logged once when the headset goes out, not per read.
+int wait_headset_by_node(const char* fn) {
+  if (fm_check_headset(1, nullptr) != 0) return -1;
+  bool failing = false;
+  int state = read_switch(fn, &failing);
+  bool shown_out = false;
   while (state == 0 && fm_running) {
-    LOGD("%s: mmitest headset out, %d IN\n", fn, __LINE__);
-    ui_clear_rows(fm_row, 1);
-    ui_set_style_colour(UI_STYLE_RED);
-    ui_draw_text_line(fm_row, 0, "Headset Uninsert!");
-    if (fm_check_headset(2, &state) < 0) {
-      LOGD("%s: read fd failed\n", fn);
-      state = 0;
+    if (!shown_out) {
+      LOGD("%s: mmitest headset out, %d IN\n", fn, __LINE__);
+      pass_locked = 1;
+      show_headset_message(UI_STYLE_RED, "Headset Uninsert!");
+      ui_draw_buttons(nullptr, nullptr, "FAIL");
+      gr_flip();
+      shown_out = true;
     }
-    ui_draw_buttons(nullptr, nullptr, "FAIL");
-    pass_locked = 1;
+    clock_sleep_ms(kNodePollMs);
+    state = read_switch(fn, &failing);
   }
   if (!fm_running) {
     fm_check_headset(0, nullptr);
@@ -118,8 +143,7 @@ int wait_headset_by_event(const char* fn) {
     fd = get_sensor_name(hde);
     if (fd < 0) {
       fail_key();
-      ui_set_style_colour(UI_STYLE_RED);
-      ui_draw_text_line(2, 0, "vlmrphone-Jack");
+      show_headset_message(UI_STYLE_RED, "vlmrphone-Jack");
       gr_flip();
       clock_sleep_ms(kVerdictMs);
       pass_locked = 0;
@@ -132,8 +156,7 @@ int wait_headset_by_event(const char* fn) {
     LOGD("%s: mmitest get headset jack event %s failed\n", fn, hde);
   }
   ui_clear_rows(2, 2);
-  ui_set_style_colour(UI_STYLE_RED);
-  ui_draw_text_line(2, 0, "Please Reinsert the Headset!");
+  show_headset_message(UI_STYLE_RED, "Please Reinsert the Headset!");
   gr_flip();
   bool inserted = false;
   while (fm_running && !inserted) {
@@ -212,8 +235,8 @@ void* fm_start(void*) {
   if (in == 0) return nullptr;
 
   LOGD("%s: mmitest headset in, %d IN\n", fn, __LINE__);
-  ui_set_style_colour(UI_STYLE_GREEN);
-  int row = ui_draw_text_line(fm_row, 0, "Headset Inserted!");
+  show_headset_message(UI_STYLE_GREEN, "Headset Inserted!");
+  int row = fm_text_end;
   ui_clear_rows(row, 1);
   ui_set_style_colour(UI_STYLE_GREEN);
   ui_draw_text_line(row, 0, "FM Scaning...");
@@ -306,6 +329,7 @@ void* fm_start(void*) {
 
 int test_fm_start(void) {
   fm_row = 2;
+  fm_text_end = fm_row + 1;
   ui_clear_screen();
   ui_set_title("> Test FM");
   gr_flip();

@@ -214,6 +214,11 @@ pthread_t create_thread_callback(const char* name, void (*start)(void*), void* a
   return thread;
 }
 
+namespace {
+// The row after the last one the display drew, for the next display.
+int gps_rows_end = 0;
+}  // namespace
+
 void gps_show_result(int mode) {
   ui_clear_rows(4, 2);
   ui_set_style_colour(kStyleWhite);
@@ -230,15 +235,23 @@ void gps_show_result(int mode) {
   int row = ui_draw_text_line(4, 0, text);
   int n = gps_sv_in_view;
   if (n > GPS_MAX_SVS) n = GPS_MAX_SVS;
-  ui_clear_rows(row, gps_sv_previous + 1);
+  // The satellite rows stop above the buttons, and so does their clearing,
+  // which takes in every row the last display drew.
+  const int band = ui_button_band_row();
+  int clear = gps_sv_previous + 1;
+  if (gps_rows_end - row > clear) clear = gps_rows_end - row;
+  if (row + clear > band) clear = band - row;
+  if (clear > 0) ui_clear_rows(row, clear);
   ui_set_style_colour(kStyleWhite);
   snprintf(text, sizeof(text), "GPS NUM: %d", n);
   row = ui_draw_text_line(row, 0, text);
   gr_flip();
   for (int i = 0; i < n; i++) {
     snprintf(text, sizeof(text), "GPS SNR: %d", (int)gps_snr[i]);
+    if (row + ui_text_line_rows(text) > band) break;
     row = ui_draw_text_line(row, 0, text);
   }
+  gps_rows_end = row;
   gr_flip();
 }
 
@@ -271,6 +284,7 @@ void* processThread_show(void*) {
 }
 
 int test_gps_start(void) {
+  gps_rows_end = 0;
   ui_clear_screen();
   ui_set_title("> Test GPS");
   ui_set_style_colour(kStyleWhite);

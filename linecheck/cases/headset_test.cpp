@@ -101,7 +101,8 @@ int draw_inserted(rows* r, bool mic, bool red_no_mic, bool show_key) {
 
 int headset_read_state(int fd, int* state) {
   char buf[HEADSET_STATE_BYTES + 1];
-  ssize_t n = pread(fd, buf, HEADSET_STATE_BYTES, 0);
+  if (lseek(fd, 0, SEEK_SET) < 0) return -1;
+  ssize_t n = kdev_read(fd, buf, HEADSET_STATE_BYTES);
   if (n <= 0) return -1;
   buf[n] = '\0';
   *state = atoi(buf);

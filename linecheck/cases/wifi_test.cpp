@@ -414,15 +414,18 @@ int test_wifi_start(void) {
       ui_set_style_colour(kStyleHeader);
       ui_draw_text_line(3, 1, "bssid  freq  signal  ssid");
       gr_flip();
-      char text[128];
+      char first[128], second[128];
       int row = 4;
-      for (int i = 0; i < count; i++, row += 2) {
+      // Each record takes the rows its two lines wrap onto; the list stops
+      // before a record that would not fit above the buttons.
+      const int band = ui_button_band_row();
+      for (int i = 0; i < count; i++) {
+        snprintf(first, sizeof(first), "%.31s %d", aps[i].address, aps[i].frequency);
+        snprintf(second, sizeof(second), "%d %.63s", aps[i].signal, aps[i].ssid);
+        if (row + ui_text_line_rows(first) + ui_text_line_rows(second) > band) break;
         ui_set_style_colour(i % 3 + 2);
-        snprintf(text, sizeof(text), "%.31s %d", aps[i].address, aps[i].frequency);
-        ui_draw_text_line(row, 1, text);
-        snprintf(text, sizeof(text), "%d %.63s", aps[i].signal, aps[i].ssid);
-        ui_draw_text_line(row + 1, 1, text);
-        if (row + 3 > text_rows) break;
+        row = ui_draw_text_line(row, 1, first);
+        row = ui_draw_text_line(row, 1, second);
       }
       gr_flip();
       ui_set_style_colour(kStyleWhite);

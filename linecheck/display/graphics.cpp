@@ -2,25 +2,28 @@
 // flips through the display backend.
 #include "display/graphics.h"
 
-#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "base/log.h"
-#include "base/scoped_mutex.h"
 #include "display/adf_backend.h"
 #include "display/fbdev.h"
 #include "display/font.h"
 
 namespace {
 
-// Guards everything below and every pixel of the draw surface.
-pthread_mutex_t gr_lock = PTHREAD_MUTEX_INITIALIZER;
+// Guards everything below (but the colour) and every pixel of the draw
+// surface. Recursive, so that a drawing group (gr_group_begin) can hold it
+// across the calls it is made of.
+std::recursive_mutex gr_lock;
 
-unsigned char gr_current_color[4] = {255, 255, 255, 255};
+// Each thread draws in the colour it set last: a worker's colour never
+// reaches the text or buttons another thread draws meanwhile.
+thread_local unsigned char gr_current_color[4] = {255, 255, 255, 255};
 int overscan_offset_x = 0;
 int overscan_offset_y = 0;
 gr_backend* gr_backend_current = nullptr;
@@ -29,8 +32,8 @@ gr_surface* gr_draw = nullptr;
 // One pointer per glyph into a single block of alpha bitmaps, built once.
 unsigned char** glyph_bitmaps = nullptr;
 
-struct lock_guard : scoped_mutex {
-  lock_guard() : scoped_mutex(&gr_lock) {}
+struct lock_guard : std::lock_guard<std::recursive_mutex> {
+  lock_guard() : std::lock_guard<std::recursive_mutex>(gr_lock) {}
 };
 
 int expand_font(void) {
@@ -68,16 +71,15 @@ int open_backend(gr_backend* backend) {
   return 0;
 }
 
-// Writes the current colour into one pixel, blended by alpha a (1..255).
-inline void put_pixel(unsigned char* px, unsigned a) {
+// Writes colour c into one pixel, blended by alpha a (1..255).
+inline void put_pixel(unsigned char* px, const unsigned char* c, unsigned a) {
   if (a == 255) {
-    px[0] = gr_current_color[0];
-    px[1] = gr_current_color[1];
-    px[2] = gr_current_color[2];
+    px[0] = c[0];
+    px[1] = c[1];
+    px[2] = c[2];
     return;
   }
-  for (int i = 0; i < 3; i++)
-    px[i] = (unsigned char)((gr_current_color[i] * a + px[i] * (255 - a)) / 255);
+  for (int i = 0; i < 3; i++) px[i] = (unsigned char)((c[i] * a + px[i] * (255 - a)) / 255);
 }
 
 }  // namespace
@@ -131,13 +133,14 @@ int utf8_decode(uint32_t* code_point, const char* text, size_t length) {
 
 void gr_glyph_blend(const unsigned char* glyph, int glyph_row_bytes, unsigned char* destination,
                     int destination_row_bytes, int width, int height) {
-  const unsigned alpha = gr_current_color[3];
+  const unsigned char* c = gr_current_color;
+  const unsigned alpha = c[3];
   for (int y = 0; y < height; y++) {
     const unsigned char* src = glyph + (size_t)y * glyph_row_bytes;
     unsigned char* dst = destination + (size_t)y * destination_row_bytes;
     for (int x = 0; x < width; x++, dst += 4) {
       unsigned a = alpha == 255 ? src[x] : alpha * src[x] / 255;
-      if (a != 0) put_pixel(dst, a);
+      if (a != 0) put_pixel(dst, c, a);
     }
   }
 }
@@ -191,8 +194,11 @@ void gr_text(int x, int y, const char* text) {
   }
 }
 
+void gr_group_begin(void) { gr_lock.lock(); }
+
+void gr_group_end(void) { gr_lock.unlock(); }
+
 void gr_color(int red, int green, int blue, int alpha) {
-  lock_guard guard;
   gr_current_color[0] = (unsigned char)red;
   gr_current_color[1] = (unsigned char)green;
   gr_current_color[2] = (unsigned char)blue;
@@ -211,10 +217,11 @@ void gr_fill(int x1, int y1, int x2, int y2) {
       y2 > s->height || gr_current_color[3] == 0) {
     return;
   }
-  const unsigned a = gr_current_color[3];
+  const unsigned char* c = gr_current_color;
+  const unsigned a = c[3];
   for (int y = y1; y < y2; y++) {
     unsigned char* px = s->data + (size_t)y * s->row_bytes + (size_t)x1 * 4;
-    for (int x = x1; x < x2; x++, px += 4) put_pixel(px, a);
+    for (int x = x1; x < x2; x++, px += 4) put_pixel(px, c, a);
   }
 }
 
@@ -244,7 +251,8 @@ void gr_point(int x, int y) {
   x += overscan_offset_x;
   y += overscan_offset_y;
   if (x < 0 || y < 0 || x >= s->width || y >= s->height) return;
-  put_pixel(s->data + (size_t)y * s->row_bytes + (size_t)x * 4, gr_current_color[3]);
+  put_pixel(s->data + (size_t)y * s->row_bytes + (size_t)x * 4, gr_current_color,
+            gr_current_color[3]);
 }
 
 void gr_blit(const gr_surface* source, int sx, int sy, int w, int h, int dx, int dy) {

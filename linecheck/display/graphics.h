@@ -1,14 +1,17 @@
 // Graphics core: software drawing on 4-byte pixels, text in the built-in
 // glyph font (font.h).
 //
-// The core keeps one current colour and one current draw surface, obtained
-// from a display backend (ADF first, the framebuffer as fallback) and handed
-// back on every flip. Pixels are written byte 0 red, 1 green, 2 blue; byte 3
-// is left alone except by a grey gr_clear.
+// The core keeps one current draw surface, obtained from a display backend
+// (ADF first, the framebuffer as fallback) and handed back on every flip,
+// and a current colour for each thread that draws. Pixels are written byte 0
+// red, 1 green, 2 blue; byte 3 is left alone except by a grey gr_clear.
 //
 // Threads: every drawing call and every flip takes one graphics lock, so
-// worker threads may draw and flip while the main thread does. The current
-// colour is shared by all callers.
+// worker threads may draw and flip while the main thread does. gr_color()
+// sets the colour of the calling thread only (opaque white until it is
+// first set), so one thread's colour never reaches another thread's
+// drawing. A drawing group holds the lock across several calls of one
+// thread, so that no other thread's flip shows them half done.
 #ifndef LINECHECK_DISPLAY_GRAPHICS_H
 #define LINECHECK_DISPLAY_GRAPHICS_H
 
@@ -34,11 +37,22 @@ int utf8_decode(uint32_t* code_point, const char* text, size_t length);
 // string; a character the font lacks is an 18-pixel blank.
 void gr_text(int x, int y, const char* text);
 // Test seam: called by gr_text() with every string it is asked to draw and
-// the current colour (0xRRGGBB), before drawing. NULL removes it.
+// the calling thread's colour (0xRRGGBB), before drawing. NULL removes it.
 typedef void (*gr_text_observer)(int x, int y, const char* text, uint32_t rgb);
 void gr_set_text_observer(gr_text_observer observer);
 
+// Sets the calling thread's colour (each 0 to 255).
 void gr_color(int red, int green, int blue, int alpha);
+// Begins and ends a drawing group: between the two, other threads neither
+// draw nor flip. Groups nest; keep them short and never wait inside one.
+void gr_group_begin(void);
+void gr_group_end(void);
+struct gr_group {
+  gr_group() { gr_group_begin(); }
+  ~gr_group() { gr_group_end(); }
+  gr_group(const gr_group&) = delete;
+  gr_group& operator=(const gr_group&) = delete;
+};
 // Fills columns x1..x2-1 of rows y1..y2-1; a rectangle that leaves the
 // surface is dropped whole.
 void gr_fill(int x1, int y1, int x2, int y2);

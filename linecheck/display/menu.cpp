@@ -592,6 +592,7 @@ void ui_set_style_colour(int style) {
 }
 
 void ui_draw_background(void) {
+  gr_group group;
   ui_set_style_colour(UI_STYLE_BACKGROUND);
   gr_fill(0, 0, gr_width(), gr_height());
   if (background_image != nullptr) {
@@ -607,44 +608,111 @@ void ui_clear_screen(void) {
 }
 
 void ui_set_title(const char* text) {
+  gr_group group;
   ui_set_style_colour(UI_STYLE_TITLE_BAR);
   gr_fill(0, 0, gr_width(), UI_ROW_HEIGHT);
   ui_set_style_colour(UI_STYLE_TITLE_TEXT);
   gr_text(0, char_height / 2 + char_height, text);
 }
 
-void ui_draw_buttons(const char* left, const char* middle, const char* right) {
-  const int w = gr_width();
-  const int h = gr_height();
-  const int label_y = h - h / 16 + char_height / 2;
-  if (left != nullptr) {
-    if (pass_locked) {
-      ui_set_style_colour(UI_STYLE_BACKGROUND);
-      gr_fill(0, h - h / 8, h / 8, h);
-    } else {
-      ui_set_style_colour(UI_STYLE_GREEN);
-      gr_fill(0, h - h / 8, h / 8, h);
-      ui_set_style_colour(UI_STYLE_WHITE);
-      gr_text(h / 16 - cwidth, label_y, left);
+namespace {
+
+// Width in pixels that gr_text gives a string: 18 per ASCII glyph, 29 per
+// wide one, nothing for control bytes; an invalid sequence ends it.
+int text_width(const char* text, size_t bytes) {
+  int width = 0;
+  size_t i = 0;
+  while (i < bytes) {
+    if ((unsigned char)text[i] < 0x20) {
+      i++;
+      continue;
     }
+    uint32_t cp = 0;
+    int used = utf8_decode(&cp, text + i, bytes - i);
+    if (used < 1) break;
+    width += gr_glyph_index(cp) < GR_ASCII_GLYPHS ? GR_ASCII_WIDTH : GR_WIDE_WIDTH;
+    i += (size_t)used;
   }
-  if (middle != nullptr) {
-    ui_set_style_colour(UI_STYLE_BLUE);
-    gr_fill(w / 2 - h / 16, h - h / 8, w / 2 + h / 16, h);
-    size_t len = strlen(middle);
-    int x = len == 15 ? w / 2 - cwidth * 5 / 2 : len == 9 ? w / 2 - cwidth * 3 / 2 : w / 2 - cwidth;
-    ui_set_style_colour(UI_STYLE_WHITE);
-    gr_text(x, label_y, middle);
+  return width;
+}
+
+// One on-screen button: its square in the fill colour and its white label.
+// A label that would leave the square at its usual x is broken at blanks
+// into lines that are centred in the square, one above the other. Without
+// a label the square is painted in the background colour, so that a button
+// drawn before does not stay on screen looking live.
+void draw_button(int x1, int y1, int x2, int y2, int fill, int label_x, const char* label) {
+  if (label == nullptr) {
+    ui_set_style_colour(UI_STYLE_BACKGROUND);
+    gr_fill(x1, y1, x2, y2);
+    return;
   }
-  if (right != nullptr) {
-    ui_set_style_colour(UI_STYLE_RED);
-    gr_fill(w - h / 8, h - h / 8, w, h);
-    ui_set_style_colour(UI_STYLE_WHITE);
-    gr_text(w + h / 16 - h / 8 - cwidth, label_y, right);
+  ui_set_style_colour(fill);
+  gr_fill(x1, y1, x2, y2);
+  ui_set_style_colour(UI_STYLE_WHITE);
+  const int h = y2 - y1;
+  const size_t bytes = strlen(label);
+  if (label_x >= x1 && label_x + text_width(label, bytes) <= x2) {
+    gr_text(label_x, y2 - h / 2 + char_height / 2, label);
+    return;
+  }
+  struct span {
+    size_t start, bytes;
+  } lines[8];
+  int count = 0;
+  size_t i = 0;
+  while (i < bytes && count < (int)(sizeof(lines) / sizeof(lines[0]))) {
+    while (i < bytes && label[i] == ' ') i++;
+    if (i == bytes) break;
+    // The longest run of whole words from i that fits; at least one word.
+    size_t end = i;
+    size_t next = i;
+    while (next < bytes) {
+      size_t word_end = next;
+      while (word_end < bytes && label[word_end] != ' ') word_end++;
+      if (end > i && text_width(label + i, word_end - i) > x2 - x1) break;
+      end = word_end;
+      next = word_end;
+      while (next < bytes && label[next] == ' ') next++;
+      if (next == word_end) break;
+    }
+    lines[count++] = {i, end - i};
+    i = end;
+  }
+  int bottom = y2 - h / 2 + char_height / 2 - char_height * (count - 1) / 2;
+  for (int n = 0; n < count; n++, bottom += char_height) {
+    char text[UI_TEXT_BYTES];
+    size_t len = lines[n].bytes < sizeof(text) - 1 ? lines[n].bytes : sizeof(text) - 1;
+    memcpy(text, label + lines[n].start, len);
+    text[len] = '\0';
+    gr_text(x1 + (x2 - x1 - text_width(text, len)) / 2, bottom, text);
   }
 }
 
-int ui_draw_text_line(int row, int column, const char* text) {
+}  // namespace
+
+void ui_draw_buttons(const char* left, const char* middle, const char* right) {
+  gr_group group;
+  const int w = gr_width();
+  const int h = gr_height();
+  const int top = h - h / 8;
+  // With pass locked the pass square is painted in the background colour.
+  draw_button(0, top, h / 8, h, UI_STYLE_GREEN, h / 16 - cwidth, pass_locked ? nullptr : left);
+  int middle_x = w / 2 - cwidth;
+  if (middle != nullptr) {
+    size_t len = strlen(middle);
+    if (len == 15) middle_x = w / 2 - cwidth * 5 / 2;
+    if (len == 9) middle_x = w / 2 - cwidth * 3 / 2;
+  }
+  draw_button(w / 2 - h / 16, top, w / 2 + h / 16, h, UI_STYLE_BLUE, middle_x, middle);
+  draw_button(w - h / 8, top, w, h, UI_STYLE_RED, w + h / 16 - h / 8 - cwidth, right);
+}
+
+namespace {
+
+// Cuts a text into the pieces ui_draw_text_line draws one a row (drawing
+// them when `draw` is set) and returns the row after the last piece.
+int text_line(int row, int column, const char* text, bool draw) {
   if (text == nullptr) return row;
   const int w = gr_width();
   size_t bytes = strlen(text);
@@ -662,13 +730,34 @@ int ui_draw_text_line(int row, int column, const char* text) {
     char piece[256];
     n = utf8_cut_bytes(p, n < sizeof(piece) - 1 ? n : sizeof(piece) - 1);
     if (n == 0 && *p != '\0') n = 1;  // a lone over-long sequence still advances
-    memcpy(piece, p, n);
-    piece[n] = '\0';
-    gr_text(column * GR_ASCII_WIDTH, char_height * (row - 1) + 69, piece);
+    if (draw) {
+      memcpy(piece, p, n);
+      piece[n] = '\0';
+      gr_text(column * GR_ASCII_WIDTH, char_height * (row - 1) + 69, piece);
+    }
     row++;
     p += n;
   } while (*p != '\0');
   return row;
+}
+
+}  // namespace
+
+int ui_draw_text_line(int row, int column, const char* text) {
+  // All pieces in one group: another thread's flip never shows half of it.
+  gr_group group;
+  return text_line(row, column, text, true);
+}
+
+int ui_text_line_rows(const char* text) {
+  if (text == nullptr) return 0;
+  return text_line(0, 0, text, false);
+}
+
+int ui_button_band_row(void) {
+  const int h = gr_height();
+  // Row r's cells end at its text bottom edge, 35 (r - 1) + 69.
+  return (h - h / 8 - 69) / char_height + 2;
 }
 
 void ui_clear_rows(int row, int count) {

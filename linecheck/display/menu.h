@@ -113,10 +113,20 @@ void ui_set_title(const char* text);
 // Draws text from text row `row` at x = column * 18, wrapping at the screen
 // width. Returns the row after the last piece.
 int ui_draw_text_line(int row, int column, const char* text);
+// Rows that ui_draw_text_line would take for the text (0 for none).
+int ui_text_line_rows(const char* text);
+// The first text row whose cells reach into the button band (the bottom
+// h/8 rows of the screen): a row above it never covers a button.
+int ui_button_band_row(void);
 void ui_clear_rows(int row, int count);
 // Draws `text` in red on the notice row: the menu row under a full page,
 // just above the buttons, which neither menu items nor buttons cover.
 void ui_draw_notice(const char* text);
+// Draws the three button squares: each given label on its square's colour,
+// broken at blanks into centred lines when it would leave the square; a
+// missing label (or the pass label while pass is locked) paints its square
+// in the background colour. One drawing group, as are ui_set_title and
+// ui_draw_text_line: no other thread's flip shows them half drawn.
 void ui_draw_buttons(const char* left, const char* middle, const char* right);
 // Sets the current colour to a style (ui_style); any other number gives
 // black.

@@ -9,6 +9,7 @@
 
 #include "cases/case_handlers.h"
 #include "cases/tests/radio_fixture.h"
+#include "display/tests/frame_check.h"
 
 namespace {
 
@@ -219,6 +220,46 @@ TEST_F(GpsTest, ShowResultDrawsTheVerdictAndTheSatellites) {
     EXPECT_TRUE(screen.row_has(7, 0xFFFFFF)) << c.mode;  // the second SNR
     EXPECT_EQ(c.mode == 9, log.contains("gps_show_result: wrong show result")) << c.mode;
   }
+}
+
+// On 720 x 1280 rows 6 to 31 hold satellites; row 32 would reach the
+// buttons.
+void expect_satellite_rows(const frametest::frame& f, int in_view, int shown, int snr) {
+  EXPECT_TRUE(
+      frametest::row_reads(f, 5, {{0, "GPS NUM: " + std::to_string(in_view), frametest::kWhite}}));
+  for (int r = 6; r < 6 + shown; r++) {
+    EXPECT_TRUE(
+        frametest::row_reads(f, r, {{0, "GPS SNR: " + std::to_string(snr), frametest::kWhite}}));
+  }
+  EXPECT_TRUE(frametest::rows_blank(f, 6 + shown, 31));
+  EXPECT_TRUE(frametest::band_outside_buttons_blank(f));
+}
+
+TEST_F(GpsTest, ThirtyTwoSatellitesStopAboveTheButtons) {
+  install("");
+  SleepHook ticks(1000, [](int tick) {
+    if (tick == 1) report(std::vector<float>(GPS_MAX_SVS, 40));
+  });
+  EXPECT_EQ(1, test_gps_start()) << log.dump();
+  frametest::frame f = screen.last_frame();
+  EXPECT_TRUE(frametest::row_reads(f, 4, {{0, "Test Pass!", frametest::kWhite}}));
+  expect_satellite_rows(f, GPS_MAX_SVS, 26, 40);
+  EXPECT_TRUE(
+      frametest::button_shows(f, frametest::kPassButton, frametest::kShown, frametest::kGreen));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kNextButton, frametest::kHidden));
+  EXPECT_TRUE(
+      frametest::button_shows(f, frametest::kFailButton, frametest::kShown, frametest::kRed));
+}
+
+TEST_F(GpsTest, FewerSatellitesClearEveryRowTheLastDisplayDrew) {
+  ui_clear_screen();
+  report(std::vector<float>(GPS_MAX_SVS, 30));
+  gps_show_result(2);
+  // Two reports before the next display: the previous count is already 4.
+  report({25, 25, 25, 25});
+  report({25, 25, 25, 25});
+  gps_show_result(2);
+  expect_satellite_rows(screen.last_frame(), 4, 4, 25);
 }
 
 }  // namespace

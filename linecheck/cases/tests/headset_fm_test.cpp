@@ -18,10 +18,10 @@
 #include "cases/fm_test.h"
 #include "cases/headset_test.h"
 #include "cases/modem.h"
-#include "cases/tests/handler_waiting.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/step_thread.h"
 #include "cases/tests/ui_script.h"
+#include "display/tests/frame_check.h"
 #include "cases/tests/worker_first.h"
 #include "platform/host/testing/fake_audio.h"
 #include "platform/host/testing/fake_evdev.h"
@@ -40,6 +40,25 @@ const char kRoute4[] =
     "test_out_stream_route=4;test_in_stream_route=0x80000010;dsploop_type=1;dsp_loop=1;";
 const char kRoute8[] =
     "test_out_stream_route=8;test_in_stream_route=0x80000004;dsploop_type=1;dsp_loop=1;";
+
+using frametest::kGreen;
+using frametest::kRed;
+using frametest::kWhite;
+
+// The switch node: the fixture file, with its reads counted.
+class SwitchNode : public hosttest::FakeNode {
+ public:
+  ssize_t read(int fd, void* buf, size_t count) override {
+    reads_++;
+    return ::read(fd, buf, count);
+  }
+  int reads() const { return reads_; }
+
+ private:
+  std::atomic<int> reads_{0};
+};
+
+int64_t ms_of(const struct timespec& t) { return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000; }
 
 class HeadsetTest : public ::testing::Test {
  protected:
@@ -64,18 +83,17 @@ class HeadsetTest : public ::testing::Test {
     kdev_close(sim_fd[0]);
     sim_fd[0] = -1;
   }
-  // The switch node, whose first open waits for the handler's key wait.
+  // The switch node's state.
   void plug(const char* state) {
-    if (!switch_gated_) {
-      kernel.add(HEADSET_SWITCH, std::make_shared<GatedFile>(waiting));
-      switch_gated_ = true;
+    if (!switch_node) {
+      switch_node = std::make_shared<SwitchNode>();
+      kernel.add(HEADSET_SWITCH, switch_node);
     }
     root.write(HEADSET_SWITCH, state);
   }
-  // An input device whose opens wait for the handler's key wait.
   std::shared_ptr<hosttest::FakeEvdev> device(hosttest::FakeKernel& k, int n,
                                               const std::string& name) {
-    auto dev = std::make_shared<GatedEvdev>(waiting);
+    auto dev = std::make_shared<hosttest::FakeEvdev>();
     k.add("/dev/input/event" + std::to_string(n), dev);
     dev->set_name(name);
     return dev;
@@ -99,8 +117,7 @@ class HeadsetTest : public ::testing::Test {
   OperatorScript op;
   ScreenText text;
   hosttest::LogCapture log;
-  HandlerWaiting waiting;
-  bool switch_gated_ = false;
+  std::shared_ptr<SwitchNode> switch_node;
   hosttest::FakeKernel kernel;
   hosttest::ModemSimulator sim{&op.clock()};
   std::shared_ptr<hosttest::FakeAudioPipe> pipe;
@@ -108,6 +125,21 @@ class HeadsetTest : public ::testing::Test {
 };
 
 // ---- headset, switch node ----
+
+// The screen with the headset out: only the red message, PASS hidden (not
+// left green from before), FAIL live.
+bool headset_out_shown(const frametest::frame& f) {
+  return frametest::row_reads(f, 2, {{0, "Headset Uninsert!", kRed}}) &&
+         frametest::button_shows(f, frametest::kPassButton, frametest::kHidden);
+}
+
+void expect_headset_out(const frametest::frame& f) {
+  EXPECT_TRUE(frametest::row_reads(f, 2, {{0, "Headset Uninsert!", kRed}}));
+  EXPECT_TRUE(frametest::rows_blank(f, 3, 30));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kPassButton, frametest::kHidden));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kNextButton, frametest::kHidden));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kFailButton, frametest::kShown, kRed));
+}
 
 TEST_F(HeadsetTest, NodeVariantPassesAfterThreeKeyChanges) {
   plug("0");
@@ -130,6 +162,16 @@ TEST_F(HeadsetTest, NodeVariantPassesAfterThreeKeyChanges) {
                                        "AT+VMVLOOP=4,,,,,,4,4", "AT+VMVLOOP=0,2,8,2,3,0"};
   EXPECT_EQ(expected, sim.commands(sim1));
   EXPECT_EQ(0, kernel.open_node_count()) << "node and device closed";
+  // The red "Headset Uninsert!" was replaced, not drawn over.
+  frametest::frame f = screen.last_frame();
+  EXPECT_TRUE(frametest::row_reads(f, 2, {{0, "Headset Inserted!", kWhite}}));
+  EXPECT_TRUE(frametest::row_reads(f, 3, {{0, "Mic on Headset", kWhite}}));
+  EXPECT_TRUE(frametest::row_reads(f, 4, {{0, "Please Test the HD&Speaker Loop...", kWhite}}));
+  EXPECT_TRUE(
+      frametest::row_reads(f, 5, {{0, "Key State on Headset:", kWhite}, {21, "Pressed!", kWhite}}));
+  EXPECT_TRUE(frametest::rows_blank(f, 6, 30));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kPassButton, frametest::kShown, kGreen));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kFailButton, frametest::kShown, kRed));
 }
 
 TEST_F(HeadsetTest, NodeVariantHeadsetWithoutMicAndAlreadyIn) {
@@ -154,11 +196,16 @@ TEST_F(HeadsetTest, UnpluggingHidesPass) {
   auto keys = device(0, HEADSET_KEY_DEVICE);
   StepThread world({{shown("Release!"), [&] { plug("0"); }}});
   // The pass key comes while the headset is out and is ignored.
-  op.press_when(KEY_VOLUMEDOWN, shown("Headset Uninsert!", ScreenText::kRed));
+  frametest::frame out;
+  op.press_when(KEY_VOLUMEDOWN, [&] {
+    out = screen.frame_when(headset_out_shown);
+    return true;
+  });
   op.press(KEY_POWER);
   EXPECT_EQ(2, test_headset_start()) << text.dump();
   EXPECT_EQ(2, phone_results[13].result);
   EXPECT_EQ("AT+VMVLOOP=0,0,0,0,0,0", sim.commands(sim1).at(2));
+  expect_headset_out(out);
 }
 
 TEST_F(HeadsetTest, NodeVariantShortEventsAreNotKeys) {
@@ -206,7 +253,6 @@ TEST_F(HeadsetEventTest, BatchesEndAtSync) {
     hosttest::FixtureRoot board;
     hosttest::FakeKernel k;
     auto p = hosttest::FakeAudioPipe::install(k, AUDIO_PIPE);
-    waiting.rearm();
     auto detect = device(k, 0, "jack-detect");
     auto keys = device(k, 1, "jack-keys");
     text.clear();
@@ -255,10 +301,15 @@ TEST_F(HeadsetEventTest, RemovalHidesPassAndStopsTheLoop) {
          detect->send(EV_SYN, SYN_REPORT, 0);
        }},
   });
-  op.press_when(KEY_VOLUMEDOWN, shown("Headset Uninsert!", ScreenText::kRed));
+  frametest::frame out;
+  op.press_when(KEY_VOLUMEDOWN, [&] {
+    out = screen.frame_when(headset_out_shown);
+    return true;
+  });
   op.press(KEY_POWER);
   EXPECT_EQ(2, test_headset_start()) << text.dump();
   EXPECT_EQ(std::vector<std::string>({kRoute8, "dsp_loop=0", "dsp_loop=0;"}), pipe->commands());
+  expect_headset_out(out);
 }
 
 TEST_F(HeadsetEventTest, MissingDeviceFailsAtOnceWithItsName) {
@@ -270,7 +321,6 @@ TEST_F(HeadsetEventTest, MissingDeviceFailsAtOnceWithItsName) {
     SCOPED_TRACE(c.shown);
     hosttest::FixtureRoot board;
     hosttest::FakeKernel k;
-    waiting.rearm();
     if (c.detect) device(k, 0, "jack-detect");
     if (c.keys) device(k, 0, "jack-keys");
     text.clear();
@@ -285,6 +335,24 @@ TEST_F(HeadsetEventTest, MissingDeviceFailsAtOnceWithItsName) {
 }
 
 // ---- FM ----
+
+// The FM verdict screen: the headset line, the station, the strength and
+// the verdict, nothing else; PASS live.
+void expect_fm_verdict(const frametest::frame& f, const std::string& freq,
+                       const std::string& strength, bool pass) {
+  const uint32_t verdict = pass ? kGreen : kRed;
+  EXPECT_TRUE(frametest::row_reads(f, 2, {{0, "Headset Inserted!", kGreen}}));
+  EXPECT_TRUE(frametest::row_reads(f, 3, {{0, freq, kGreen}}));
+  EXPECT_TRUE(frametest::row_reads(f, 4, {{0, strength, kGreen}}));
+  EXPECT_TRUE(frametest::row_reads(
+      f, 5, {{0, pass ? "Signal Intensity>=-105(dBm)" : "Signal Intensity<-105(dBm)", verdict}}));
+  EXPECT_TRUE(frametest::row_reads(
+      f, 6, {{0, pass ? "FM Testing Success!" : "FM Testing Failed!", verdict}}));
+  EXPECT_TRUE(frametest::rows_blank(f, 7, 30));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kPassButton, frametest::kShown, kGreen));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kNextButton, frametest::kHidden));
+  EXPECT_TRUE(frametest::button_shows(f, frametest::kFailButton, frametest::kShown, kRed));
+}
 
 class FmTest : public HeadsetTest {
  protected:
@@ -341,7 +409,6 @@ TEST_F(FmTest, VerdictOfTheSignalStrength) {
   plug("1");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frequency) + "/" + std::to_string(c.strength));
-    waiting.rearm();
     text.clear();
     results_reset();
     fm->set_station(c.frequency, c.strength);
@@ -354,6 +421,7 @@ TEST_F(FmTest, VerdictOfTheSignalStrength) {
         c.result == 1 ? "Signal Intensity>=-105(dBm)" : "Signal Intensity<-105(dBm)", colour));
     EXPECT_TRUE(text.has(c.result == 1 ? "FM Testing Success!" : "FM Testing Failed!", colour));
     EXPECT_EQ(c.result, phone_results[18].result);
+    expect_fm_verdict(screen.last_frame(), c.freq_text, c.strength_text, c.result == 1);
   }
 }
 
@@ -387,8 +455,49 @@ TEST_F(FmTest, WaitsForTheHeadsetEvent) {
   StepThread world({{shown("Please Reinsert the Headset!", ScreenText::kRed),
                      [&] { detect->send(EV_SW, SW_HEADPHONE_INSERT, 1); }}});
   EXPECT_EQ(1, test_fm_start()) << text.dump();
-  EXPECT_TRUE(text.has("Headset Inserted!", ScreenText::kGreen));
   EXPECT_EQ(5u, fm->requests().size());
+  // "Headset Inserted!" replaced the longer "Please Reinsert the Headset!".
+  expect_fm_verdict(screen.last_frame(), "Searching Freq:101.7MHz", "Signal Intensity:-65(dBm)",
+                    true);
+}
+
+TEST_F(FmTest, HeadsetOutIsShownAtOnceAndTheNodeIsReadEveryTenthOfASecond) {
+  plug("0");
+  fm->set_station(1017, 650);
+  int64_t start_ms = 0;
+  int start_reads = 0;
+  int64_t elapsed_ms = 0;
+  int reads = 0;
+  int out_lines = 0;
+  frametest::frame out;
+  StepThread world({
+      // Shown by the worker's own flip, before the operator's wait draws.
+      {[&] {
+         out = screen.frame_when(headset_out_shown);
+         return headset_out_shown(out);
+       },
+       [&] {
+         start_ms = ms_of(op.clock().now());
+         start_reads = switch_node->reads();
+       }},
+      {[&] { return ms_of(op.clock().now()) - start_ms >= 3000; },
+       [&] {
+         elapsed_ms = ms_of(op.clock().now()) - start_ms;
+         reads = switch_node->reads() - start_reads;
+         out_lines = log.count("mmitest headset out");
+         plug("1");
+       }},
+  });
+  EXPECT_EQ(1, test_fm_start()) << text.dump();
+  world.join();
+  EXPECT_EQ(2, world.in_time());
+  expect_headset_out(out);
+  EXPECT_GE(reads, 5) << "the node is still read while the headset is out";
+  EXPECT_LE(reads, elapsed_ms / 100 + 1) << reads << " reads in " << elapsed_ms << " ms";
+  EXPECT_EQ(1, out_lines) << "one line for the change, not one a read";
+  EXPECT_EQ(1, log.count("mmitest headset out"));
+  expect_fm_verdict(screen.last_frame(), "Searching Freq:101.7MHz", "Signal Intensity:-65(dBm)",
+                    true);
 }
 
 TEST_F(FmTest, WithoutNodeOrDetectDeviceOnlyTheOperatorEndsIt) {

@@ -285,6 +285,30 @@ TEST(SimCard, OneLineThenSilenceEndsByTheTimeOutAndPowerReturnsAtOnce) {
   EXPECT_TRUE(phone.logs.contains("sim_check_thread: get sim1, state=-1")) << phone.logs.dump();
 }
 
+TEST(SimCard, VerdictScreenOfBothSimsReadsAsTheWorkerDrewIt) {
+  ModemPhone phone(false, "2");
+  phone.answer_startup();
+  ASSERT_EQ(0, modem_startup());
+  phone.sim.on("AT+EUICC?", euicc(0), phone.sim1());
+  phone.sim.on("AT+EUICC?", euicc(0), phone.sim2());
+  EXPECT_EQ(1, test_sim_card());
+  using namespace frametest;
+  frame f = phone.screen.last_frame();
+  EXPECT_TRUE(row_reads(f, 2, {{0, "SIM is Testing...", kWhite}}));
+  EXPECT_TRUE(rows_blank(f, 3, 3));
+  EXPECT_TRUE(row_reads(f, 4, {{0, "SIM Testing Result:", kWhite}}));
+  EXPECT_TRUE(rows_blank(f, 5, 5));
+  EXPECT_TRUE(row_reads(f, 6, {{0, "Test SIM1", kWhite}}));
+  EXPECT_TRUE(row_reads(f, 7, {{0, "PASS", kGreen}}));
+  EXPECT_TRUE(rows_blank(f, 8, 8));
+  EXPECT_TRUE(row_reads(f, 9, {{0, "Test SIM2", kWhite}}));
+  EXPECT_TRUE(row_reads(f, 10, {{0, "PASS", kGreen}}));
+  EXPECT_TRUE(rows_blank(f, 11, 11));
+  EXPECT_TRUE(row_reads(f, 12, {{0, "Test Pass!", kGreen}}));
+  EXPECT_TRUE(rows_blank(f, 13, 30));
+  EXPECT_TRUE(band_outside_buttons_blank(f));
+}
+
 TEST(SimCard, LteBeforeStartUpShowsOpeningAndStoresNothing) {
   ModemPhone phone(true, "1");
   EXPECT_EQ(0, test_sim_card());

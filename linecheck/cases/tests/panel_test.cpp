@@ -332,16 +332,8 @@ TEST_F(PanelTest, LedScreenShowsItsRowsInTheirColours) {
   });
 
   for (const char* led : {LED_RED, LED_GREEN, LED_BLUE}) root.write(led, "");
-  // The colour is shared: the worker may draw only once the handler has
-  // drawn its buttons and waits for the operator, as on the phone.
-  std::atomic<bool> waiting{false};
   NodeWrites writes;
-  writes.before_write([&] {
-    for (int i = 0; i < 10000 && !waiting; i++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
   op.press_when(KEY_VIRTUAL_FAIL, [&] {
-    waiting = true;
     return writes.count() >= 8;  // blue, red, green, then blue again
   });
   EXPECT_EQ(2, test_led_start());

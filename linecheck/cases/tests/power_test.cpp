@@ -22,10 +22,10 @@
 #include "cases/charge_test.h"
 #include "cases/node_text.h"
 #include "cases/otg_test.h"
-#include "cases/tests/handler_waiting.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "cases/tests/worker_first.h"
+#include "display/tests/frame_check.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
@@ -74,27 +74,6 @@ std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> all;
   for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
-}
-
-// A node whose reads wait for the handler's key wait.
-class GatedNode : public hosttest::FakeNode {
- public:
-  explicit GatedNode(HandlerWaiting& waiting) : waiting_(waiting) {}
-  ssize_t read(int fd, void* buf, size_t count) override {
-    waiting_.wait();
-    return ::read(fd, buf, count);
-  }
-
- private:
-  HandlerWaiting& waiting_;
-};
-
-// Gates the worker's first read: the node at `path` keeps its content.
-void gate(hosttest::FakeKernel& kernel, HandlerWaiting& waiting,
-          const hosttest::FixtureRoot& root, const char* path) {
-  std::string content = root.read(path);
-  kernel.add(path, std::make_shared<GatedNode>(waiting));
-  root.write(path, content);
 }
 
 // Runs the test in a directory and goes back afterwards.
@@ -165,8 +144,6 @@ TEST_F(PowerTest, ChargeCurrentIsTheMeanOfTheMiddleReadings) {
     text.clear();
     charger_board(root, "3900\n");
     hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, CHARGE_HEALTH);
     // The first read is the current text, then the 50 readings.
     auto current = scripted(join({{"400"}, c.readings}));
     kernel.add(CHARGE_CURRENT, current);
@@ -180,6 +157,20 @@ TEST_F(PowerTest, ChargeCurrentIsTheMeanOfTheMiddleReadings) {
     EXPECT_TRUE(text.has(c.result == 1 ? "Test Pass!" : "Test Fail!",
                          c.result == 1 ? ScreenText::kGreen : ScreenText::kRed));
     EXPECT_EQ(std::string("1\0", 2), stop_charge());
+    // The worker's verdict screen as the operator reads it.
+    using namespace frametest;
+    frame f = screen.last_frame();
+    EXPECT_TRUE(row_reads(f, 2, {{0, "The Voltage of the Battery3.90 V", kWhite}}));
+    EXPECT_TRUE(row_reads(f, 3, {{0, "In Charging...", kGreen}}));
+    EXPECT_TRUE(row_reads(f, 4, {{0, "Charging Type:USB", kWhite}}));
+    EXPECT_TRUE(row_reads(f, 5, {{0, "Charging Voltage:5.01 V", kWhite}}));
+    EXPECT_TRUE(row_reads(f, 6, {{0, c.current, kWhite}}));
+    EXPECT_TRUE(row_reads(f, 7, {{0, c.result == 1 ? "Test Pass!" : "Test Fail!",
+                                  c.result == 1 ? kGreen : kRed}}));
+    EXPECT_TRUE(rows_blank(f, 8, 30));
+    EXPECT_TRUE(button_shows(f, kPassButton, kShown, kGreen));
+    EXPECT_TRUE(button_shows(f, kNextButton, kHidden));
+    EXPECT_TRUE(button_shows(f, kFailButton, kShown, kRed));
   }
 }
 
@@ -206,8 +197,6 @@ TEST_F(PowerTest, ExternalChargerJudgesTheFuelGauge) {
     charger_board(root, "3900\n");
     root.write(CHARGE_CURRENT, "ext charge ic\n");
     hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, CHARGE_HEALTH);
     auto gauge = scripted(c.gauge);
     kernel.add(CHARGE_FGU_CURRENT, gauge);
 
@@ -245,9 +234,6 @@ TEST_F(PowerTest, ChargeWithoutChargingRepeatsNotInCharging) {
     root.write(CHARGE_HEALTH, c.health);
     root.write(CHARGE_USB_ONLINE, c.usb);
     root.write(CHARGE_CURRENT, c.current);
-    hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, CHARGE_HEALTH);
     auto shown = [&] { return text.count("Not in Charging!", ScreenText::kRed) >= 3; };
     if (c.pass_hidden) {
       // The pass key is ignored while no charger is online: fail ends it.
@@ -272,9 +258,6 @@ TEST_F(PowerTest, FailedCurrentOnAFullBattery) {
     text.clear();
     charger_board(root, c.volts);
     root.write(CHARGE_CURRENT, "100");
-    hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, CHARGE_HEALTH);
     EXPECT_EQ(2, test_charge_start());
     EXPECT_EQ(c.full, text.has("Battery is Full!", ScreenText::kRed)) << text.dump();
     EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
@@ -480,12 +463,32 @@ TEST_F(PowerTest, OtgHostWithAUsbDisk) {
     otg_board(root, {nullptr, nullptr, "enable"});
     root.write(OTG_TYPEC_STATUS, "host");
     root.write(OTG_UDISK_SIZE, c.sectors);
-    hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, root, OTG_TYPEC_ENABLE);
-    // The size is drawn just before PASS is offered: wait for both.
-    op.press_when(KEY_VOLUMEDOWN, [&] { return text.has(c.shown) && pass_locked == 0; });
+    // The size is drawn just before PASS is offered: wait until both show.
+    // The worker redraws the screen over and over; the handler's one flip may
+    // come in the middle of a redraw, so wait for a whole one.
+    frametest::frame shown;
+    op.press_when(KEY_VOLUMEDOWN, [&] {
+      shown = screen.frame_when([&](const frametest::frame& f) {
+        return frametest::row_reads(f, 3, {{0, "OTG Inserted!", frametest::kGreen}}) &&
+               frametest::row_reads(f, 6, {{0, c.shown, frametest::kGreen}}) &&
+               frametest::button_shows(f, frametest::kPassButton, frametest::kShown,
+                                       frametest::kGreen);
+      });
+      return text.has(c.shown) && pass_locked == 0;
+    });
     EXPECT_EQ(1, test_otg_start()) << text.dump();
+    {
+      using namespace frametest;
+      EXPECT_TRUE(row_reads(shown, 2, {{0, "OTG Testing Start:", kWhite}}));
+      EXPECT_TRUE(row_reads(shown, 3, {{0, "OTG Inserted!", kGreen}}));
+      EXPECT_TRUE(row_reads(shown, 4, {{0, "OTG Host!", kGreen}}));
+      EXPECT_TRUE(row_reads(shown, 5, {{0, "OTG Udisk Test Ok!", kGreen}}));
+      EXPECT_TRUE(row_reads(shown, 6, {{0, c.shown, kGreen}}));
+      EXPECT_TRUE(rows_blank(shown, 7, 30));
+      EXPECT_TRUE(button_shows(shown, kPassButton, kShown, kGreen));
+      EXPECT_TRUE(button_shows(shown, kNextButton, kHidden));
+      EXPECT_TRUE(button_shows(shown, kFailButton, kShown, kRed));
+    }
     EXPECT_EQ(1, phone_results[25].result);
     EXPECT_EQ(1, pcba_results[25].result);
     for (const char* shown : {"OTG Inserted!", "OTG Host!", "OTG Udisk Test Ok!"}) {
@@ -499,9 +502,6 @@ TEST_F(PowerTest, OtgTypeADevice) {
   InDirectory here(root.root());
   root.write("/" OTG_TYPEA_STATUS, "low");
   root.write("/" OTG_TYPEA_MODE, "Mode = 0x0");
-  hosttest::FakeKernel kernel;
-  HandlerWaiting waiting;
-  gate(kernel, waiting, root, OTG_TYPEA_SUPPORT);
   // Only host mode with a disk offers PASS.
   op.press_when(KEY_POWER, [&] { return text.has("OTG Device!", ScreenText::kGreen); });
   EXPECT_EQ(2, test_otg_start()) << text.dump();
@@ -526,9 +526,6 @@ TEST_F(PowerTest, OtgGivesUpWithoutCableOrDisk) {
     text.clear();
     otg_board(board, {nullptr, "enable", nullptr});
     board.write(OTG_USB3_STATUS, c.role == std::string("host") ? "low" : "high");
-    hosttest::FakeKernel kernel;
-    HandlerWaiting waiting;
-    gate(kernel, waiting, board, OTG_USB3_ENABLE);
     int64_t before = op.clock().slept_ms();
     EXPECT_EQ(2, test_otg_start());
     EXPECT_TRUE(text.has(c.countdown)) << text.dump();
@@ -872,6 +869,9 @@ TEST_F(PowerTest, RtcShowsDateAndTime) {
 
 // ---- fingerprint ----
 
+const uint32_t kGreen = frametest::kGreen;
+const uint32_t kRed = frametest::kRed;
+
 enum { F_INIT, F_SPI, F_INTERRUPT, F_RESET, F_DEADPIXEL, F_BUBBLE, F_DETECT, F_DEINIT };
 
 class FingerprintTest : public PowerTest {
@@ -910,12 +910,43 @@ TEST_F(FingerprintTest, LibraryResults) {
     int result;
     const char* shown;
     const char* calls;
+    std::vector<frametest::text> row2, row3;  // the final frame
   } cases[] = {
-      {"all good", -1, 1, "Test Pass!", kAllCalls},
-      {"no finger", F_DETECT, 2, "Test Fail!", kAllCalls},
-      {"spi", F_SPI, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
-      {"dead pixels", F_DEADPIXEL, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
-      {"bubbles", F_BUBBLE, 2, "FingerSor Recognition Failed!", kSelfTestCalls},
+      {"all good",
+       -1,
+       1,
+       "Test Pass!",
+       kAllCalls,
+       {{0, "Recognition Starting...", kGreen}},
+       {{0, "Test Pass!", kGreen}}},
+      {"no finger",
+       F_DETECT,
+       2,
+       "Test Fail!",
+       kAllCalls,
+       {{0, "Recognition Starting...", kGreen}},
+       {{0, "Test Fail!", kRed}}},
+      {"spi",
+       F_SPI,
+       2,
+       "FingerSor Recognition Failed!",
+       kSelfTestCalls,
+       {{0, "FingerSor Recognition Failed!", kRed}},
+       {}},
+      {"dead pixels",
+       F_DEADPIXEL,
+       2,
+       "FingerSor Recognition Failed!",
+       kSelfTestCalls,
+       {{0, "FingerSor Recognition Failed!", kRed}},
+       {}},
+      {"bubbles",
+       F_BUBBLE,
+       2,
+       "FingerSor Recognition Failed!",
+       kSelfTestCalls,
+       {{0, "FingerSor Recognition Failed!", kRed}},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -931,6 +962,11 @@ TEST_F(FingerprintTest, LibraryResults) {
     EXPECT_TRUE(text.has(c.shown, c.result == 1 ? ScreenText::kGreen : ScreenText::kRed))
         << text.dump();
     EXPECT_EQ(c.calls, calls());
+    // Each message replaced the whole two-row prompt before it.
+    frametest::frame f = screen.last_frame();
+    EXPECT_TRUE(frametest::row_reads(f, 2, c.row2));
+    EXPECT_TRUE(frametest::row_reads(f, 3, c.row3));
+    EXPECT_TRUE(frametest::rows_blank(f, 4, 30));
   }
 }
 
@@ -981,7 +1017,9 @@ TEST_F(FingerprintTest, StartPromptKeys) {
     EXPECT_EQ(c.result, phone_results[41].result);
     EXPECT_EQ(c.calls, calls());
     if (c.result == 0) {
-      EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
+      frametest::frame f = screen.last_frame();
+      EXPECT_TRUE(frametest::row_reads(f, 2, {{0, "Test Fail!", kRed}}));
+      EXPECT_TRUE(frametest::rows_blank(f, 3, 30));
     }
   }
 }

@@ -23,6 +23,7 @@
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "platform/host/testing/fake_evdev.h"
+#include "display/tests/frame_check.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fake_sensors.h"
 #include "platform/host/testing/fixture.h"
@@ -165,6 +166,22 @@ class SensorTest : public ::testing::Test {
   std::vector<std::thread> feeders_;
 };
 
+// The accelerometer screen once its reader passed every axis: each "Pass!"
+// beside its axis, drawn by the reader, and the verdict below them.
+void expect_accelerometer_passed(const frametest::frame& f) {
+  using namespace frametest;
+  EXPECT_TRUE(row_reads(f, 2, {{0, "The Info of the Sensor:", kWhite}}));
+  EXPECT_TRUE(row_reads(f, 3, {{0, "mxc400x", kWhite}}));
+  EXPECT_TRUE(rows_blank(f, 4, 4));
+  EXPECT_TRUE(row_reads(f, 5, {{0, "Accelerometer Sensor Testing...", kWhite}}));
+  EXPECT_TRUE(row_reads(f, 6, {{0, "Please Put the Phone in X/Y/Z!", kWhite}}));
+  EXPECT_TRUE(row_reads(f, 7, {{0, "X-axis:", kGreen}, {8, "Pass!", kGreen}}));
+  EXPECT_TRUE(row_reads(f, 8, {{0, "Y-axis:", kGreen}, {8, "Pass!", kGreen}}));
+  EXPECT_TRUE(row_reads(f, 9, {{0, "Z-axis:", kGreen}, {8, "Pass!", kGreen}}));
+  EXPECT_TRUE(row_reads(f, 10, {{0, "Test Pass!", kGreen}}));
+  EXPECT_TRUE(rows_blank(f, 11, 30));
+}
+
 TEST_F(SensorTest, AccelerometerPassesOnEveryAxis) {
   struct Case {
     const char* what;
@@ -206,6 +223,7 @@ TEST_F(SensorTest, AccelerometerPassesOnEveryAxis) {
     EXPECT_EQ(c.chip == 0, log.contains("Set G-sensor get axies error")) << c.what;
     EXPECT_TRUE(screen.row_has(10, kGreen)) << c.what << ": \"Test Pass!\"";
     EXPECT_EQ(0, kernel.open_node_count()) << c.what;
+    expect_accelerometer_passed(screen.last_frame());
   }
 }
 

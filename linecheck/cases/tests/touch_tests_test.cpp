@@ -3,6 +3,7 @@
 #include <linux/input.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "cases/sensor_hal.h"
 #include "cases/tests/ui_script.h"
 #include "cases/touch_tests.h"
+#include "display/tests/frame_check.h"
 #include "platform/host/testing/fake_evdev.h"
 #include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fixture.h"
@@ -136,6 +138,12 @@ TEST_F(TouchTest, TracingTheFramePassesByItselfEachRun) {
     EXPECT_TRUE(log.contains("mmitesthhl 72-58"));
     EXPECT_EQ(0, virtual_pass_blocked.load());
     EXPECT_EQ(0, kernel.open_node_count());
+    // The worker's last frame: every cell outlined in green. Lines leave
+    // their start points out, so a red corner point may stay; a cell still
+    // outlined in red would keep hundreds.
+    frametest::frame f = screen.last_frame();
+    EXPECT_GT(64, std::count(f.rgb.begin(), f.rgb.end(), frametest::kRed)) << "run " << run;
+    EXPECT_LT(0, std::count(f.rgb.begin(), f.rgb.end(), frametest::kGreen)) << "run " << run;
   }
 }
 
@@ -214,6 +222,14 @@ TEST_F(TouchTest, PinchingTheSquaresTogetherPassesAndASecondRunStartsOver) {
         << "run " << run << log.dump();
     EXPECT_TRUE(log.contains("draw_point1:1f4-1a4,draw_point2:dc-3fc")) << "run " << run;
     EXPECT_EQ(0, kernel.open_node_count());
+    // The worker's last frame: the prompt, and the squares only where they
+    // met, none left where they started.
+    frametest::frame f = screen.last_frame();
+    EXPECT_TRUE(frametest::row_reads(f, 2, {{0, "Narrow the Colors, Please!", frametest::kGreen}}));
+    EXPECT_EQ(frametest::kYellow, f.at(500, 420));
+    EXPECT_EQ(frametest::kYellow, f.at(220, 1020));
+    EXPECT_EQ(frametest::kBackground, f.at(600, 250)) << "square 1's start";
+    EXPECT_EQ(frametest::kBackground, f.at(120, 1180)) << "square 2's start";
   }
 }
 

@@ -15,6 +15,7 @@
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "display/input_internal.h"
+#include "display/tests/frame_check.h"
 #include "platform/host/clock.h"
 #include "platform/host/standins.h"
 #include "platform/host/testing/fake_kernel.h"
@@ -26,9 +27,10 @@
 namespace {
 
 // Holds the clock of every thread but the handler's while the recognition
-// runs and no key is queued. On the fake clock tik_tok's 31 seconds pass in
-// no real time, so without this its time-out could beat a wake-up or an
-// operator key that the test has already made.
+// runs. On the fake clock tik_tok's 31 seconds pass in no real time, so
+// without this its time-out could beat a wake-up or an operator key that the
+// test has already made, even one already queued, and draw its line on the
+// verdict screen.
 class TimeoutHeld {
  public:
   TimeoutHeld() : handler_(pthread_self()) {
@@ -52,7 +54,7 @@ class TimeoutHeld {
     TimeoutHeld* t = self();
     if (!pthread_equal(pthread_self(), t->handler_)) {
       // Bounded so that a broken case fails instead of hanging.
-      for (int i = 0; i < 20000 && key_queue_length() == 0 && soundtrigger_running; i++) {
+      for (int i = 0; i < 20000 && soundtrigger_running; i++) {
         usleep(500);
       }
     }
@@ -69,6 +71,20 @@ std::string mixer_calls() {
   char calls[512];
   host_mixer_calls(calls, sizeof(calls));
   return calls;
+}
+
+// The verdict screen: the recognition line, what came after it, nothing
+// else; the Start button of the prompt is gone.
+void expect_verdict_screen(const frametest::frame& f, std::vector<frametest::text> row3,
+                           std::vector<frametest::text> row4) {
+  using namespace frametest;
+  EXPECT_TRUE(row_reads(f, 2, {{0, "Recognition Starting...", kGreen}}));
+  EXPECT_TRUE(row_reads(f, 3, row3));
+  EXPECT_TRUE(row_reads(f, 4, row4));
+  EXPECT_TRUE(rows_blank(f, 5, 30));
+  EXPECT_TRUE(button_shows(f, kPassButton, kShown, kGreen));
+  EXPECT_TRUE(button_shows(f, kNextButton, kHidden));
+  EXPECT_TRUE(button_shows(f, kFailButton, kShown, kRed));
 }
 
 class TriggerTest : public ::testing::Test {
@@ -114,6 +130,7 @@ TEST_F(TriggerTest, WakeUpPassesAndCleanUpResetsEverything) {
   EXPECT_TRUE(log.contains("soundtrigger:wake up happened"));
   EXPECT_TRUE(log.contains("stop recogniton success!"));
   EXPECT_TRUE(log.contains("data size 9 data 5 - 6 - 7 - 8 - -2 - -1\n")) << log.dump();
+  expect_verdict_screen(screen.last_frame(), {{0, "Test Pass!", frametest::kGreen}}, {});
 }
 
 TEST_F(TriggerTest, NoWakeUpTimesOut) {
@@ -125,6 +142,8 @@ TEST_F(TriggerTest, NoWakeUpTimesOut) {
   EXPECT_TRUE(text.has("Recognition Timeout!", ScreenText::kRed));
   EXPECT_TRUE(text.has("Test Fail!", ScreenText::kRed));
   EXPECT_EQ(2, phone_results[46].result);
+  expect_verdict_screen(screen.last_frame(), {{0, "Recognition Timeout!", frametest::kRed}},
+                        {{0, "Test Fail!", frametest::kRed}});
 }
 
 TEST_F(TriggerTest, FirmwareWriteResult) {

@@ -25,10 +25,12 @@
 #include "display/input_internal.h"
 #include "display/menu.h"
 #include "display/surface.h"
+#include "display/tests/frame_check.h"
 #include "platform/host/clock.h"
 #include "platform/host/testing/fake_clock.h"
 
-// A display in memory. Every flip keeps the colour of the centre pixel.
+// A display in memory. Every flip keeps the colour of the centre pixel and
+// a copy of the frame shown.
 class MemoryScreen {
  public:
   static const int kWidth = 720;
@@ -52,6 +54,30 @@ class MemoryScreen {
   std::vector<uint32_t> centres() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return centres_;
+  }
+  // The frame shown by the last flip; with `flip`, also its number (the
+  // flips so far).
+  frametest::frame last_frame(int* flip = nullptr) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (flip != nullptr) *flip = (int)centres_.size();
+    if (shown_.empty()) return frametest::frame();
+    gr_surface shown = surface_;
+    shown.data = const_cast<uint8_t*>(shown_.data());
+    return frametest::frame(&shown);
+  }
+  // The first frame shown from now on for which `ok` holds (the last one
+  // shown may already do): checked at each flip for up to ten real
+  // seconds, then the last frame is returned anyway, so that a broken test
+  // ends.
+  frametest::frame frame_when(std::function<bool(const frametest::frame&)> ok) const {
+    int seen = 0;
+    frametest::frame f = last_frame(&seen);
+    for (int i = 0; i < 10000 && !ok(f); i++) {
+      struct timespec ms = {0, 1000000};
+      nanosleep(&ms, nullptr);
+      if (flips() != seen) f = last_frame(&seen);
+    }
+    return f;
   }
   // Whether any pixel of text row `row` (test-screen rows of 35 pixels) has
   // exactly the colour `rgb`.
@@ -85,6 +111,7 @@ class MemoryScreen {
     MemoryScreen* s = self();
     std::lock_guard<std::mutex> lock(s->mutex_);
     s->centres_.push_back(s->pixel(kWidth / 2, kHeight / 2));
+    s->shown_ = s->pixels_;
     if (s->on_flip_) s->on_flip_(&s->surface_);
     return &s->surface_;
   }
@@ -96,6 +123,7 @@ class MemoryScreen {
   gr_backend backend_;
   mutable std::mutex mutex_;
   std::vector<uint32_t> centres_;
+  std::vector<uint8_t> shown_;
   std::function<void(const gr_surface*)> on_flip_;
 };
 

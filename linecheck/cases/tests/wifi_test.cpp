@@ -4,11 +4,14 @@
 #include <android/log.h>
 #include <hardware_legacy/wifi.h>
 
+#include <string.h>
+
 #include <chrono>
 #include <thread>
 
 #include "cases/case_handlers.h"
 #include "cases/tests/radio_fixture.h"
+#include "display/tests/frame_check.h"
 
 namespace {
 
@@ -192,20 +195,47 @@ TEST_F(WifiTest, ThreeEmptyScansEndWithoutAVerdict) {
   EXPECT_FALSE(screen.row_has(4, kRed));
 }
 
-TEST_F(WifiTest, TwentyAccessPointsStopAtTheLastRowsThatFit) {
-  text_rows = 12;  // a short screen
-  supplicant(aps(20));
-  EXPECT_EQ(1, test_wifi_start());
-  // Records at rows 4, 6, 8 and 10; the next one's second row (13) would not fit.
-  EXPECT_TRUE(screen.row_has(10, kRed));
-  EXPECT_TRUE(screen.row_has(11, kRed));
-  for (uint32_t colour : {kRed, kBlue, kGreen}) {
-    EXPECT_FALSE(screen.row_has(12, colour));
-    EXPECT_FALSE(screen.row_has(13, colour));
+TEST_F(WifiTest, TwentyAccessPointsStopBeforeARecordThatWouldReachTheButtons) {
+  // The fifth record's SSID wraps its line onto a second row: the records
+  // after it start one row lower.
+  const std::string long_ssid = "Net 4 with a name long enough to wrap the row";
+  std::string script;
+  for (int i = 0; i < 20; i++) {
+    char line[128];
+    snprintf(line, sizeof(line), "ap 00:11:22:33:44:%02d %d -%d [WPA2-PSK-CCMP][ESS] %s\n", i,
+             2412 + 5 * i, 40 + i,
+             i == 4 ? long_ssid.c_str() : ("Net " + std::to_string(i)).c_str());
+    script += line;
   }
+  supplicant(script);
+  EXPECT_EQ(1, test_wifi_start());
   EXPECT_TRUE(log.contains("wifiGetScanResult exit. num = 20"));
-  EXPECT_TRUE(screen.row_has(MemoryScreen::kHeight / 140, kWhite));
   EXPECT_EQ(1, phone_results[22].result);
+
+  // On 720 x 1280, rows 4 to 31 lie above the buttons (row 32 reaches
+  // them): records 0 to 12 fit, record 13 would take rows 31 and 32.
+  frametest::frame f = screen.last_frame();
+  const uint32_t colours[] = {frametest::kRed, frametest::kBlue, frametest::kGreen};
+  EXPECT_TRUE(frametest::row_reads(f, 3, {{1, "bssid  freq  signal  ssid", frametest::kYellow}}));
+  int row = 4;
+  for (int i = 0; i <= 12; i++) {
+    SCOPED_TRACE(i);
+    const uint32_t c = colours[i % 3];
+    char first[64], second[96];
+    snprintf(first, sizeof(first), "00:11:22:33:44:%02d %d", i, 2412 + 5 * i);
+    snprintf(second, sizeof(second), "-%d %s", 40 + i,
+             i == 4 ? long_ssid.c_str() : ("Net " + std::to_string(i)).c_str());
+    EXPECT_TRUE(frametest::row_reads(f, row++, {{1, first, c}}));
+    std::vector<frametest::text> lower = {{1, std::string(second).substr(0, 39), c}};
+    if (row == 9) lower.push_back({15, "Test Pass!", frametest::kWhite});  // the verdict
+    EXPECT_TRUE(frametest::row_reads(f, row++, lower));
+    if (strlen(second) > 39) {
+      EXPECT_TRUE(frametest::row_reads(f, row++, {{1, std::string(second).substr(39), c}}));
+    }
+  }
+  EXPECT_EQ(31, row);
+  EXPECT_TRUE(frametest::rows_blank(f, 31, 31));
+  EXPECT_TRUE(frametest::band_outside_buttons_blank(f));
 }
 
 TEST_F(WifiTest, OpenFailures) {

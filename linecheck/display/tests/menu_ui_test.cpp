@@ -539,11 +539,23 @@ TEST_F(MenuUi, LockedPassSquareIsPaintedInTheBackground) {
   pass_locked = 0;
 }
 
-TEST_F(MenuUi, MiddleLabelStartsByItsLength) {
+TEST_F(MenuUi, MiddleLabelStartsByItsLengthAndStaysInsideItsSquare) {
+  // 720 x 960: the middle square is x 300..419, y 840..959. A label that
+  // fits keeps its x; a wider one is broken at blanks into centred lines.
+  struct Piece {
+    int x, bottom;
+    const char* text;
+  };
   struct {
     const char* label;
-    int offset;  // pixels left of the middle
-  } cases[] = {{"Retest All Fail", 72}, {"Next Page", 43}, {"Retest Fail", 29}, {"Next", 29}};
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"Next", {{331, 917, "Next"}}},
+      {"Start", {{315, 917, "Start"}}},  // 331 + 90 would pass the edge
+      {"Retest Fail", {{306, 900, "Retest"}, {324, 935, "Fail"}}},
+      {"Next Page", {{324, 900, "Next"}, {324, 935, "Page"}}},
+      {"Retest All Fail", {{306, 882, "Retest"}, {333, 917, "All"}, {324, 952, "Fail"}}},
+  };
   const int w = gr_width(), h = gr_height();
   for (const auto& c : cases) {
     gr_color(0, 0, 0, 255);
@@ -553,14 +565,29 @@ TEST_F(MenuUi, MiddleLabelStartsByItsLength) {
                                gr_get_draw_surface()->data + (size_t)w * h * 4);
     gr_color(0, 0, 0, 255);
     gr_clear();
+    // The squares without a label are painted in the background colour.
+    gr_color(kBg[0], kBg[1], kBg[2], 255);
+    gr_fill(0, 840, 120, 960);
+    gr_fill(600, 840, 720, 960);
     gr_color(0, 0, 255, 255);
-    gr_fill(w / 2 - h / 16, h - h / 8, w / 2 + h / 16, h);
+    gr_fill(300, 840, 420, 960);
     gr_color(255, 255, 255, 255);
-    gr_text(w / 2 - c.offset, h - h / 16 + 17, c.label);
+    for (const Piece& p : c.pieces) gr_text(p.x, p.bottom, p.text);
     std::vector<uint8_t> expected(gr_get_draw_surface()->data,
                                   gr_get_draw_surface()->data + (size_t)w * h * 4);
     EXPECT_TRUE(drawn == expected) << c.label;
   }
+}
+
+TEST_F(MenuUi, ButtonBandRowIsTheFirstTextRowReachingTheButtons) {
+  // 960 high: the buttons start at y 840; row 23 ends at 839, row 24 at 874.
+  // 1280 high: they start at 1120; row 31 ends at 1119, row 32 at 1154.
+  EXPECT_EQ(24, ui_button_band_row());
+  screen(720, 1280);
+  EXPECT_EQ(32, ui_button_band_row());
+  EXPECT_EQ(1, ui_text_line_rows(std::string(39, 'x').c_str()));
+  EXPECT_EQ(2, ui_text_line_rows(std::string(40, 'x').c_str()));
+  EXPECT_EQ(0, ui_text_line_rows(nullptr));
 }
 
 TEST_F(MenuUi, TextLinesWrapAtCharacterBoundaries) {

@@ -166,7 +166,11 @@ TEST_F(AutoTest, UnsupportedCasesAreLeftOutOfTheRunTheSummaryAndTheEarlyStarts) 
 TEST_F(AutoTest, SummaryLinesInPreTestOrderGreenForPassRedForFail) {
   recorder().script(14, {RESULT_FAIL});
   recorder().script(22, {RESULT_FAIL});
-  op.press(KEY_VIRTUAL_FAIL);
+  frametest::frame summary;  // as shown when the retest offer waits
+  op.press_when(KEY_VIRTUAL_FAIL, [&] {
+    summary = screen.last_frame();
+    return true;
+  });
   auto_test test = board();
   run_auto_test(&test);
   EXPECT_EQ((std::vector<std::pair<std::string, uint32_t>>{{" Test Sdcard: FAIL", kRed},
@@ -184,6 +188,24 @@ TEST_F(AutoTest, SummaryLinesInPreTestOrderGreenForPassRedForFail) {
   }
   EXPECT_EQ((std::vector<int>{3, 4, 5, 6, 7}), rows);
   EXPECT_EQ(RESULT_FAIL, stored(PCBA_RESULT_PATH, 14));
+
+  // What the operator reads: the lines, nothing else, and the two buttons
+  // with "Retest Fail" inside its square.
+  const std::vector<std::pair<std::string, uint32_t>> shown = {{" Test Sdcard: FAIL", kRed},
+                                                               {" Test SIM Card: PASS", kGreen},
+                                                               {" Test WiFi: FAIL", kRed},
+                                                               {" Test Bluetooth: PASS", kGreen},
+                                                               {" Test GPS: PASS", kGreen}};
+  for (size_t i = 0; i < shown.size(); i++) {
+    EXPECT_TRUE(frametest::row_reads(summary, 3 + (int)i, {{0, shown[i].first, shown[i].second}}));
+  }
+  EXPECT_TRUE(frametest::rows_blank(summary, 8, 30));
+  EXPECT_TRUE(frametest::button_shows(summary, frametest::kPassButton, frametest::kHidden));
+  EXPECT_TRUE(frametest::button_shows(summary, frametest::kNextButton, frametest::kShown,
+                                      frametest::kBlue));
+  EXPECT_TRUE(
+      frametest::button_shows(summary, frametest::kFailButton, frametest::kShown, frametest::kRed));
+  EXPECT_TRUE(frametest::band_outside_buttons_blank(summary));
 }
 
 TEST_F(AutoTest, NextOrVolumeUpFromACaseSavesAndReturnsAtOnce) {
@@ -206,7 +228,7 @@ TEST_F(AutoTest, NextOrVolumeUpFromACaseSavesAndReturnsAtOnce) {
       EXPECT_EQ(std::vector<std::string>{file}, saves()) << name;
       EXPECT_EQ(RESULT_PASS, stored(file, 1)) << name;
       EXPECT_FALSE(text.has("> Multi Test Report")) << name;
-      EXPECT_FALSE(text.has("Retest Fail")) << name;
+      EXPECT_FALSE(text.has("Retest")) << name;
       // The detached starts end on their own; wait for them before going on.
       EXPECT_TRUE(recorder().wait_for_radio("gps_open done")) << name;
       EXPECT_TRUE(wait_for_log("==== eng_bt_wifi_end ====")) << name;
@@ -424,7 +446,7 @@ TEST_F(AutoTest, RetestRunsOnlyTheStoredFailuresInRunListOrder) {
       EXPECT_EQ(last, stored(file, v.first)) << c.name << ": case " << v.first;
     }
   }
-  EXPECT_TRUE(text.has("Retest Fail"));
+  EXPECT_TRUE(text.has("Retest"));
   EXPECT_TRUE(text.has("Back"));
 }
 
