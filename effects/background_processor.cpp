@@ -1,5 +1,5 @@
 // BackgroundProcessor: the frame slot, the worker loop and the result slot.
-#include "background_processor.h"
+#include "effects/background_processor.h"
 
 #include <dlfcn.h>
 
@@ -9,10 +9,12 @@
 #include <exception>
 #include <utility>
 
-#include "soft_error.h"
+#include "effects/soft_error.h"
 
 namespace nuvex {
 namespace fx {
+
+using thread_safety::MutexLock;
 
 namespace {
 
@@ -130,7 +132,7 @@ void BackgroundProcessor::post(const ImageDescription& description, const uint8_
 
   FramePacket replaced;
   {
-    std::lock_guard<std::mutex> lock(frameMutex);
+    MutexLock lock(frameMutex);
     replaced = std::exchange(pendingFrame, std::move(packet));
   }
   frameAvailable.notify_one();
@@ -141,9 +143,9 @@ void BackgroundProcessor::workerLoop() {
   for (;;) {
     FramePacket frame;
     {
-      std::unique_lock<std::mutex> lock(frameMutex);
+      MutexLock lock(frameMutex);
       while (!stopRequested && pendingFrame.empty())
-        waitUntilSteady(frameAvailable, lock, kNoDeadline);
+        waitUntilSteady(frameAvailable, lock.forWait(), kNoDeadline);
       if (stopRequested) return;
       frame = std::move(pendingFrame);
     }
@@ -152,7 +154,7 @@ void BackgroundProcessor::workerLoop() {
     try {
       ResultRecord result = task->makeResult(frame);
       {
-        std::lock_guard<std::mutex> lock(resultMutex);
+        MutexLock lock(resultMutex);
         latestResult = result.result;
         latestResultTimestamp = result.timestamp;
       }
@@ -169,20 +171,20 @@ void BackgroundProcessor::workerLoop() {
 
 ResultRecord BackgroundProcessor::waitForResult() {
   const int64_t start = steadyNowNanos();
-  std::unique_lock<std::mutex> lock(resultMutex);
+  MutexLock lock(resultMutex);
   // The deadline is on the steady clock, so a wall-clock step cannot stretch
   // the wait.
   const int64_t deadline = steadyNowNanos() + resultWaitTimeout * 1000;
   while (latestResultTimestamp + resultFreshness * 1000 < start) {
     if (steadyNowNanos() >= deadline) break;
-    waitUntilSteady(resultAvailable, lock, deadline);
+    waitUntilSteady(resultAvailable, lock.forWait(), deadline);
   }
   return ResultRecord{latestResult, latestResultTimestamp};
 }
 
 void BackgroundProcessor::shutdown() {
   {
-    std::lock_guard<std::mutex> lock(frameMutex);
+    MutexLock lock(frameMutex);
     stopRequested = true;
   }
   frameAvailable.notify_one();

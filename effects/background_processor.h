@@ -6,19 +6,20 @@
 // that waited longer than the maximum age is dropped. waitForResult() (engine
 // thread) waits, up to a time-out, for a result fresh enough. The work is a
 // BackgroundTask, run on the worker one frame at a time. Times and waits come
-// from the clock of steady_clock.h.
+// from the clock of steady_clock.h. The task runs with no lock held, and the
+// processor's locks are only held to move a frame or a result in or out.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 
-#include "image_description.h"
-#include "logger.h"
-#include "steady_clock.h"
+#include "effects/image_description.h"
+#include "effects/logger.h"
+#include "effects/steady_clock.h"
+#include "thread_safety/mutex.h"
 
 namespace nuvex {
 namespace fx {
@@ -69,38 +70,40 @@ class BackgroundProcessor {
   BackgroundProcessor(platform::Logger* logger, std::shared_ptr<BackgroundTask> task,
                       int64_t resultFreshness, int64_t resultWaitTimeout, int64_t maxFrameAge);
   // Stops and joins the worker; a frame still pending is freed unprocessed.
-  ~BackgroundProcessor();
+  ~BackgroundProcessor() EXCLUDES(frameMutex, resultMutex);
   BackgroundProcessor(const BackgroundProcessor&) = delete;
   BackgroundProcessor& operator=(const BackgroundProcessor&) = delete;
 
   // Copies [first, end) as the pending frame, replacing an untaken one. Drops
   // the frame when its buffer cannot be allocated.
-  void post(const ImageDescription& description, const uint8_t* first, const uint8_t* end);
+  void post(const ImageDescription& description, const uint8_t* first, const uint8_t* end)
+      EXCLUDES(frameMutex);
 
   // The latest result and its frame timestamp: at once when it is fresh
   // (its frame no older than the freshness window), else as soon as a fresh
   // one is published, else after the wait time-out (possibly stale or empty).
-  ResultRecord waitForResult();
+  ResultRecord waitForResult() EXCLUDES(resultMutex);
 
  private:
-  void shutdown();
-  void workerLoop();
+  // Tells the worker to stop and joins it; the worker takes both locks.
+  void shutdown() EXCLUDES(frameMutex, resultMutex);
+  void workerLoop() EXCLUDES(frameMutex, resultMutex);
 
-  platform::Logger* logger;
+  [[maybe_unused]] platform::Logger* logger;  // taken at construction; nothing logs through it yet
   std::shared_ptr<BackgroundTask> task;
   const int64_t resultFreshness;
   const int64_t resultWaitTimeout;
   const int64_t maxFrameAge;
 
-  std::mutex frameMutex;
-  std::condition_variable frameAvailable;
-  FramePacket pendingFrame;
-  bool stopRequested = false;
+  thread_safety::Mutex frameMutex;
+  std::condition_variable frameAvailable;  // waited on under frameMutex
+  FramePacket pendingFrame GUARDED_BY(frameMutex);
+  bool stopRequested GUARDED_BY(frameMutex) = false;
 
-  std::mutex resultMutex;
-  std::condition_variable resultAvailable;
-  std::shared_ptr<BackgroundResult> latestResult;
-  int64_t latestResultTimestamp = 0;
+  thread_safety::Mutex resultMutex;
+  std::condition_variable resultAvailable;  // waited on under resultMutex
+  std::shared_ptr<BackgroundResult> latestResult GUARDED_BY(resultMutex);
+  int64_t latestResultTimestamp GUARDED_BY(resultMutex) = 0;
 
   std::thread worker;
 };

@@ -1,19 +1,20 @@
 // BasicEffectServiceHost: the face tracker data provider through the Java peer.
-#include "basic_effect_service_host.h"
+#include "effects/basic_effect_service_host.h"
 
 #include <iterator>
 #include <new>
 #include <utility>
 
-#include "face_tracker_data_provider_android.h"
-#include "face_tracker_provider.h"
-#include "hybrid.h"
+#include "effects/face_tracker_data_provider_android.h"
+#include "effects/face_tracker_provider.h"
+#include "effects/hybrid.h"
 
 namespace nuvex {
 namespace services {
 namespace android {
 
 using dataprovider::android::FaceTrackerDataProviderAndroid;
+using thread_safety::MutexLock;
 
 namespace {
 
@@ -79,7 +80,7 @@ EffectServiceHostAndroid::FaceProviderUse BasicEffectServiceHost::useFaceTrackin
   FaceTrackerDataProviderAndroid* provider;
   uint64_t serial;
   {
-    std::lock_guard<std::mutex> lock(providerMutex);
+    MutexLock lock(providerMutex);
     provider = faceTrackerDataProvider;
     serial = providerSerial;
   }
@@ -98,7 +99,7 @@ void BasicEffectServiceHost::destroyFaceTrackerDataProvider() { requestProvider(
 
 void BasicEffectServiceHost::requestProvider(bool wanted) {
   {
-    std::lock_guard<std::mutex> lock(providerMutex);
+    MutexLock lock(providerMutex);
     providerWanted = wanted;
     if (lifecycleRunning) {
       // Waiting here could wait for ever: the running call may need a lock
@@ -114,16 +115,14 @@ void BasicEffectServiceHost::requestProvider(bool wanted) {
     BasicEffectServiceHost* host;
     bool ended = false;
     ~Running() {
-      if (ended) return;
-      std::lock_guard<std::mutex> lock(host->providerMutex);
-      host->lifecycleRunning = false;
+      if (!ended) host->endLifecycleRun();
     }
   } running{this};
   JNIEnv* env = qzjni::Environment::current();
   for (;;) {
     bool create;
     {
-      std::lock_guard<std::mutex> lock(providerMutex);
+      MutexLock lock(providerMutex);
       create = providerWanted;
       if ((faceTrackerDataProvider != nullptr) == create) {
         lifecycleRunning = false;  // under the same hold as the check: no request is lost
@@ -151,9 +150,14 @@ void BasicEffectServiceHost::callJavaCreate() {
   qzjni::throwPendingJniExceptionAsCppException();
   if (!provider.get()) jni::throwNullPointer();
   auto native = jni::useNative<FaceTrackerDataProviderAndroid>(provider.get());
-  std::lock_guard<std::mutex> lock(providerMutex);
+  MutexLock lock(providerMutex);
   providerSerial = native.serial();
   faceTrackerDataProvider = native.get();
+}
+
+void BasicEffectServiceHost::endLifecycleRun() {
+  MutexLock lock(providerMutex);
+  lifecycleRunning = false;
 }
 
 // --- natives of BasicEffectServiceHost --------------------------------------

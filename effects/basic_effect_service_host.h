@@ -17,9 +17,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
-#include "effect_service_host_android.h"
+#include "effects/effect_service_host_android.h"
 
 namespace nuvex {
 namespace services {
@@ -34,12 +33,12 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
   std::shared_ptr<dataprovider::FaceTrackerDataProvider> getFaceTrackerDataProvider() override;
   dataprovider::android::FaceTrackerDataProviderAndroid* getFaceTrackingProviderAndroid() override;
   // The provider, in use, unless Java released it behind the host's back.
-  FaceProviderUse useFaceTrackingProviderAndroid() override;
+  FaceProviderUse useFaceTrackingProviderAndroid() override EXCLUDES(providerMutex);
   // Asks the Java peer for a provider unless one is present. A Java exception
   // is rethrown; a null or peerless provider raises a NullPointerException.
-  void createFaceTrackerDataProvider() override;
+  void createFaceTrackerDataProvider() override EXCLUDES(providerMutex);
   // Forgets the provider, then asks the Java peer to destroy it.
-  void destroyFaceTrackerDataProvider() override;
+  void destroyFaceTrackerDataProvider() override EXCLUDES(providerMutex);
   // A create and a destroy never overlap (see the thread rules):
   // prepareServices (engine thread) and stopEffect (Java thread) may run at
   // once, and a create that ran inside Java's destroy would keep a provider
@@ -52,19 +51,25 @@ class BasicEffectServiceHost : public EffectServiceHostAndroid {
   // Records `wanted` as the latest request and, unless another thread is
   // making the Java calls already, makes them until the provider matches
   // the latest request.
-  void requestProvider(bool wanted);
+  void requestProvider(bool wanted) EXCLUDES(providerMutex);
   // The Java create call and the lookup of the new provider's native half.
-  void callJavaCreate();
+  void callJavaCreate() EXCLUDES(providerMutex);
+  // Ends this thread's turn at the Java calls.
+  void endLifecycleRun() EXCLUDES(providerMutex);
 
   jobject javaPeer;
   // The fields below are guarded by the base's providerMutex, which is never
-  // held across a Java call. The serial is the provider's registration, so
-  // that a use is only taken of that very provider.
+  // held across a Java call. The provider pointer is written under it and
+  // read without it by getFaceTrackingProviderAndroid(). The serial is the
+  // provider's registration, so that a use is only taken of that very
+  // provider.
   std::atomic<dataprovider::android::FaceTrackerDataProviderAndroid*> faceTrackerDataProvider{
       nullptr};
-  uint64_t providerSerial = 0;
-  bool providerWanted = false;    // what the latest create or destroy asked for
-  bool lifecycleRunning = false;  // a thread is making the Java create and destroy calls
+  uint64_t providerSerial GUARDED_BY(providerMutex) = 0;
+  // What the latest create or destroy asked for.
+  bool providerWanted GUARDED_BY(providerMutex) = false;
+  // A thread is making the Java create and destroy calls.
+  bool lifecycleRunning GUARDED_BY(providerMutex) = false;
 };
 
 // Called on a thread whose provider create or destroy finds another thread

@@ -1,12 +1,12 @@
 // EffectServiceHostAndroid: service reconciliation and the frame natives.
-#include "effect_service_host_android.h"
+#include "effects/effect_service_host_android.h"
 
 #include <iterator>
 #include <string>
 #include <utility>
 
-#include "face_tracker_data_provider_android.h"
-#include "hybrid.h"
+#include "effects/face_tracker_data_provider_android.h"
+#include "effects/hybrid.h"
 
 namespace nuvex {
 namespace services {
@@ -32,7 +32,7 @@ std::shared_ptr<VideoServiceAndroid> EffectServiceHostAndroid::getVideoServiceAn
 EffectServiceHostAndroid::FaceProviderUse
 EffectServiceHostAndroid::useFaceTrackingProviderAndroid() {
   FaceProviderUse faces;
-  faces.hold = std::unique_lock<std::mutex>(providerMutex);
+  faces.hold = std::unique_lock<thread_safety::Mutex>(providerMutex);
   faces.provider = getFaceTrackingProviderAndroid();
   return faces;
 }
@@ -139,7 +139,10 @@ void EffectServiceHostAndroid::stopEffect() {
 // --- natives of EffectServiceHost -------------------------------------------
 
 struct EffectServiceHostNatives {
-  static std::mutex& lockOf(EffectServiceHostAndroid* host) { return host->providerMutex; }
+  static thread_safety::Mutex& lockOf(EffectServiceHostAndroid* host)
+      RETURN_CAPABILITY(host->providerMutex) {
+    return host->providerMutex;
+  }
 };
 
 namespace {
@@ -154,7 +157,7 @@ void JNICALL nativeSetupImageSourceFacet(JNIEnv* env, jobject self, jint width, 
     if (auto faces = host->useFaceTrackingProviderAndroid(); faces.provider) {
       faces.provider->setupImageSourceFacet(width, height, stride, degrees, orientationFlag);
     }
-    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
+    thread_safety::MutexLock lock(EffectServiceHostNatives::lockOf(host.get()));
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) {
       flow->setupImageSourceFacet(width, height, stride, degrees, orientationFlag);
     }
@@ -167,7 +170,7 @@ void JNICALL nativeUpdateFrameArray(JNIEnv* env, jobject self, jbyteArray frame)
     if (auto faces = host->useFaceTrackingProviderAndroid(); faces.provider) {
       faces.provider->updateFrame(frame);
     }
-    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
+    thread_safety::MutexLock lock(EffectServiceHostNatives::lockOf(host.get()));
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) flow->updateFrame(frame);
   });
 }
@@ -178,7 +181,7 @@ void JNICALL nativeUpdateFrameBuffer(JNIEnv* env, jobject self, jobject buffer, 
     if (auto faces = host->useFaceTrackingProviderAndroid(); faces.provider) {
       faces.provider->updateFrame(buffer, count);
     }
-    std::lock_guard<std::mutex> lock(EffectServiceHostNatives::lockOf(host.get()));
+    thread_safety::MutexLock lock(EffectServiceHostNatives::lockOf(host.get()));
     if (auto* flow = host->getOpticalFlowDataProviderAndroid()) flow->updateFrame(buffer);
   });
 }

@@ -19,6 +19,7 @@
 #include "nuvex/manifest/manifest.h"
 #include "nuvex/services/effect_service_host_base.h"
 #include "qzjni/qzjni.h"
+#include "thread_safety/mutex.h"
 
 namespace nuvex {
 namespace dataprovider {
@@ -64,16 +65,21 @@ class EffectServiceHostAndroid : public EffectServiceHostBase, public qzjni::Hyb
   // deletion until the native ends: a use of the registered provider, or
   // else providerMutex, held for as long as the result lives. By default
   // getFaceTrackingProviderAndroid() under providerMutex, for a host that
-  // swaps a bare provider pointer under that lock. Called without it.
+  // swaps a bare provider pointer under that lock. Called without it. The
+  // hold travels with the result, where the lock analysis cannot follow it:
+  // the lock stays held until the result goes, so nothing that takes
+  // providerMutex may run while it lives.
   struct FaceProviderUse {
     dataprovider::android::FaceTrackerDataProviderAndroid* provider = nullptr;
     qzjni::PeerUse use;
-    std::unique_lock<std::mutex> hold;
+    std::unique_lock<thread_safety::Mutex> hold;
   };
-  virtual FaceProviderUse useFaceTrackingProviderAndroid();
+  virtual FaceProviderUse useFaceTrackingProviderAndroid() EXCLUDES(providerMutex);
 
-  virtual void createFaceTrackerDataProvider();
-  virtual void destroyFaceTrackerDataProvider();
+  // The face tracker provider's create and destroy may call into Java, so
+  // they run without providerMutex.
+  virtual void createFaceTrackerDataProvider() EXCLUDES(providerMutex);
+  virtual void destroyFaceTrackerDataProvider() EXCLUDES(providerMutex);
   virtual void createTouchService();
   virtual void destroyTouchService();
   virtual void createMotionDataProvider();
@@ -103,9 +109,10 @@ class EffectServiceHostAndroid : public EffectServiceHostBase, public qzjni::Hyb
   // Stores `manifest` and creates the services it asks for, destroying the
   // others. An empty pointer changes nothing. Each create may be called when
   // its service already exists.
-  void prepareServices(std::shared_ptr<const nuvex::manifest::Manifest> manifest);
+  void prepareServices(std::shared_ptr<const nuvex::manifest::Manifest> manifest)
+      EXCLUDES(providerMutex);
   // Destroys every service that an effect may have asked for; keeps the manifest.
-  void stopEffect();
+  void stopEffect() EXCLUDES(providerMutex);
 
   // Registers the natives of the Java EffectServiceHost. Throws when the
   // class is missing or the registration is rejected.
@@ -118,7 +125,7 @@ class EffectServiceHostAndroid : public EffectServiceHostBase, public qzjni::Hyb
   // provider is never released under a running frame. A derived host may
   // guard its own state with it too, as long as it never holds it across a
   // call into Java or a provider.
-  std::mutex providerMutex;
+  thread_safety::Mutex providerMutex;
 
  private:
   friend struct EffectServiceHostNatives;

@@ -1,12 +1,12 @@
 // FaceTracker: orientation, geometry changes, brightness and face records.
-#include "face_tracker.h"
+#include "effects/face_tracker.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "invariant_exception.h"
+#include "effects/invariant_exception.h"
 #include "mienscan/face_tracker.h"
-#include "soft_error.h"
+#include "effects/soft_error.h"
 
 namespace nuvex {
 namespace tracking {
@@ -54,7 +54,7 @@ FaceTracker::~FaceTracker() = default;
 
 void FaceTracker::loadModels(const std::string& first, const std::string& second,
                              const std::string& third) {
-  std::lock_guard<std::mutex> lock(trackerMutex);
+  thread_safety::MutexLock lock(trackerMutex);
   state->tracker.load_models(first, second, third);
   if (state->highPolyModel) {
     state->tracker.use_high_poly_model();
@@ -65,12 +65,12 @@ void FaceTracker::loadModels(const std::string& first, const std::string& second
 }
 
 void FaceTracker::setCalibration(float focalX, float focalY, float centreX, float centreY) {
-  std::lock_guard<std::mutex> lock(trackerMutex);
+  thread_safety::MutexLock lock(trackerMutex);
   state->tracker.set_calibration(focalX, focalY, centreX, centreY);
 }
 
 void FaceTracker::setHighPolyModel(bool on) {
-  std::lock_guard<std::mutex> lock(trackerMutex);
+  thread_safety::MutexLock lock(trackerMutex);
   state->highPolyModel = on;
   if (!state->modelsLoaded) return;
   if (on) {
@@ -81,7 +81,7 @@ void FaceTracker::setHighPolyModel(bool on) {
 }
 
 void FaceTracker::setRandomSampling(bool on) {
-  std::lock_guard<std::mutex> lock(trackerMutex);
+  thread_safety::MutexLock lock(trackerMutex);
   state->tracker.use_random_sampling(on);
   state->temporalAverage.seed_random_engine(on);
 }
@@ -90,7 +90,7 @@ void FaceTracker::setStillImageCapture(bool on) { stillImageCapture = on; }
 
 int FaceTracker::track(const uint8_t* bytes, int width, int height, int stride, int rotation,
                        bool orientationFlag, std::vector<FaceVO>& out, int maxFaces) {
-  std::lock_guard<std::mutex> lock(trackerMutex);
+  thread_safety::MutexLock lock(trackerMutex);
   State& s = *state;
   if (!s.modelsLoaded) return 0;
   if (static_cast<unsigned>(rotation) > 360u) throw InvariantException("invalid degrees parameter");

@@ -1,19 +1,21 @@
 // FaceTrackerDataProviderAndroid: frame checks, the one copy into the
 // pipeline, models, and the natives of FaceTrackerDataProviderImpl.
-#include "face_tracker_data_provider_android.h"
+#include "effects/face_tracker_data_provider_android.h"
 
 #include <iterator>
 #include <string>
 #include <utility>
 
-#include "face_tracker.h"
-#include "face_tracker_provider.h"
-#include "hybrid.h"
-#include "soft_error.h"
+#include "effects/face_tracker.h"
+#include "effects/face_tracker_provider.h"
+#include "effects/hybrid.h"
+#include "effects/soft_error.h"
 
 namespace nuvex {
 namespace dataprovider {
 namespace android {
+
+using thread_safety::MutexLock;
 
 FaceTrackerDataProviderAndroid::FaceTrackerDataProviderAndroid() = default;
 
@@ -23,7 +25,7 @@ FaceTrackerDataProviderAndroid::~FaceTrackerDataProviderAndroid() {
 }
 
 std::shared_ptr<tracking::FaceTracker> FaceTrackerDataProviderAndroid::getFaceTracker() {
-  std::lock_guard<std::mutex> lock(trackerMutex);
+  MutexLock lock(trackerMutex);
   if (!faceTracker) faceTracker = std::make_shared<tracking::FaceTracker>(&logger);
   return faceTracker;
 }
@@ -35,7 +37,7 @@ void FaceTrackerDataProviderAndroid::init(int resultFreshness, int resultWaitTim
       static_cast<int64_t>(resultWaitTimeout), static_cast<int64_t>(maxFrameAge), 1);
   std::shared_ptr<tracking::FaceTrackerProvider> previous;
   {
-    std::lock_guard<std::mutex> lock(providerMutex);
+    MutexLock lock(providerMutex);
     previous = std::exchange(provider, std::move(core));
   }
   initialised = true;
@@ -45,7 +47,7 @@ void FaceTrackerDataProviderAndroid::init(int resultFreshness, int resultWaitTim
 void FaceTrackerDataProviderAndroid::destroy() {
   std::shared_ptr<tracking::FaceTrackerProvider> previous;
   {
-    std::lock_guard<std::mutex> lock(providerMutex);
+    MutexLock lock(providerMutex);
     previous = std::move(provider);
   }
   // `previous` goes here, outside the lock: stopping its worker may take a frame's time.
@@ -56,7 +58,7 @@ void FaceTrackerDataProviderAndroid::setMaxFaces(int n) {
 }
 
 void FaceTrackerDataProviderAndroid::setFieldOfView(float radians) {
-  std::lock_guard<std::mutex> lock(frameMutex);
+  MutexLock lock(frameMutex);
   imageDescription.fieldOfView = radians;
 }
 
@@ -70,7 +72,7 @@ void FaceTrackerDataProviderAndroid::disableRandomSampling() {
 
 void FaceTrackerDataProviderAndroid::setupImageSourceFacet(int width, int height, int stride,
                                                            int degrees, bool orientationFlag) {
-  std::lock_guard<std::mutex> lock(frameMutex);
+  MutexLock lock(frameMutex);
   imageDescription.width = width;
   imageDescription.height = height;
   imageDescription.stride = stride;
@@ -84,14 +86,14 @@ void FaceTrackerDataProviderAndroid::setupImageSourceFacet(int width, int height
 
 void FaceTrackerDataProviderAndroid::loadModels(const std::string& first, const std::string& second,
                                                 const std::string& third) {
-  std::lock_guard<std::mutex> lock(modelsMutex);
+  MutexLock lock(modelsMutex);
   if (modelsLoaded) return;
   getFaceTracker()->loadModels(first, second, third);
   modelsLoaded = true;
 }
 
 void FaceTrackerDataProviderAndroid::releaseModels() {
-  std::lock_guard<std::mutex> lock(modelsMutex);
+  MutexLock lock(modelsMutex);
   modelsLoaded = false;
   imageDataWritten = false;
 }
@@ -102,7 +104,7 @@ bool FaceTrackerDataProviderAndroid::hasImageData() { return imageDataWritten; }
 
 std::shared_ptr<tracking::FaceTrackerProvider>
 FaceTrackerDataProviderAndroid::getFaceTrackerProvider() {
-  std::lock_guard<std::mutex> lock(providerMutex);
+  MutexLock lock(providerMutex);
   return provider;
 }
 
@@ -128,7 +130,7 @@ bool FaceTrackerDataProviderAndroid::sizeAcceptedLocked(int64_t size) {
 
 bool FaceTrackerDataProviderAndroid::canWriteImage(int64_t size) {
   if (!initialised || !isFaceTrackerReady()) return false;
-  std::lock_guard<std::mutex> lock(frameMutex);
+  MutexLock lock(frameMutex);
   return sizeAcceptedLocked(size);
 }
 
@@ -142,7 +144,7 @@ bool FaceTrackerDataProviderAndroid::writeImageLocked(const uint8_t* bytes) {
 
 bool FaceTrackerDataProviderAndroid::offerFrame(const uint8_t* bytes, int64_t size) {
   if (!initialised || !isFaceTrackerReady()) return false;
-  std::lock_guard<std::mutex> lock(frameMutex);
+  MutexLock lock(frameMutex);
   if (!sizeAcceptedLocked(size)) return false;
   return writeImageLocked(bytes);
 }

@@ -1,11 +1,11 @@
 // The face tracking task, its tracker holder and the provider core.
-#include "face_tracker_provider.h"
+#include "effects/face_tracker_provider.h"
 
 #include <cmath>
 #include <exception>
 #include <utility>
 
-#include "invariant_exception.h"
+#include "effects/invariant_exception.h"
 
 namespace nuvex {
 namespace tracking {

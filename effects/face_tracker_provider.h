@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "background_processor.h"
-#include "face_tracker.h"
-#include "face_vo.h"
+#include "effects/background_processor.h"
+#include "effects/face_tracker.h"
+#include "effects/face_vo.h"
 #include "nuvex/dataprovider/face_tracker_data_provider.h"
 
 namespace nuvex {
@@ -42,7 +42,7 @@ class TrackerHolder {
                                  int maxFaces);
 
  private:
-  platform::Logger* logger;
+  [[maybe_unused]] platform::Logger* logger;  // taken at construction; nothing logs through it yet
   std::shared_ptr<FaceTracker> tracker;
 };
 

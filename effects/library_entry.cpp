@@ -1,9 +1,9 @@
 // The library entry of libglimmerhost: registers every native of the library.
 #include <jni.h>
 
-#include "basic_effect_service_host.h"
-#include "effect_service_host_android.h"
-#include "face_tracker_data_provider_android.h"
+#include "effects/basic_effect_service_host.h"
+#include "effects/effect_service_host_android.h"
+#include "effects/face_tracker_data_provider_android.h"
 #include "qzjni/qzjni.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {

@@ -1,9 +1,9 @@
 // AndroidLogger and the level mapping.
-#include "logger.h"
+#include "effects/logger.h"
 
 #include <cstdarg>
 
-#include "soft_error.h"
+#include "effects/soft_error.h"
 
 namespace nuvex {
 

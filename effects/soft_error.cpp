@@ -1,5 +1,5 @@
 // Soft error reporting through qzjni and glog.
-#include "soft_error.h"
+#include "effects/soft_error.h"
 
 #include <glog/logging.h>
 

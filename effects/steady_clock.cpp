@@ -1,5 +1,5 @@
 // The steady clock and its test replacement.
-#include "steady_clock.h"
+#include "effects/steady_clock.h"
 
 #include <atomic>
 #include <chrono>

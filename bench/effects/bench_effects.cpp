@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "background_processor.h"
-#include "face_tracker_data_provider_android.h"
+#include "effects/background_processor.h"
+#include "effects/face_tracker_data_provider_android.h"
 #include "mienscan/script.h"
 
 namespace {

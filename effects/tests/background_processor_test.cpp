@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "background_processor.h"
+#include "effects/background_processor.h"
 #include "manual_clock.h"
 #include "test_support.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "face_tracker_data_provider_android.h"
-#include "face_tracker_provider.h"
+#include "effects/face_tracker_data_provider_android.h"
+#include "effects/face_tracker_provider.h"
 #include "mienscan/script.h"
 #include "test_support.h"
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <iterator>
 
-#include "basic_effect_service_host.h"
-#include "effect_service_host_android.h"
-#include "face_tracker_data_provider_android.h"
-#include "hybrid.h"
+#include "effects/basic_effect_service_host.h"
+#include "effects/effect_service_host_android.h"
+#include "effects/face_tracker_data_provider_android.h"
+#include "effects/hybrid.h"
 #include "jvm_support.h"
 #include "jvmtest.h"
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "face_tracker_provider.h"
-#include "invariant_exception.h"
+#include "effects/face_tracker_provider.h"
+#include "effects/invariant_exception.h"
 #include "manual_clock.h"
 #include "mienscan/script.h"
 #include "test_support.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <vector>
 
-#include "face_tracker.h"
-#include "invariant_exception.h"
+#include "effects/face_tracker.h"
+#include "effects/invariant_exception.h"
 #include "mienscan/face_tracker.h"
 #include "mienscan/script.h"
 #include "test_support.h"

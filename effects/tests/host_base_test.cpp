@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "effect_service_host_android.h"
+#include "effects/effect_service_host_android.h"
 
 namespace {
 

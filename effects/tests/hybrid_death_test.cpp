@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include "effect_service_host_android.h"
-#include "hybrid.h"
+#include "effects/effect_service_host_android.h"
+#include "effects/hybrid.h"
 #include "jvm_support.h"
 #include "jvmtest.h"
 

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-#include "steady_clock.h"
+#include "effects/steady_clock.h"
 
 namespace effects_test {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "basic_effect_service_host.h"
+#include "effects/basic_effect_service_host.h"
 #include "effect_natives.h"
-#include "effect_service_host_android.h"
-#include "hybrid.h"
+#include "effects/effect_service_host_android.h"
+#include "effects/hybrid.h"
 #include "jvm_support.h"
 #include "jvmtest.h"
 #include "nuvex/manifest/manifest.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "logger.h"
-#include "soft_error.h"
+#include "effects/logger.h"
+#include "effects/soft_error.h"
 #include "test_support.h"
 
 namespace {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "thread_safety/mutex.h"
+
 namespace qzjni {
 namespace {
 
@@ -22,8 +24,11 @@ constexpr const char* kTag = "qzjni";
 JavaVM* g_vm = nullptr;
 thread_local JNIEnv* t_env = nullptr;
 
-std::mutex g_hookMutex;
-SoftErrorHook g_hook;
+using thread_safety::Mutex;
+using thread_safety::MutexLock;
+
+Mutex g_hookMutex;
+SoftErrorHook g_hook GUARDED_BY(g_hookMutex);
 
 std::string describe(JNIEnv* env, jthrowable throwable) {
   LocalRef object(env, env->FindClass("java/lang/Object"));
@@ -65,9 +70,9 @@ struct PeerEntry {
 };
 
 struct PeerRegistry {
-  std::mutex mutex;
-  std::unordered_map<const HybridBase*, PeerEntry> peers;
-  uint64_t lastSerial = 0;
+  Mutex mutex;
+  std::unordered_map<const HybridBase*, PeerEntry> peers GUARDED_BY(mutex);
+  uint64_t lastSerial GUARDED_BY(mutex) = 0;
 };
 
 PeerRegistry& registry() {
@@ -76,7 +81,7 @@ PeerRegistry& registry() {
 }
 
 // Ends one use of `peer`; returns whether the caller must now delete it.
-bool endUseLocked(PeerRegistry& r, HybridBase* peer) {
+bool endUseLocked(PeerRegistry& r, HybridBase* peer) REQUIRES(r.mutex) {
   auto it = r.peers.find(peer);
   if (it == r.peers.end()) return false;
   PeerEntry& entry = it->second;
@@ -236,9 +241,9 @@ HybridBase::~HybridBase() = default;
 
 JNINativeMethod nativeMethodEntry(const char* name, const char* signature, void* function) {
   // Tables are built once per class; their strings are kept, never freed.
-  static std::mutex mutex;
-  static auto* kept = new std::deque<std::string>;
-  std::lock_guard<std::mutex> lock(mutex);
+  static Mutex mutex;
+  static auto* kept PT_GUARDED_BY(mutex) = new std::deque<std::string>;
+  MutexLock lock(mutex);
   JNINativeMethod method{};
   method.name = kept->emplace_back(name).data();
   method.signature = kept->emplace_back(signature).data();
@@ -247,10 +252,11 @@ JNINativeMethod nativeMethodEntry(const char* name, const char* signature, void*
 }
 
 // Only usePeer() makes uses; it holds the registry lock.
+PeerUse usePeerLocked(HybridBase* peer, uint64_t serial) REQUIRES(registry().mutex);
 PeerUse usePeerLocked(HybridBase* peer, uint64_t serial) {
-  PeerRegistry& r = registry();
-  auto it = r.peers.find(peer);
-  if (it == r.peers.end() || it->second.going) return {};
+  auto& peers = registry().peers;
+  auto it = peers.find(peer);
+  if (it == peers.end() || it->second.going) return {};
   if (serial != 0 && it->second.serial != serial) return {};
   ++it->second.uses;
   return PeerUse(peer, it->second.serial);
@@ -277,7 +283,7 @@ void PeerUse::reset() {
   bool deleteNow;
   {
     PeerRegistry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    MutexLock lock(r.mutex);
     deleteNow = endUseLocked(r, peer);
   }
   if (deleteNow) delete peer;
@@ -285,7 +291,7 @@ void PeerUse::reset() {
 
 uint64_t registerPeer(HybridBase* peer) {
   PeerRegistry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  MutexLock lock(r.mutex);
   auto it = r.peers.find(peer);
   if (it != r.peers.end()) return it->second.serial;
   const uint64_t serial = ++r.lastSerial;
@@ -294,8 +300,7 @@ uint64_t registerPeer(HybridBase* peer) {
 }
 
 PeerUse usePeer(const std::function<HybridBase*()>& readPointer) {
-  PeerRegistry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  MutexLock lock(registry().mutex);
   HybridBase* peer = readPointer();
   if (!peer) return {};
   return usePeerLocked(peer, 0);
@@ -303,8 +308,7 @@ PeerUse usePeer(const std::function<HybridBase*()>& readPointer) {
 
 PeerUse usePeer(HybridBase* peer, uint64_t serial) {
   if (!peer) return {};
-  PeerRegistry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  MutexLock lock(registry().mutex);
   return usePeerLocked(peer, serial);
 }
 
@@ -312,7 +316,7 @@ bool deletePeer(HybridBase* peer) {
   if (!peer) return false;
   PeerRegistry& r = registry();
   {
-    std::lock_guard<std::mutex> lock(r.mutex);
+    MutexLock lock(r.mutex);
     auto it = r.peers.find(peer);
     if (it == r.peers.end() || it->second.going) {
       const bool going = it != r.peers.end();
@@ -333,7 +337,7 @@ bool deletePeer(HybridBase* peer) {
 
 bool peerDeletionPending(const HybridBase* peer) {
   PeerRegistry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  MutexLock lock(r.mutex);
   auto it = r.peers.find(peer);
   return it != r.peers.end() && it->second.going;
 }
@@ -441,14 +445,14 @@ void reportSoftError(int severity, const char* category, const char* message,
                       message);
   SoftErrorHook hook;
   {
-    std::lock_guard<std::mutex> lock(g_hookMutex);
+    MutexLock lock(g_hookMutex);
     hook = g_hook;
   }
   if (hook) hook(SoftErrorReport{severity, category, message, exception != nullptr, value});
 }
 
 SoftErrorHook setSoftErrorHook(SoftErrorHook hook) {
-  std::lock_guard<std::mutex> lock(g_hookMutex);
+  MutexLock lock(g_hookMutex);
   std::swap(hook, g_hook);
   return hook;
 }

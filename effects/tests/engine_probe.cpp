@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "effect_service_host_android.h"
-#include "face_tracker_data_provider_android.h"
-#include "face_tracker_provider.h"
-#include "hybrid.h"
+#include "effects/effect_service_host_android.h"
+#include "effects/face_tracker_data_provider_android.h"
+#include "effects/face_tracker_provider.h"
+#include "effects/hybrid.h"
 #include "nuvex/manifest/manifest.h"
 
 using nuvex::services::android::EffectServiceHostAndroid;
