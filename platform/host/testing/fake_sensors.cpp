@@ -91,4 +91,11 @@ void FakeSensors::push(int type, float v0, float v1, float v2) const {
   if (push != nullptr) push(type, v0, v1, v2);
 }
 
+int FakeSensors::pending() const {
+  void* handle = loaded();
+  if (handle == nullptr) return -1;
+  auto count = reinterpret_cast<int (*)(void)>(dlsym(handle, "fake_sensors_pending"));
+  return count != nullptr ? count() : -1;
+}
+
 }  // namespace hosttest

@@ -30,6 +30,10 @@ class FakeSensors {
   void clear_record() const;
   // Adds a one-event batch, due at once (the module must be loaded).
   void push(int type, float v0, float v1, float v2) const;
+  // Batches the HAL has not delivered yet; -1 when the module is not loaded.
+  int pending() const;
+  // Whether the code under test has loaded the module.
+  bool is_loaded() const { return loaded() != nullptr; }
 
  private:
   void* loaded() const;  // the library as loaded through the root, or NULL

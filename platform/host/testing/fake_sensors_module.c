@@ -22,7 +22,8 @@
  * default is EIO. Every call is recorded, one line each ("open poll",
  * "list 3", "activate 2 1", "setDelay 2 50000000", "poll 16 -> 3"; polls that
  * found nothing due are only counted). fake_sensors_record() hands the record
- * to tests; fake_sensors_push() adds a batch while the device runs. */
+ * to tests; fake_sensors_push() adds a batch while the device runs, and
+ * fake_sensors_pending() counts the batches not delivered yet. */
 #define _GNU_SOURCE
 #include <hardware/sensors.h>
 
@@ -369,6 +370,14 @@ EXPORT void fake_sensors_clear_record(void) {
 EXPORT int fake_sensors_polls(void) {
   pthread_mutex_lock(&g_lock);
   int n = g_polls;
+  pthread_mutex_unlock(&g_lock);
+  return n;
+}
+
+/* Batches not delivered yet (a poll failure counts as one). */
+EXPORT int fake_sensors_pending(void) {
+  pthread_mutex_lock(&g_lock);
+  int n = g_batch_count - g_next_batch;
   pthread_mutex_unlock(&g_lock);
   return n;
 }
