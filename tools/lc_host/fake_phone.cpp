@@ -189,13 +189,17 @@ void on_operator_wait(enum operator_wait_kind kind) {
 // An input device that tells the wait state what the program read. Every
 // open descriptor reads its own copy of the events (the input thread and a
 // touch test read the touch screen side by side); what counts as read is
-// the most any one descriptor has read.
+// the most any one descriptor has read. Counts are offsets in the device's
+// stream of events: a descriptor opened later starts at the offset of its
+// opening, so that it never counts events it was not sent.
 class PhoneInput : public hosttest::FakeEvdev {
  public:
   int open(const std::string& host_path, int flags) override {
-    int fd = FakeEvdev::open(host_path, flags);
+    // Under the lock the events are sent with: the opening lies between two
+    // plays.
     std::lock_guard<std::mutex> lock(g_wait.mutex);
-    if (fd >= 0) read_by_fd_[fd] = 0;
+    int fd = FakeEvdev::open(host_path, flags);
+    if (fd >= 0) read_by_fd_[fd] = written_;
     return fd;
   }
   void closed(int fd) override {
@@ -223,20 +227,16 @@ class PhoneInput : public hosttest::FakeEvdev {
 
   // Plays events; the wait state counts them before the program can read.
   void play(const std::vector<input_event>& events) {
-    {
-      std::lock_guard<std::mutex> lock(g_wait.mutex);
-      g_wait.written += (long)(events.size() * sizeof(input_event));
-      // A descriptor opened after earlier events starts behind: it counts
-      // from the same mark as the one that read the most.
-      for (auto& r : read_by_fd_) {
-        if (r.second < most_read_) r.second = most_read_;
-      }
-    }
+    std::lock_guard<std::mutex> lock(g_wait.mutex);
+    long n = (long)(events.size() * sizeof(input_event));
+    g_wait.written += n;
+    written_ += n;
     for (const input_event& ev : events) send_bytes(&ev, sizeof(ev));
   }
 
  private:
   std::map<int, long> read_by_fd_;  // under g_wait.mutex
+  long written_ = 0;                // under g_wait.mutex
   long most_read_ = 0;              // under g_wait.mutex
 };
 
@@ -378,7 +378,7 @@ class SensorHub {
   explicit SensorHub(const std::string& record) : record_(record) {}
   void answer(const std::vector<int>& answers) {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int a : answers) answers_.push_back(std::to_string(a) + "\n");
+    for (int a : answers) answers_.push_back(std::to_string(a));
   }
 
  private:
@@ -848,9 +848,9 @@ size_t phone_log_mark(void) {
   return g_log.lines.size();
 }
 
-int phone_wait_log(const std::string& text, size_t mark, long limit_ms) {
+int phone_wait_log(const std::string& text, size_t* mark, long limit_ms) {
   std::unique_lock<std::mutex> lock(g_log.mutex);
-  size_t from = mark;
+  size_t from = *mark;
   bool found = g_log.grew.wait_for(lock, std::chrono::milliseconds(limit_ms), [&] {
     for (; from < g_log.lines.size(); from++) {
       if (g_log.lines[from].find(text) != std::string::npos) return true;
@@ -858,6 +858,7 @@ int phone_wait_log(const std::string& text, size_t mark, long limit_ms) {
     return false;
   });
   if (!found) return -1;
+  *mark = from + 1;
   // A wait that began before the line (the screen that logged it) does not
   // make the program ready for the next step.
   long waits = g_log.key_waits[from];

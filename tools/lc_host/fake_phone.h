@@ -86,7 +86,8 @@ size_t phone_log_mark(void);
 // Blocks until a log line written after `mark` contains text; the program is
 // then ready only once it waits for the operator after that line. Returns 0,
 // or -1 after limit_ms.
-int phone_wait_log(const std::string& text, size_t mark, long limit_ms);
+// *mark moves past the line found.
+int phone_wait_log(const std::string& text, size_t* mark, long limit_ms);
 
 // mkdir -p.
 int make_dirs(const std::string& path);

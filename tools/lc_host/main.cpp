@@ -168,7 +168,7 @@ int play(const std::vector<script_step>& steps) {
         break;
       case STEP_PINCH: phone_pinch(s.points); break;
       case STEP_LOG:
-        if (phone_wait_log(s.text, mark, kLogLimitMs) != 0) {
+        if (phone_wait_log(s.text, &mark, kLogLimitMs) != 0) {
           fprintf(stderr, "lc_host: step %zu: no log line \"%s\" within %ld ms\n", i + 1,
                   s.text.c_str(), kLogLimitMs);
           return 1;

@@ -13,8 +13,9 @@
 //                     lifted once the program waits for the operator again
 //   log TEXT          wait until the program logs a line holding TEXT (the
 //                     rest of the step, blanks included) after the last key
-//                     or touch was played: for screens that change on their
-//                     own (blinking LEDs, countdowns)
+//                     or touch was played and after the line of the log step
+//                     before: for screens that change on their own (blinking
+//                     LEDs, countdowns)
 //   wait MS           let MS milliseconds pass
 //   node PATH TEXT    rewrite a node of the phone (sysfs switch) with TEXT
 //   event DEV T C V   the device DEV ("headset") sends an event of type T,
