@@ -9,6 +9,9 @@ export JDK_HOME=${JDK_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}
 HOST_PACKAGES=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless android-liblog-dev android-libcutils-dev libgoogle-glog-dev
   libfreetype-dev fonts-wqy-microhei libpng-dev locales)
+# The demo's contact sheets (ImageMagick's montage, with a font for the
+# frames' labels) and its closing table (column).
+DEMO_PACKAGES=(imagemagick fonts-dejavu-core bsdextrautils)
 # The armhf cross build and its emulated test run.
 CROSS_PACKAGES=(g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf qemu-user-static)
 ARMHF_PACKAGES=(android-liblog-dev:armhf android-libcutils-dev:armhf

@@ -51,17 +51,10 @@ lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt \
   sys/class/power_supply/battery/stop_charge storage/sdcard0/test.txt
 lc_demo_remove_root "$root"
 
-failed=0
-for entry in charge:16 sdcard:14 emmc:45 rtc:24 fingersor:41 otg:25; do
-  name=${entry%%:*}
-  result=$(result_of "$dir/PCBAtest.txt" "${entry##*:}")
-  echo "demo-linecheck-power: $name result $result (1 = pass)"
-  [ "$result" = 1 ] || failed=1
+for entry in "Test Charge:16" "Test Sdcard:14" "Test EMMC:45" "Test RTC:24" \
+  "Test Fingersor:41" "Test OTG:25"; do
+  lc_demo_file_case "${entry%%:*}" "$dir/PCBAtest.txt" "${entry##*:}"
 done
-echo "demo-linecheck-power: stop_charge holds $(od -An -c "$dir/stop_charge" | tr -s ' ')"
-echo "demo-linecheck-power: mounts: $(tr '\n' ';' <"$dir/mounts.txt" 2>/dev/null)"
-echo "demo-linecheck-power: frames, log and files in $dir"
-if [ "$failed" != 0 ]; then
-  echo "demo-linecheck-power: a case did not record its pass" >&2
-  exit 1
-fi
+echo "  (stop_charge holds$(od -An -c "$dir/stop_charge" | tr -s ' '); mounts recorded, not made:" \
+  "$(wc -l <"$dir/mounts.txt" 2>/dev/null || echo 0))"
+exit "$demo_differs"
