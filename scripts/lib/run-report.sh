@@ -55,7 +55,15 @@ index_write() {
       echo -n "<tr>"
       while IFS= read -r -d $'\t' cell; do
         cell=$(printf '%s' "$cell" | html_escape)
-        if [ $first = 1 ]; then echo -n "<th>$cell</th>"; else echo -n "<td class=\"$cell\">$cell</td>"; fi
+        if [ $first = 1 ]; then
+          echo -n "<th>$cell</th>"
+        elif [ "$cell" = ok ] || [ "$cell" = DIFFERS ]; then
+          echo -n "<td class=\"$cell\">$cell</td>"
+        elif [ -d "$out/$cell" ]; then
+          echo -n "<td><a href=\"#$cell\">$cell</a></td>"
+        else
+          echo -n "<td>$cell</td>"
+        fi
       done <<<"$row"
       echo "</tr>"
       first=0

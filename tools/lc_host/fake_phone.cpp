@@ -532,7 +532,7 @@ void write_power_nodes(const hosttest::FixtureRoot& root, hosttest::FakeKernel& 
 // events come from the script's sensor steps), the accelerometer, light and
 // proximity sensors' own input devices from /dev/input/event2 on, the
 // accelerometer chip's node and the sensor hub's calibration nodes.
-void install_sensors(const hosttest::FixtureRoot& root, hosttest::FakeKernel& kernel) {
+void install_sensors(hosttest::FakeKernel& kernel) {
   phone& p = g_phone;
   p.sensors.reset(new hosttest::FakeSensors());
   p.sensors->script(
@@ -562,7 +562,6 @@ void install_sensors(const hosttest::FixtureRoot& root, hosttest::FakeKernel& ke
   p.hub = std::make_shared<SensorHub>(p.out + "/hub-commands.txt");
   kernel.add(SENSOR_CALI_CMD, std::make_shared<SensorHub::Commands>(p.hub.get()));
   kernel.add(SENSOR_CALI_DATA, std::make_shared<SensorHub::Result>(p.hub.get()));
-  (void)root;
 }
 
 // The radios: the fake Bluetooth and GPS modules with their scripts, the
@@ -676,7 +675,7 @@ int build_phone(const phone_options& options) {
   p.touch->set_name(kTouchName);
   p.touch->set_touch_range(PHONE_WIDTH, PHONE_HEIGHT);
   p.kernel->add("/dev/input/event1", p.touch);
-  install_sensors(root, *p.kernel);
+  install_sensors(*p.kernel);
 
   // Mounts are recorded in the log and in mounts.txt of the output folder,
   // never made on this machine.

@@ -1,7 +1,8 @@
 // The host runner end to end: lc_host runs linecheck with a script, and the
 // frames it writes must be the screens the graphics core draws for the root
 // menu, pixel for pixel, with the menu's colours where the screen layout puts
-// them. A board with only the LED test reaches a PASS verdict.
+// them. A board with only the LED test reaches a PASS verdict; the auto
+// tests pass every case the simulated phone has a stand-in for.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <spawn.h>
