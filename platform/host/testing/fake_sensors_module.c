@@ -22,8 +22,7 @@
  * default is EIO. Every call is recorded, one line each ("open poll",
  * "list 3", "activate 2 1", "setDelay 2 50000000", "poll 16 -> 3"; polls that
  * found nothing due are only counted). fake_sensors_record() hands the record
- * to tests; fake_sensors_push() adds a batch while the device runs, and
- * fake_sensors_pending() counts the batches not delivered yet. */
+ * to tests; fake_sensors_push() adds a batch while the device runs. */
 #define _GNU_SOURCE
 #include <hardware/sensors.h>
 
@@ -374,7 +373,8 @@ EXPORT int fake_sensors_polls(void) {
   return n;
 }
 
-/* Batches not delivered yet (a poll failure counts as one). */
+/* Batches not delivered yet (a poll failure counts as one): a host run that
+ * pushes an event waits for this to come back to 0. */
 EXPORT int fake_sensors_pending(void) {
   pthread_mutex_lock(&g_lock);
   int n = g_batch_count - g_next_batch;
