@@ -459,6 +459,15 @@ TEST(HostRunner, SensorHubAnswersDecideTheCalibration) {
   EXPECT_LT(log.find("calibrator_data = 1"), second);
   // The event the HAL handed over reached the calibration's display.
   EXPECT_NE(log.find("mmitest value=<  0.5, -0.2,  9.8>"), std::string::npos);
+  // Each frame is listed with the menu or case it belongs to, in order.
+  std::string frames = read_text(out + "/frames.txt");
+  EXPECT_EQ(frames.compare(0, 36, "frame-0001.png\tVelmora Factory Test\n"), 0) << frames;
+  size_t menu = frames.find(".png\tProposed Items\n");
+  size_t cali = frames.find(".png\tAcceler Cali\n");
+  ASSERT_NE(menu, std::string::npos) << frames;
+  ASSERT_NE(cali, std::string::npos) << frames;
+  EXPECT_LT(menu, cali);
+  EXPECT_NE(frames.find(".png\tProposed Items\n", cali), std::string::npos) << "back to the menu";
   std::string root = kept_root(dir);
   ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
   // The proposed items keep their verdicts with the whole phone's; the last
@@ -622,6 +631,11 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
       EXPECT_NE(log.find(report), std::string::npos) << c.name << ": " << report;
     }
     EXPECT_EQ(log.find("mmitest Do id=0"), std::string::npos) << c.name << ": LCD on the board";
+    // Frames of the auto test's cases are listed under each case.
+    std::string frames = read_text(out + "/frames.txt");
+    for (const char* title : {".png\tTest Multi TP\n", ".png\tTest Light&Proximity\n"}) {
+      EXPECT_NE(frames.find(title), std::string::npos) << c.name << ": " << title;
+    }
     // Three calibrations, each asked to go on and then to finish.
     EXPECT_EQ(read_text(out + "/hub-commands.txt"),
               "0 4 1\n1 4 1\n3 4 1\n0 1 1\n1 1 1\n3 1 1\n0 8 1\n1 8 1\n3 8 1\n")
