@@ -9,6 +9,9 @@ export JDK_HOME=${JDK_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}
 HOST_PACKAGES=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless android-liblog-dev android-libcutils-dev libgoogle-glog-dev
   libfreetype-dev fonts-wqy-microhei libpng-dev locales)
+# The demo's contact sheets (ImageMagick's montage, with a font for the
+# frames' labels) and its closing table (column).
+DEMO_PACKAGES=(imagemagick fonts-dejavu-core bsdextrautils)
 # The armhf cross build and its emulated test run.
 CROSS_PACKAGES=(g++-arm-linux-gnueabihf binutils-arm-linux-gnueabihf qemu-user-static)
 ARMHF_PACKAGES=(android-liblog-dev:armhf android-libcutils-dev:armhf
@@ -25,6 +28,8 @@ _apt_updated=0
 _sudo() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # ensure_packages PKG...: installs whichever of PKG are not installed yet.
+# With APT_LOG set, apt's output goes to that file (and is shown when it
+# fails) instead of the terminal.
 ensure_packages() {
   local missing=()
   local p
@@ -35,11 +40,22 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "== installing: ${missing[*]}"
+  if [ -n "${APT_LOG:-}" ]; then
+    if ! APT_LOG="" _apt_install "${missing[@]}" >>"$APT_LOG" 2>&1; then
+      cat "$APT_LOG"
+      return 1
+    fi
+  else
+    _apt_install "${missing[@]}"
+  fi
+}
+
+_apt_install() {
   if [ $_apt_updated -eq 0 ]; then
     _sudo apt-get update -q
     _apt_updated=1
   fi
-  _sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  _sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
 }
 
 ensure_armhf() {

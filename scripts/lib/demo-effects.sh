@@ -10,6 +10,27 @@ JAVA=${JDK_HOME:-/usr/lib/jvm/java-17-openjdk-amd64}/bin/java
 
 cp="$BUILD/platform/qzjni/qzjni.jar:$BUILD/java/effects/effects.jar:$BUILD/java/effects/effects-demo.jar"
 libs="$BUILD/effects:$BUILD/platform/nuvex"
+source "$(dirname "${BASH_SOURCE[0]}")/part-cases.sh"
 mkdir -p "$OUT/effects"
+out="$OUT/effects/face-demo.txt"
+rc=0
 "$JAVA" -Xcheck:jni -cp "$cp" -Djava.library.path="$libs" com.halvard.optiframe.demo.FaceDemo "$OUT/effects/models" \
-  2>&1 | tee "$OUT/effects/face-demo.txt"
+  >"$out" 2>&1 || rc=$?
+
+# One case per frame fed: a face record must come back for it.
+while IFS=$'\t' read -r frame found; do
+  demo_case "${frame#frame }" "$found" PASS "$([ "$found" = PASS ] && echo "a face" || echo "no face")"
+done < <(awk '
+  /^frame / { if (f != "") print f "\t" r; f = $0; r = "FAIL"; next }
+  /^  no (face|result)$/ { next }
+  /^  / { if (f != "") r = "PASS" }
+  END { if (f != "") print f "\t" r }' "$out")
+released=FAIL
+grep -q 'effect stopped; provider released: true' "$out" && released=PASS
+demo_case "Effect stopped, face tracker provider released" "$released" PASS
+if [ "$rc" != 0 ]; then
+  echo "demo-effects: the face demo failed (exit $rc):" >&2
+  tail -n 5 "$out" | sed 's/^/  /' >&2
+  exit 1
+fi
+exit "$demo_differs"

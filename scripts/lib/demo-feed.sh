@@ -30,8 +30,21 @@ jars="$BUILD/java/foundation/corvel-foundation.jar:$BUILD/java/foundation_app/co
 jars="$jars:$BUILD/java/feed/corvel-feed.jar:$BUILD/java/feed/corvel-feed-demo.jar"
 rm -rf "$OUT/feed/data"
 mkdir -p "$OUT/feed/data"
+source "$(dirname "${BASH_SOURCE[0]}")/part-cases.sh"
 for start in first second; do
-  echo "---- feed demo, $start start"
+  out="$OUT/feed/feed-demo-$start.txt"
+  rc=0
   "$JAVA" -Xcheck:jni -cp "$jars" com.corvel.feed.demo.FeedDemo "$BUILD/tideway/feed/libtideway.so" \
-    "$OUT/feed" "$start" "$production" "$integration" "$ads_production" "$ads_integration" 2>&1 | tee "$OUT/feed/feed-demo-$start.txt"
+    "$OUT/feed" "$start" "$production" "$integration" "$ads_production" "$ads_integration" \
+    >"$out" 2>&1 || rc=$?
+  got=FAIL
+  [ "$rc" = 0 ] && grep -q "^feed demo: $start start ok" "$out" && got=PASS
+  if [ "$start" = first ]; then
+    what="First start: feeds fetched, posts and an ad liked, ads reported viewed"
+  else
+    what="Second start: ads before sign-in, the stored feed with its likes"
+  fi
+  demo_case "$what" "$got" PASS "$got ($(grep -c '' "$out") lines in feed/$(basename "$out"))"
+  [ "$got" = PASS ] || grep '^feed demo: ' "$out" | sed 's/^/    /' >&2
 done
+exit "$demo_differs"

@@ -90,19 +90,12 @@ lc_demo_remove_root "$root"
 # The flash commands the runner recorded instead of running them.
 sed -n 's/.*lc_host: not run: //p' "$dir/linecheck.log" >"$dir/commands.txt"
 
-# Result byte of record n: file offset 4 * n + 3 (1 pass, 2 fail).
-failed=0
-for entry in front_camera:6 front_aux_camera:49 back_camera:7 flash:8 back_aux_camera:50 \
-  main_loopback:9 assis_loopback:10 receiver:12 headset:13 fm:18 soundtrigger:46; do
-  name=${entry%%:*}
-  result=$(result_of "$dir/PCBAtest.txt" "${entry##*:}")
-  echo "demo-linecheck-media: $name result $result (1 = pass)"
-  [ "$result" = 1 ] || failed=1
+for entry in "Test Front Camera:6" "Test Front Aux Camera:49" "Test Back Camera:7" \
+  "Test Flash (with the back camera):8" "Test Back Aux Camera:50" "Test Main Loopback:9" \
+  "Test Assis Loopback:10" "Test Receiver:12" "Test Headset:13" "Test FM:18" \
+  "Test Soundtrigger:46"; do
+  lc_demo_file_case "${entry%%:*}" "$dir/PCBAtest.txt" "${entry##*:}"
 done
-echo "demo-linecheck-media: loop commands: $(grep -c VMVLOOP "$dir/modem-commands.log" || true)," \
-  "audio commands: $(wc -l <"$dir/audio-commands.txt"), flash commands: $(wc -l <"$dir/commands.txt")"
-echo "demo-linecheck-media: frames, log and recorded commands in $dir"
-if [ "$failed" != 0 ]; then
-  echo "demo-linecheck-media: a case did not record its pass" >&2
-  exit 1
-fi
+echo "  (recorded: $(grep -c VMVLOOP "$dir/modem-commands.log" || true) loop commands to the modem," \
+  "$(wc -l <"$dir/audio-commands.txt") audio commands, $(wc -l <"$dir/commands.txt") flash commands)"
+exit "$demo_differs"

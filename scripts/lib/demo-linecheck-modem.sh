@@ -107,25 +107,17 @@ for mac in "$root/data/misc/bluedroid/btmac.txt" "$root/data/misc/wifi/wifimac.t
 done
 lc_demo_remove_root "$root"
 
-sim=$(result_of "$dir/wholephonetest.txt" 15)
-tel=$(result_of "$dir/wholephonetest.txt" 26)
-tel_board=$(result_of "$dir/PCBAtest.txt" 26)
-echo "demo-linecheck-modem: SIM card $sim, Tel $tel (board file $tel_board) (1 = pass);" \
-  "MAC files $macs"
-echo "demo-linecheck-modem: frames, result files and the modem's command log in $dir"
-fail=0
-if [ "$sim" != 1 ] || [ "$tel" != 1 ] || [ "$tel_board" != 1 ]; then
-  echo "demo-linecheck-modem: a modem test did not record its pass" >&2
-  fail=1
-fi
-if [ "$macs" != ok ]; then
-  echo "demo-linecheck-modem: the info screen did not make both MAC files" >&2
-  fail=1
-fi
+lc_demo_file_case "Test SIM Card" "$dir/wholephonetest.txt" 15
+lc_demo_file_case "Test Tel" "$dir/wholephonetest.txt" 26
+lc_demo_file_case "Test Tel (kept in the board file too)" "$dir/PCBAtest.txt" 26
 # The call is dialled once and always hung up; nothing but the simulator saw it.
-if ! grep -q '^/dev/stty_lte2 ATD112@1,#;$' "$dir/modem-commands.log" ||
-  ! sed -n '/ATD112/,$p' "$dir/modem-commands.log" | grep -q '^/dev/stty_lte2 ATH$'; then
-  echo "demo-linecheck-modem: the call was not dialled and hung up on the simulator" >&2
-  fail=1
+call=FAIL
+if grep -q '^/dev/stty_lte2 ATD112@1,#;$' "$dir/modem-commands.log" &&
+  sed -n '/ATD112/,$p' "$dir/modem-commands.log" | grep -q '^/dev/stty_lte2 ATH$'; then
+  call=PASS
 fi
-exit "$fail"
+demo_case "Emergency call dialled and hung up on the simulator" "$call" PASS
+info=PASS
+[ "$macs" = ok ] || info=FAIL
+demo_case "Phone Info Test made the Bluetooth and WiFi MAC files" "$info" PASS
+exit "$demo_differs"

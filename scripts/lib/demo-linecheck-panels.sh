@@ -37,11 +37,6 @@ root=$lc_demo_root
 lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt productinfo/wholephonetest.txt
 lc_demo_remove_root "$root"
 
-led=$(result_of "$dir/PCBAtest.txt" 44)
-lcd=$(result_of "$dir/wholephonetest.txt" 0)
-echo "demo-linecheck-panels: board LED result $led, phone LCD result $lcd (1 = pass)"
-echo "demo-linecheck-panels: frames and result files in $dir"
-if [ "$led" != 1 ] || [ "$lcd" != 1 ]; then
-  echo "demo-linecheck-panels: a panel test did not record its pass" >&2
-  exit 1
-fi
+lc_demo_file_case "Test LED (board)" "$dir/PCBAtest.txt" 44
+lc_demo_file_case "Test Lcd (phone)" "$dir/wholephonetest.txt" 0
+exit "$demo_differs"

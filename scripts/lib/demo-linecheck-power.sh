@@ -56,24 +56,17 @@ beside_card=no
 [ -e "$root/storage/sdcard0/test.txt" ] && beside_card=yes
 lc_demo_remove_root "$root"
 
-failed=0
-for entry in charge:16 sdcard:14 emmc:45 rtc:24 fingersor:41 otg:25; do
-  name=${entry%%:*}
-  result=$(result_of "$dir/PCBAtest.txt" "${entry##*:}")
-  echo "demo-linecheck-power: $name result $result (1 = pass)"
-  [ "$result" = 1 ] || failed=1
+for entry in "Test Charge:16" "Test Sdcard:14" "Test EMMC:45" "Test RTC:24" \
+  "Test Fingersor:41" "Test OTG:25"; do
+  lc_demo_file_case "${entry%%:*}" "$dir/PCBAtest.txt" "${entry##*:}"
 done
-echo "demo-linecheck-power: stop_charge holds $(od -An -c "$dir/stop_charge" | tr -s ' ')"
-echo "demo-linecheck-power: mounts: $(tr '\n' ';' <"$dir/mounts.txt" 2>/dev/null)"
 test_bytes() { for i in $(seq 0 511); do printf "\\$(printf '%03o' $((i % 256)))"; done; }
 if cmp -s "$dir/test.txt" <(test_bytes) && [ "$beside_card" = no ]; then
-  echo "demo-linecheck-power: test.txt on the card: bytes 0 to 255 twice"
+  echo "  (test.txt on the card: bytes 0 to 255 twice)"
 else
-  echo "demo-linecheck-power: test.txt is not on the card as written" >&2
-  failed=1
+  echo "  test.txt is not on the card as written (expected bytes 0 to 255 twice on the card)"
+  demo_differs=1
 fi
-echo "demo-linecheck-power: frames, log and files in $dir"
-if [ "$failed" != 0 ]; then
-  echo "demo-linecheck-power: a case did not record its pass" >&2
-  exit 1
-fi
+echo "  (stop_charge holds$(od -An -c "$dir/stop_charge" | tr -s ' '); mounts recorded, not made:" \
+  "$(wc -l <"$dir/mounts.txt" 2>/dev/null || echo 0))"
+exit "$demo_differs"

@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
 
 dir="$OUT/linecheck-radio"
 mkdir -p "$dir"
-rm -f "$dir/PCBAtest.txt" "$dir"/frame-*.png "$dir"/*.requests
+rm -f "$dir/PCBAtest.txt" "$dir"/*.requests
 
 runner=$(lc_demo_runner demo-linecheck-radio)
 
@@ -38,12 +38,7 @@ lc_demo_copy "$root" "$dir" productinfo/PCBAtest.txt system/lib/hw/bluetooth.req
   system/lib/hw/gps.requests data/misc/wifi/supplicant.requests
 lc_demo_remove_root "$root"
 
-bt=$(result_of "$dir/PCBAtest.txt" 21)
-wifi=$(result_of "$dir/PCBAtest.txt" 22)
-gps=$(result_of "$dir/PCBAtest.txt" 23)
-echo "demo-linecheck-radio: board Bluetooth $bt, WiFi $wifi, GPS $gps (1 = pass)"
-echo "demo-linecheck-radio: frames and result file in $dir"
-if [ "$bt" != 1 ] || [ "$wifi" != 1 ] || [ "$gps" != 1 ]; then
-  echo "demo-linecheck-radio: a radio test did not record its pass" >&2
-  exit 1
-fi
+lc_demo_file_case "Test Bluetooth" "$dir/PCBAtest.txt" 21
+lc_demo_file_case "Test WiFi" "$dir/PCBAtest.txt" 22
+lc_demo_file_case "Test GPS" "$dir/PCBAtest.txt" 23
+exit "$demo_differs"

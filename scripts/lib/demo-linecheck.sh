@@ -5,10 +5,14 @@
 # $OUT/linecheck/linecheck.log. Called by scripts/demo with $OUT and $BUILD.
 set -euo pipefail
 : "${OUT:?}" "${BUILD:?}"
-runner="$BUILD/tools/lc_host/linecheck_host"
-if [ ! -x "$runner" ]; then
-  echo "demo-linecheck: $runner was not built (libpng missing?)" >&2
-  exit 1
-fi
-"$runner" --out "$OUT/linecheck" -e "key down; key down; key up; key page" >/dev/null
-echo "linecheck: $(ls "$OUT/linecheck"/frame-*.png | wc -l) frames in $OUT/linecheck (open the PNG files in any image viewer)"
+source "$(dirname "${BASH_SOURCE[0]}")/linecheck-demo.sh"
+runner=$(lc_demo_runner demo-linecheck)
+dir="$OUT/linecheck"
+mkdir -p "$dir"
+rm -f "$dir"/frame-*.png
+"$runner" --out "$dir" -e "key down; key down; key up; key page" >"$dir/lc_host.out" 2>&1
+opened=FAIL
+grep -q 'mmitest select menu = <> Board Single Test Item>$' "$dir/linecheck.log" && opened=PASS
+demo_case "Root menu: down, down, up opens Board Single Test Item, page its second page" \
+  "$opened" PASS
+exit "$demo_differs"

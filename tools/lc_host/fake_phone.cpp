@@ -6,6 +6,7 @@
 #include <android/log.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/input.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <map>
@@ -31,14 +33,17 @@
 #include "cases/charge_test.h"
 #include "cases/otg_test.h"
 #include "cases/panel_nodes.h"
+#include "cases/sensor_cali.h"
 #include "platform/host/operator_wait.h"
 #include "platform/host/testing/fake_commands.h"
 #include "platform/host/testing/fake_evdev.h"
 #include "platform/host/testing/fake_fb.h"
 #include "platform/host/testing/fake_kernel.h"
+#include "platform/host/testing/fake_sensors.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/modem_sim.h"
 #include "shell/case_tables.h"
+#include "shell/root_menu.h"
 #include "tools/lc_host/phone_media.h"
 #include "tools/lc_host/png_file.h"
 
@@ -56,10 +61,54 @@ struct phone_log {
   FILE* file = nullptr;
   std::vector<std::string> lines;
   std::vector<long> key_waits;  // the wait state's key waits when each line was written
+  // The menu rows and cases the program is in, innermost last, as its
+  // "select menu" and auto-test lines tell: what each frame belongs to.
+  std::vector<std::string> open_rows;
 };
 phone_log g_log;
 
 long key_waits_now();
+
+// Title of the auto test's case `id`.
+std::string auto_case_title(int id) {
+  for (int i = 0; i < AUTO_TEST_ROWS; i++) {
+    if ((int)case_row_case(&auto_test_table[i]) == id) return auto_test_table[i].title;
+  }
+  return "case " + std::to_string(id);
+}
+
+// Follows the rows the program enters and leaves: "select menu = <T>"
+// enters T, "select menu = <T> consume time ..." (or "total time") leaves
+// it, an auto test's "mmitest Do id=N" enters case N.
+void follow_rows_locked(const std::string& line) {
+  std::vector<std::string>& rows = g_log.open_rows;
+  const std::string select = "mmitest select menu = <";
+  size_t at = line.find(select);
+  if (at != std::string::npos) {
+    std::string rest = line.substr(at + select.size());
+    size_t end = rest.find("> consume time");
+    if (end == std::string::npos) end = rest.find("> total time");
+    if (end != std::string::npos) {
+      std::string title = rest.substr(0, end);
+      for (size_t i = rows.size(); i-- > 0;) {
+        if (rows[i] == title) {
+          rows.resize(i);
+          break;
+        }
+      }
+    } else if (!rest.empty() && rest.back() == '>') {
+      rows.push_back(rest.substr(0, rest.size() - 1));
+    }
+    return;
+  }
+  for (const char* start : {"mmitest Do id=", "mmitest Do, id="}) {
+    at = line.find(start);
+    if (at != std::string::npos) {
+      rows.push_back(auto_case_title(atoi(line.c_str() + at + strlen(start))));
+      return;
+    }
+  }
+}
 
 void log_line(const std::string& text) {
   std::string line = text;
@@ -69,9 +118,21 @@ void log_line(const std::string& text) {
     fprintf(g_log.file, "%s\n", line.c_str());
     fflush(g_log.file);
   }
+  follow_rows_locked(line);
   g_log.lines.push_back(std::move(line));
   g_log.key_waits.push_back(key_waits_now());
   g_log.grew.notify_all();
+}
+
+// What the screen shown now belongs to: the innermost row the program is
+// in, without its "> ", or the root menu's title.
+std::string current_row_label() {
+  std::lock_guard<std::mutex> lock(g_log.mutex);
+  std::string label = g_log.open_rows.empty() ? ROOT_MENU_TITLE : g_log.open_rows.back();
+  if (label.compare(0, 2, "> ") == 0) label.erase(0, 2);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  while (!label.empty() && (label[0] == '*' || label[0] == ' ')) label.erase(0, 1);
+  return label;
 }
 
 void liblog_to_file(const struct __android_logger_data* data, const char* message) {
@@ -128,13 +189,17 @@ void on_operator_wait(enum operator_wait_kind kind) {
 // An input device that tells the wait state what the program read. Every
 // open descriptor reads its own copy of the events (the input thread and a
 // touch test read the touch screen side by side); what counts as read is
-// the most any one descriptor has read.
+// the most any one descriptor has read. Counts are offsets in the device's
+// stream of events: a descriptor opened later starts at the offset of its
+// opening, so that it never counts events it was not sent.
 class PhoneInput : public hosttest::FakeEvdev {
  public:
   int open(const std::string& host_path, int flags) override {
-    int fd = FakeEvdev::open(host_path, flags);
+    // Under the lock the events are sent with: the opening lies between two
+    // plays.
     std::lock_guard<std::mutex> lock(g_wait.mutex);
-    if (fd >= 0) read_by_fd_[fd] = 0;
+    int fd = FakeEvdev::open(host_path, flags);
+    if (fd >= 0) read_by_fd_[fd] = written_;
     return fd;
   }
   void closed(int fd) override {
@@ -162,20 +227,16 @@ class PhoneInput : public hosttest::FakeEvdev {
 
   // Plays events; the wait state counts them before the program can read.
   void play(const std::vector<input_event>& events) {
-    {
-      std::lock_guard<std::mutex> lock(g_wait.mutex);
-      g_wait.written += (long)(events.size() * sizeof(input_event));
-      // A descriptor opened after earlier events starts behind: it counts
-      // from the same mark as the one that read the most.
-      for (auto& r : read_by_fd_) {
-        if (r.second < most_read_) r.second = most_read_;
-      }
-    }
+    std::lock_guard<std::mutex> lock(g_wait.mutex);
+    long n = (long)(events.size() * sizeof(input_event));
+    g_wait.written += n;
+    written_ += n;
     for (const input_event& ev : events) send_bytes(&ev, sizeof(ev));
   }
 
  private:
   std::map<int, long> read_by_fd_;  // under g_wait.mutex
+  long written_ = 0;                // under g_wait.mutex
   long most_read_ = 0;              // under g_wait.mutex
 };
 
@@ -188,10 +249,171 @@ input_event event(int type, int code, int value) {
   return ev;
 }
 
+// ---- the sensors' own devices ----
+
+// A sensor's input device (accelerometer, light, proximity). Besides the
+// input thread, which opens every device at start-up and ignores these, a
+// sensor test finds it by name and reads it through a descriptor it set
+// non-blocking: that descriptor is the test's, and the one the runner
+// waits on.
+class SensorInput : public hosttest::FakeEvdev {
+ public:
+  int ioctl(int fd, unsigned long request, void* arg) override {
+    int rc = FakeEvdev::ioctl(fd, request, arg);
+    if (rc >= 0 && _IOC_TYPE(request) == 'E' && _IOC_NR(request) == 0x06) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      named_[fd] = 0;
+      changed_.notify_all();
+    }
+    return rc;
+  }
+  ssize_t read(int fd, void* buf, size_t count) override {
+    ssize_t n = FakeEvdev::read(fd, buf, count);
+    if (n > 0) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = named_.find(fd);
+      if (it != named_.end()) it->second += n;
+      changed_.notify_all();
+    }
+    return n;
+  }
+  void closed(int fd) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      named_.erase(fd);
+      changed_.notify_all();
+    }
+    FakeEvdev::closed(fd);
+  }
+
+  // Once a test reads the device, sends the events and waits until it has
+  // read them or closed the device. Returns 0, or -1 after limit_ms.
+  int play(const std::vector<input_event>& events, long limit_ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    std::unique_lock<std::mutex> lock(mutex_);
+    int reader = -1;
+    // The flag set on the descriptor is not announced; it is looked at
+    // again every few milliseconds.
+    while ((reader = test_reader_locked()) < 0) {
+      if (changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
+                                                         std::chrono::milliseconds(5))) ==
+              std::cv_status::timeout &&
+          std::chrono::steady_clock::now() >= deadline) {
+        return -1;
+      }
+    }
+    long want = named_[reader] + (long)(events.size() * sizeof(input_event));
+    for (const input_event& ev : events) send_bytes(&ev, sizeof(ev));
+    // A test that has what it wanted closes the device without reading the
+    // rest: that ends the step too.
+    bool done = changed_.wait_until(lock, deadline, [&] {
+      auto it = named_.find(reader);
+      return it == named_.end() || it->second >= want;
+    });
+    return done ? 0 : -1;
+  }
+
+ private:
+  int test_reader_locked() const {
+    for (const auto& r : named_) {
+      int flags = fcntl(r.first, F_GETFL);
+      if (flags >= 0 && (flags & O_NONBLOCK)) return r.first;
+    }
+    return -1;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<int, long> named_;  // descriptors that asked the name: bytes read
+};
+
+// The accelerometer chip's control node: three axes, and the flag it is set.
+class AccelChip : public hosttest::FakeNode {
+ public:
+  int ioctl(int, unsigned long request, void* arg) override {
+    if (request == kGetAxes) {
+      *static_cast<int*>(arg) = 3;
+      return 0;
+    }
+    if (request == kSetFtFlag) return 0;
+    errno = ENOTTY;
+    return -1;
+  }
+
+ private:
+  static const unsigned long kGetAxes = 0x80044D27;
+  static const unsigned long kSetFtFlag = 0x40044D40;
+};
+
+// The sensor hub's calibration nodes: the commands written go to the log and
+// to hub-commands.txt of the output folder; the result node reads the
+// queued answers, one a read, and nothing once they are used up.
+class SensorHub {
+ public:
+  class Commands : public hosttest::FakeNode {
+   public:
+    explicit Commands(SensorHub* hub) : hub_(hub) {}
+    ssize_t write(int, const void* buf, size_t count) override {
+      hub_->command(std::string(static_cast<const char*>(buf), count));
+      return (ssize_t)count;
+    }
+
+   private:
+    SensorHub* hub_;
+  };
+  class Result : public hosttest::FakeNode {
+   public:
+    explicit Result(SensorHub* hub) : hub_(hub) {}
+    ssize_t read(int, void* buf, size_t count) override {
+      std::string answer = hub_->next_answer();
+      size_t n = std::min(answer.size(), count);
+      memcpy(buf, answer.data(), n);
+      return (ssize_t)n;
+    }
+
+   private:
+    SensorHub* hub_;
+  };
+
+  explicit SensorHub(const std::string& record) : record_(record) {}
+  void answer(const std::vector<int>& answers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int a : answers) answers_.push_back(std::to_string(a));
+  }
+
+ private:
+  void command(const std::string& text);
+  std::string next_answer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (answers_.empty()) return "";
+    std::string a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+
+  std::mutex mutex_;
+  std::deque<std::string> answers_;
+  std::string record_;
+};
+
+void SensorHub::command(const std::string& text) {
+  log_line("lc_host: sensor hub command: " + text);
+  std::lock_guard<std::mutex> lock(mutex_);
+  FILE* f = fopen(record_.c_str(), "ae");
+  if (f != nullptr) {
+    fprintf(f, "%s\n", text.c_str());
+    fclose(f);
+  }
+}
+
 // ---- the phone ----
 
 // Matches the "goodix_ts" fragment the touch tests look for.
 const char kTouchName[] = "lc_host goodix_ts";
+// The sensors' input devices, as PCBA.conf names them.
+const char kAccelerometerName[] = "mxc400x";
+const char kLightName[] = "lc_host-light";
+const char kProximityName[] = "lc_host-proximity";
 
 struct phone {
   std::unique_ptr<hosttest::FixtureRoot> root;
@@ -204,6 +426,14 @@ struct phone {
   std::string out;
   const uint8_t* fb_view = nullptr;  // the runner's own mapping of the screen memory
   int tracking_id = 1;
+  // Frame names and what each belongs to (frames.txt), under g_frame_mutex.
+  FILE* frame_list = nullptr;
+  std::unique_ptr<hosttest::FakeSensors> sensors;
+  std::map<std::string, std::shared_ptr<SensorInput>> sensor_inputs;  // by kind
+  std::shared_ptr<SensorHub> hub;
+  // Two fingers a pinch left down, and where.
+  bool fingers_down = false;
+  int finger_x[2] = {0, 0};
 };
 phone g_phone;
 
@@ -223,6 +453,10 @@ void write_frame(int screen) {
   if (png_write_rgbx(g_phone.out + name, g_phone.fb_view + (size_t)screen * kScreenBytes,
                      PHONE_WIDTH, PHONE_HEIGHT, kRowBytes) != 0) {
     fprintf(stderr, "lc_host: cannot write %s%s\n", g_phone.out.c_str(), name);
+  }
+  if (g_phone.frame_list != nullptr) {
+    fprintf(g_phone.frame_list, "%s\t%s\n", name + 1, current_row_label().c_str());
+    fflush(g_phone.frame_list);
   }
   g_frames = n;
 }
@@ -295,23 +529,40 @@ void write_power_nodes(const hosttest::FixtureRoot& root, hosttest::FakeKernel& 
   root.write("/system/lib/libfactorylib.so", bytes.str());
 }
 
-// The sensors HAL: the fake sensors module in the module directory, with a
-// sensor list and a gyroscope that is turned about each axis in turn.
-void write_sensors_module(const hosttest::FixtureRoot& root) {
-  std::ifstream library(LC_HOST_SENSORS_MODULE, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << library.rdbuf();
-  root.write("/system/lib/hw/sensors.default.so", bytes.str());
-  root.write("/system/lib/hw/fake_sensors.txt",
-             "sensor 1 1 Accelerometer Sensor\n"
-             "sensor 2 2 Magnetic field Sensor\n"
-             "sensor 4 4 Gyroscope Sensor\n"
-             "sensor 5 5 Light Sensor\n"
-             "sensor 6 6 Pressure Sensor\n"
-             "sensor 8 8 Proximity Sensor\n"
-             "batch 600\nevent 4 5.2 0.1 -0.3\n"
-             "batch 600\nevent 4 0.2 -4.8 0.4\n"
-             "batch 600\nevent 4 -0.1 0.3 6.1\n");
+// The sensors HAL (the fake sensors module with the phone's sensor list; its
+// events come from the script's sensor steps), the accelerometer, light and
+// proximity sensors' own input devices from /dev/input/event2 on, the
+// accelerometer chip's node and the sensor hub's calibration nodes.
+void install_sensors(hosttest::FakeKernel& kernel) {
+  phone& p = g_phone;
+  p.sensors.reset(new hosttest::FakeSensors());
+  p.sensors->script(
+      "sensor 1 1 Accelerometer Sensor\n"
+      "sensor 2 2 Magnetic field Sensor\n"
+      "sensor 4 4 Gyroscope Sensor\n"
+      "sensor 5 5 Light Sensor\n"
+      "sensor 6 6 Pressure Sensor\n"
+      "sensor 8 8 Proximity Sensor\n");
+  static const struct {
+    const char* kind;
+    const char* name;
+  } inputs[] = {
+      {"accelerometer", kAccelerometerName},
+      {"light", kLightName},
+      {"proximity", kProximityName},
+  };
+  int n = 2;
+  for (const auto& in : inputs) {
+    auto dev = std::make_shared<SensorInput>();
+    dev->set_name(in.name);
+    kernel.add("/dev/input/event" + std::to_string(n++), dev);
+    p.sensor_inputs[in.kind] = dev;
+  }
+  kernel.add("/dev/mxc400x", std::make_shared<AccelChip>());
+  remove((p.out + "/hub-commands.txt").c_str());
+  p.hub = std::make_shared<SensorHub>(p.out + "/hub-commands.txt");
+  kernel.add(SENSOR_CALI_CMD, std::make_shared<SensorHub::Commands>(p.hub.get()));
+  kernel.add(SENSOR_CALI_DATA, std::make_shared<SensorHub::Result>(p.hub.get()));
 }
 
 // The radios: the fake Bluetooth and GPS modules with their scripts, the
@@ -397,13 +648,6 @@ int build_phone(const phone_options& options) {
   std::string props = "persist.modem.l.enable=1\n";
   for (const std::string& prop : options.properties) props += prop + "\n";
   root.write("/default.prop", props);
-  for (const auto& f : options.files) {
-    std::ifstream in(f.second, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    if (!in) throw std::runtime_error("cannot read " + f.second);
-    root.write(f.first, content.str());
-  }
   write_panel_nodes(root);
   root.mkdirs("/productinfo");
   root.mkdirs("/data/trelog");
@@ -423,7 +667,6 @@ int build_phone(const phone_options& options) {
   p.fb_view = static_cast<const uint8_t*>(view);
   p.fb->set_on_show(write_frame);
   write_power_nodes(root, *p.kernel);
-  write_sensors_module(root);
   write_radio_files(root);
 
   // A plain key device (no name, no axes) and a named touch screen.
@@ -433,6 +676,7 @@ int build_phone(const phone_options& options) {
   p.touch->set_name(kTouchName);
   p.touch->set_touch_range(PHONE_WIDTH, PHONE_HEIGHT);
   p.kernel->add("/dev/input/event1", p.touch);
+  install_sensors(*p.kernel);
 
   // Mounts are recorded in the log and in mounts.txt of the output folder;
   // the kernel fake makes the card's (in the fake only).
@@ -465,6 +709,14 @@ int build_phone(const phone_options& options) {
     fprintf(stderr, "lc_host: %s\n", media_error.c_str());
     return -1;
   }
+  // The user's files last, so that they replace the phone's own.
+  for (const auto& f : options.files) {
+    std::ifstream in(f.second, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    if (!in) throw std::runtime_error("cannot read " + f.second);
+    root.write(f.first, content.str());
+  }
   operator_wait_set_listener(on_operator_wait);
   // Relative device paths (typeA OTG nodes) are the phone's, as on a phone
   // whose program runs in /.
@@ -483,10 +735,10 @@ std::string phone_config(const std::vector<int>& enabled_cases) {
             std::to_string(id) + "\n";
   }
   conf += "key\tPower\t116\nkey\tVolumeUp\t115\nkey\tVolumeDown\t114\n";
-  // Input devices the sensor tests read directly; only the touch screen is
-  // there.
+  // Input devices the touch and sensor tests read directly.
   conf += "sensor\tTs\t" + std::string(kTouchName) + "\n";
-  conf += "sensor\tAcc\tmxc400x\nsensor\tLux\tlc_host-light\nsensor\tPxy\tlc_host-proximity\n";
+  conf += "sensor\tAcc\t" + std::string(kAccelerometerName) + "\nsensor\tLux\t" + kLightName +
+          "\nsensor\tPxy\t" + kProximityName + "\n";
   return conf;
 }
 
@@ -512,6 +764,12 @@ int phone_setup(const phone_options& options, std::string* error) {
   g_log.file = fopen(log_path.c_str(), "we");
   if (g_log.file == nullptr) {
     *error = log_path + ": " + strerror(errno);
+    return -1;
+  }
+  std::string list_path = g_phone.out + "/frames.txt";
+  g_phone.frame_list = fopen(list_path.c_str(), "we");
+  if (g_phone.frame_list == nullptr) {
+    *error = list_path + ": " + strerror(errno);
     return -1;
   }
   __android_log_set_logger(liblog_to_file);
@@ -590,9 +848,9 @@ size_t phone_log_mark(void) {
   return g_log.lines.size();
 }
 
-int phone_wait_log(const std::string& text, size_t mark, long limit_ms) {
+int phone_wait_log(const std::string& text, size_t* mark, long limit_ms) {
   std::unique_lock<std::mutex> lock(g_log.mutex);
-  size_t from = mark;
+  size_t from = *mark;
   bool found = g_log.grew.wait_for(lock, std::chrono::milliseconds(limit_ms), [&] {
     for (; from < g_log.lines.size(); from++) {
       if (g_log.lines[from].find(text) != std::string::npos) return true;
@@ -600,6 +858,7 @@ int phone_wait_log(const std::string& text, size_t mark, long limit_ms) {
     return false;
   });
   if (!found) return -1;
+  *mark = from + 1;
   // A wait that began before the line (the screen that logged it) does not
   // make the program ready for the next step.
   long waits = g_log.key_waits[from];
@@ -610,3 +869,81 @@ int phone_wait_log(const std::string& text, size_t mark, long limit_ms) {
 }
 
 int phone_frames(void) { return g_frames.load(); }
+
+void phone_pinch(const std::vector<int>& points) {
+  phone& p = g_phone;
+  // Finger n is slot n; the first frame puts both down.
+  std::vector<input_event> frames;
+  for (size_t i = 0; i + 3 < points.size(); i += 4) {
+    for (int finger = 0; finger < 2; finger++) {
+      frames.push_back(event(EV_ABS, ABS_MT_SLOT, finger));
+      if (i == 0) frames.push_back(event(EV_ABS, ABS_MT_TRACKING_ID, p.tracking_id++));
+      frames.push_back(event(EV_ABS, ABS_MT_POSITION_X, points[i + 2 * finger]));
+      frames.push_back(event(EV_ABS, ABS_MT_POSITION_Y, points[i + 2 * finger + 1]));
+      p.finger_x[finger] = points[i + 2 * finger];
+    }
+    frames.push_back(event(EV_SYN, SYN_REPORT, 0));
+  }
+  p.touch->play(frames);
+  p.fingers_down = true;
+}
+
+bool phone_lift_fingers(void) {
+  phone& p = g_phone;
+  if (!p.fingers_down) return false;
+  // The lift presses the button under the first finger: first both go up
+  // into the title bar, where there is none.
+  const int title_y = 35;
+  std::vector<input_event> frames;
+  for (int finger = 0; finger < 2; finger++) {
+    frames.push_back(event(EV_ABS, ABS_MT_SLOT, finger));
+    frames.push_back(event(EV_ABS, ABS_MT_POSITION_X, p.finger_x[finger]));
+    frames.push_back(event(EV_ABS, ABS_MT_POSITION_Y, title_y));
+  }
+  frames.push_back(event(EV_SYN, SYN_REPORT, 0));
+  for (int finger = 1; finger >= 0; finger--) {
+    frames.push_back(event(EV_ABS, ABS_MT_SLOT, finger));
+    frames.push_back(event(EV_ABS, ABS_MT_TRACKING_ID, -1));
+  }
+  frames.push_back(event(EV_SYN, SYN_REPORT, 0));
+  p.touch->play(frames);
+  p.fingers_down = false;
+  return true;
+}
+
+int phone_input(const std::string& kind, const std::vector<int>& values, long limit_ms) {
+  auto it = g_phone.sensor_inputs.find(kind);
+  if (it == g_phone.sensor_inputs.end()) return -1;
+  std::vector<input_event> events;
+  if (kind == "accelerometer") {
+    for (int axis = 0; axis < 3; axis++) events.push_back(event(EV_ABS, ABS_X + axis, values[axis]));
+  } else {
+    events.push_back(event(EV_ABS, kind == "light" ? ABS_MISC : ABS_DISTANCE, values[0]));
+  }
+  events.push_back(event(EV_SYN, SYN_REPORT, 0));
+  return it->second->play(events, limit_ms);
+}
+
+int phone_sensor(int type, const std::vector<float>& values, long limit_ms, std::string* error) {
+  const hosttest::FakeSensors& sensors = *g_phone.sensors;
+  if (!sensors.is_loaded()) {
+    *error = "the sensors HAL is not open";
+    return -1;
+  }
+  float v[3] = {0, 0, 0};
+  for (size_t i = 0; i < values.size() && i < 3; i++) v[i] = values[i];
+  sensors.push(type, v[0], v[1], v[2]);
+  // The module hands batches over as it is polled and says nothing: it is
+  // asked every few milliseconds.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+  while (sensors.pending() > 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      *error = "the HAL was not polled for the event";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return 0;
+}
+
+void phone_hub(const std::vector<int>& answers) { g_phone.hub->answer(answers); }

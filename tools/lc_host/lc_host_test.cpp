@@ -1,7 +1,8 @@
 // The host runner end to end: lc_host runs linecheck with a script, and the
 // frames it writes must be the screens the graphics core draws for the root
 // menu, pixel for pixel, with the menu's colours where the screen layout puts
-// them. A board with only the LED test reaches a PASS verdict.
+// them. A board with only the LED test reaches a PASS verdict; the auto
+// tests pass every case the simulated phone has a stand-in for.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <spawn.h>
@@ -83,11 +84,43 @@ TEST(HostScript, ParsesStepsAndRejectsBadOnes) {
   EXPECT_EQ(steps[2].action, STEP_REPORT);
   EXPECT_EQ(steps[2].a, 1);
 
+  // The steps for the touch screen's two fingers, the sensors and the sensor
+  // hub; only the operator's inputs wait for the program's turn.
+  steps.clear();
+  ASSERT_EQ(script_parse("pinch 560 320 160 1120 460 460 260 980\ninput accelerometer 980 -5 0\n"
+                         "input light 120; input proximity 0\nsensor gyroscope 5.2 0.1 -0.3\n"
+                         "sensor pressure 1013.2; hub 2 0 -1",
+                         &steps, &error),
+            0)
+      << error;
+  ASSERT_EQ(steps.size(), 7u);
+  EXPECT_EQ(steps[0].action, STEP_PINCH);
+  EXPECT_EQ(steps[0].points, (std::vector<int>{560, 320, 160, 1120, 460, 460, 260, 980}));
+  EXPECT_EQ(steps[1].action, STEP_INPUT);
+  EXPECT_EQ(steps[1].text, "accelerometer");
+  EXPECT_EQ(steps[1].points, (std::vector<int>{980, -5, 0}));
+  EXPECT_EQ(steps[2].text, "light");
+  EXPECT_EQ(steps[3].points, std::vector<int>{0});
+  EXPECT_EQ(steps[4].action, STEP_SENSOR);
+  EXPECT_EQ(steps[4].a, 4);  // the HAL's gyroscope type
+  EXPECT_EQ(steps[4].values, (std::vector<float>{5.2f, 0.1f, -0.3f}));
+  EXPECT_EQ(steps[5].a, 6);
+  EXPECT_EQ(steps[5].values, std::vector<float>{1013.2f});
+  EXPECT_EQ(steps[6].action, STEP_HUB);
+  EXPECT_EQ(steps[6].points, (std::vector<int>{2, 0, -1}));
+  const bool paced[] = {true, false, false, false, false, false, false};
+  for (size_t i = 0; i < steps.size(); i++) EXPECT_EQ(script_step_paced(steps[i]), paced[i]) << i;
+
   for (const char* bad : {"key", "key sideways", "key 0", "key 900", "touch 1", "touch 1 2 3",
                           "wait -5", "jump 3", "wait 10x", "log", "log   ", "key up; log", "trace",
                           "trace 1 2", "trace 1 2 3", "trace 1 2 3 4 x", "trace 1 2 3 -4", "node",
                           "node relative 1", "node /sys/x", "event headset 1 2",
-                          "event headset 1 2 3 4", "report", "report 256"}) {
+                          "event headset 1 2 3 4", "report", "report 256", "pinch 1 2 3 4",
+                          "pinch 1 2 3 4 5 6 7", "pinch 1 2 3 4 5 6 7 8 9 10", "input",
+                          "input magnetic 1 2 3", "input light", "input light 1 2",
+                          "input accelerometer 1 2", "input proximity x", "sensor",
+                          "sensor compass 1 2 3", "sensor gyroscope 1 2", "sensor pressure 1 2",
+                          "sensor light nan", "sensor magnetic 1 2 3x", "hub", "hub 2 x"}) {
     std::vector<script_step> none;
     EXPECT_EQ(script_parse(bad, &none, &error), -1) << bad;
     EXPECT_TRUE(none.empty()) << bad;
@@ -399,6 +432,78 @@ TEST(HostRunner, SimulatedModemTakesTheCallAndPlacedFilesAreRead) {
   EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
+// A calibration the hub refuses after step 1 fails without step 3; with
+// the answers 2 and 0 it succeeds. The hub's answers come from hub steps.
+TEST(HostRunner, SensorHubAnswersDecideTheCalibration) {
+  ASSERT_FALSE(g_lc_host.empty());
+  char dir[] = "/tmp/lc_host_test.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string out = std::string(dir) + "/frames";
+
+  // Root menu, fifth row: the proposed items, whose only row is the
+  // accelerometer calibration; run twice.
+  int status = run_lc_host(
+      {"--out", out, "--cases", "51", "--keep-root", "-e",
+       "touch 360 385; hub 1; touch 360 105; log select menu = <> Acceler Cali> consume time; "
+       "hub 2 0; touch 360 105; log asensorcali_thread: activate sensor; "
+       "sensor accelerometer 0.5 -0.25 9.75; log select menu = <> Acceler Cali> consume time; "
+       "key power"},
+      dir);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  EXPECT_EQ(read_text(out + "/hub-commands.txt"), "0 1 1\n1 1 1\n0 1 1\n1 1 1\n3 1 1\n");
+  std::string log = read_text(out + "/linecheck.log");
+  size_t second = log.find("calibrator_data = 2");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_NE(log.find("calibrator_data = 1"), std::string::npos);
+  EXPECT_LT(log.find("calibrator_data = 1"), second);
+  // The event the HAL handed over reached the calibration's display.
+  EXPECT_NE(log.find("mmitest value=<  0.5, -0.2,  9.8>"), std::string::npos);
+  // Each frame is listed with the menu or case it belongs to, in order.
+  std::string frames = read_text(out + "/frames.txt");
+  EXPECT_EQ(frames.compare(0, 36, "frame-0001.png\tVelmora Factory Test\n"), 0) << frames;
+  size_t menu = frames.find(".png\tProposed Items\n");
+  size_t cali = frames.find(".png\tAcceler Cali\n");
+  ASSERT_NE(menu, std::string::npos) << frames;
+  ASSERT_NE(cali, std::string::npos) << frames;
+  EXPECT_LT(menu, cali);
+  EXPECT_NE(frames.find(".png\tProposed Items\n", cali), std::string::npos) << "back to the menu";
+  std::string root = kept_root(dir);
+  ASSERT_FALSE(root.empty()) << "no fixture root kept in " << dir;
+  // The proposed items keep their verdicts with the whole phone's; the last
+  // run passed.
+  EXPECT_EQ(result_of(root + PHONE_RESULT_PATH, CASE_ACCELER_CALI), RESULT_PASS);
+
+  std::string cmd = std::string("rm -rf ") + dir;
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+// A file given with --put replaces the phone's own: here the access points
+// the supplicant finds.
+TEST(HostRunner, PutFilesReplaceThePhonesOwn) {
+  ASSERT_FALSE(g_lc_host.empty());
+  char dir[] = "/tmp/lc_host_test.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string out = std::string(dir) + "/frames";
+  const std::string script = std::string(dir) + "/supplicant.script";
+  FILE* f = fopen(script.c_str(), "we");
+  ASSERT_NE(f, nullptr);
+  fputs("ap 02:00:00:00:00:01 2462 -50 [ESS] Put by the user\n", f);
+  fclose(f);
+
+  int status = run_lc_host({"--out", out, "--cases", "22", "--put",
+                            "/data/misc/wifi/supplicant.script=" + script, "-e",
+                            "touch 360 245; touch 360 105; "
+                            "log select menu = <> Test WiFi> consume time; key power"});
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  std::string log = read_text(out + "/linecheck.log");
+  EXPECT_NE(log.find("name = Put by the user"), std::string::npos);
+  EXPECT_EQ(log.find("name = Line 3 bench"), std::string::npos);
+
+  std::string cmd = std::string("rm -rf ") + dir;
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
 // The 256 bytes a result file should hold: record n is {board flag, n, the
 // configuration flag, the result}; record 63's result is the verdict.
 std::string result_file(bool board, const std::vector<int>& enabled,
@@ -423,7 +528,8 @@ std::string ids_text(const std::vector<int>& ids) {
 }
 
 // The auto tests end to end with the cases the simulated phone has a stand-in
-// for (the steps of scripts/ answer them): the SIM card fails
+// for (the steps of scripts/ answer them: two fingers, the sensors' devices,
+// the HAL's events and the sensor hub among them): the SIM card fails
 // in the summary, "Retest Fail" runs it again and it passes; then the three
 // reports open. The mode's result file holds exactly the run's verdicts.
 TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
@@ -432,7 +538,8 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
   // The touch screen and OTG cases are left to the demo: on a slow sanitizer
   // build the trace races the touch device's own thread, and the OTG's pass
   // button is unlocked only for moments between its worker's checks.
-  const std::vector<int> run = {CASE_BACKLIGHT,
+  const std::vector<int> run = {CASE_MULTI_TP,
+                                CASE_BACKLIGHT,
                                 CASE_LED,
                                 CASE_KEY,
                                 CASE_FRONT_CAMERA,
@@ -448,8 +555,15 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
                                 CASE_SIM_CARD,
                                 CASE_HEADSET,
                                 CASE_FM,
+                                CASE_GYROSCOPE_CALI,
+                                CASE_ACCELER_CALI,
+                                CASE_PROXIMITY_CALI,
+                                CASE_LIGHT_PROXIMITY,
                                 CASE_GYROSCOPE,
+                                CASE_ACCELEROMETER,
+                                CASE_MAGNETIC,
                                 CASE_FINGERSOR,
+                                CASE_PRESSURE,
                                 CASE_BLUETOOTH,
                                 CASE_WIFI,
                                 CASE_GPS,
@@ -517,6 +631,15 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
       EXPECT_NE(log.find(report), std::string::npos) << c.name << ": " << report;
     }
     EXPECT_EQ(log.find("mmitest Do id=0"), std::string::npos) << c.name << ": LCD on the board";
+    // Frames of the auto test's cases are listed under each case.
+    std::string frames = read_text(out + "/frames.txt");
+    for (const char* title : {".png\tTest Multi TP\n", ".png\tTest Light&Proximity\n"}) {
+      EXPECT_NE(frames.find(title), std::string::npos) << c.name << ": " << title;
+    }
+    // Three calibrations, each asked to go on and then to finish.
+    EXPECT_EQ(read_text(out + "/hub-commands.txt"),
+              "0 4 1\n1 4 1\n3 4 1\n0 1 1\n1 1 1\n3 1 1\n0 8 1\n1 8 1\n3 8 1\n")
+        << c.name;
 
     std::string cmd = std::string("rm -rf ") + dir;
     EXPECT_EQ(system(cmd.c_str()), 0);

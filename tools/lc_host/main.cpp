@@ -5,8 +5,9 @@
 //                  [--keep-root] [--modem-sim SCRIPT] [--prop KEY=VALUE]... [--put DEVPATH=FILE]...
 //
 // The program starts as on a phone (start-up, then the root menu); once it
-// waits for the operator the script's steps are played one by one, each
-// when the program waits again after the one before. Then lc_host exits:
+// waits for the operator the script's steps are played one by one: the
+// operator's inputs each when the program waits again after the step
+// before, the sensors' and the log waits at once. Then lc_host exits:
 // 0 when every step ran, 1 when the program stopped waiting for input (a
 // step's time bound ran out). Frames go to DIR
 // (out/demo/linecheck by default) as frame-0001.png, ...; the program's log
@@ -44,16 +45,41 @@ const long kLogLimitMs = 60000;
 
 void usage(FILE* f) {
   fprintf(f,
-          "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--cases IDS] "
-          "[--modem] [--keep-root]\n"
-          "  steps: key NAME|CODE; touch X Y; trace X Y X Y ...; log TEXT; wait MS\n"
-          "  (key names: down up power back pass fail next page)\n"
-          "  node PATH TEXT; event DEVICE TYPE CODE VALUE; report BYTE\n"
+          "usage: linecheck_host [--out DIR] [--script FILE] [-e STEPS]... [--cases IDS]\n"
+          "                      [--modem] [--keep-root] [--modem-sim SCRIPT] [--prop KEY=VALUE]...\n"
+          "                      [--put DEVPATH=FILE]...\n"
+          "Runs linecheck on a simulated phone and plays the steps; every frame goes to\n"
+          "DIR/frame-NNNN.png (listed with its case or menu in DIR/frames.txt), the log to\n"
+          "DIR/linecheck.log.\n"
+          "steps (one a line or between semicolons; # starts a comment):\n"
+          "  key NAME|CODE             down up power back pass fail next page, or a key code\n"
+          "  touch X Y                 tap the screen\n"
+          "  trace X Y X Y ...         one finger through the points, lifted afterwards\n"
+          "  pinch X1 Y1 X2 Y2 ...     two fingers down at the first pair of points, moved\n"
+          "                            through the further pairs; lifted (from the title bar)\n"
+          "                            before the next key or touch\n"
+          "  node PATH TEXT            rewrite a node of the phone\n"
+          "  event DEVICE TYPE CODE VALUE   an input event and a sync (DEVICE: headset)\n"
+          "  report BYTE               the voice trigger chip reports BYTE\n"
+          "  log TEXT                  wait for a log line holding TEXT\n"
+          "  wait MS                   let MS milliseconds pass\n"
+          "  input accelerometer X Y Z | input light LUX | input proximity DISTANCE\n"
+          "                            the sensor's own input device reports, once a test\n"
+          "                            reads it\n"
+          "  sensor accelerometer|magnetic|gyroscope X Y Z\n"
+          "  sensor light|pressure|proximity V\n"
+          "                            the sensors HAL delivers an event (after a log line of\n"
+          "                            the test that polls it)\n"
+          "  hub ANSWER...             the sensor hub's result node reads these, one a read\n"
+          "  Keys, touches, traces, pinches, nodes, events and reports are played once the\n"
+          "  program waits for the operator; the other steps at once.\n"
           "  --cases 44,0: PCBA.conf enables only these case ids\n"
           "  --modem-sim SCRIPT: a simulated modem answers on the AT channels (script format in\n"
           "    platform/host/testing/modem_sim.cpp); its commands go to DIR/modem-commands.log\n"
           "  --prop KEY=VALUE: a system property of the phone\n"
-          "  --put DEVPATH=FILE: a copy of a host file at a path of the phone\n");
+          "  --put DEVPATH=FILE: a copy of a host file at a path of the phone, put there after\n"
+          "    the phone's own files (it replaces them)\n"
+          "  --keep-root: leave the phone's file system in place (its path is printed)\n");
 }
 
 // Frames of an earlier run would mix with this one's.
@@ -89,8 +115,30 @@ const char* step_name(const script_step& s) {
     case STEP_NODE: return "node";
     case STEP_EVENT: return "event";
     case STEP_REPORT: return "report";
+    case STEP_PINCH: return "pinch";
+    case STEP_INPUT: return "input";
+    case STEP_SENSOR: return "sensor";
+    case STEP_HUB: return "hub";
   }
   return "?";
+}
+
+// Waits until the program waits for the operator; fingers a pinch left
+// down are lifted first. Returns 0, or 1 after the limit.
+int wait_turn(size_t step, const script_step* s) {
+  for (bool lifted = true; lifted;) {
+    if (phone_wait_ready(kReadyLimitMs) != 0) {
+      if (s == nullptr) {
+        fprintf(stderr, "lc_host: the program did not wait for input after the last step\n");
+      } else {
+        fprintf(stderr, "lc_host: step %zu (%s): the program did not wait for input first\n",
+                step + 1, step_name(*s));
+      }
+      return 1;
+    }
+    lifted = phone_lift_fingers();
+  }
+  return 0;
 }
 
 // Plays the steps; returns 0, or 1 when the program did not come back.
@@ -102,24 +150,25 @@ int play(const std::vector<script_step>& steps) {
   size_t mark = phone_log_mark();
   for (size_t i = 0; i < steps.size(); i++) {
     const script_step& s = steps[i];
+    // The operator's inputs wait for the program's turn; the steps for what
+    // goes on by itself do not.
+    if (script_step_paced(s)) {
+      if (wait_turn(i, &s) != 0) return 1;
+      mark = phone_log_mark();
+    }
+    std::string error;
     switch (s.action) {
-      case STEP_KEY:
-        mark = phone_log_mark();
-        phone_key(s.a);
-        break;
-      case STEP_TOUCH:
-        mark = phone_log_mark();
-        phone_touch(s.a, s.b);
-        break;
+      case STEP_KEY: phone_key(s.a); break;
+      case STEP_TOUCH: phone_touch(s.a, s.b); break;
       case STEP_TRACE:
-        mark = phone_log_mark();
         if (phone_trace(s.points, kReadyLimitMs) != 0) {
           fprintf(stderr, "lc_host: step %zu (trace): the program did not take the trace\n", i + 1);
           return 1;
         }
         break;
+      case STEP_PINCH: phone_pinch(s.points); break;
       case STEP_LOG:
-        if (phone_wait_log(s.text, mark, kLogLimitMs) != 0) {
+        if (phone_wait_log(s.text, &mark, kLogLimitMs) != 0) {
           fprintf(stderr, "lc_host: step %zu: no log line \"%s\" within %ld ms\n", i + 1,
                   s.text.c_str(), kLogLimitMs);
           return 1;
@@ -127,30 +176,35 @@ int play(const std::vector<script_step>& steps) {
         break;
       case STEP_WAIT: std::this_thread::sleep_for(std::chrono::milliseconds(s.a)); break;
       case STEP_NODE: {
-        mark = phone_log_mark();
         size_t blank = s.text.find(' ');
         media_node(s.text.substr(0, blank), s.text.substr(blank + 1));
         break;
       }
       case STEP_EVENT:
-        mark = phone_log_mark();
         if (media_event(s.text, s.points[0], s.points[1], s.points[2]) != 0) {
           fprintf(stderr, "lc_host: step %zu: no device \"%s\"\n", i + 1, s.text.c_str());
           return 1;
         }
         break;
-      case STEP_REPORT:
-        mark = phone_log_mark();
-        media_report(s.a);
+      case STEP_REPORT: media_report(s.a); break;
+      case STEP_INPUT:
+        if (phone_input(s.text, s.points, kReadyLimitMs) != 0) {
+          fprintf(stderr, "lc_host: step %zu: no test read the %s within %ld ms\n", i + 1,
+                  s.text.c_str(), kReadyLimitMs);
+          return 1;
+        }
         break;
-    }
-    if (phone_wait_ready(kReadyLimitMs) != 0) {
-      fprintf(stderr, "lc_host: step %zu (%s): the program did not wait for input again\n", i + 1,
-              step_name(s));
-      return 1;
+      case STEP_SENSOR:
+        if (phone_sensor(s.a, s.values, kReadyLimitMs, &error) != 0) {
+          fprintf(stderr, "lc_host: step %zu (sensor %s): %s\n", i + 1, s.text.c_str(),
+                  error.c_str());
+          return 1;
+        }
+        break;
+      case STEP_HUB: phone_hub(s.points); break;
     }
   }
-  return 0;
+  return wait_turn(steps.size(), nullptr);
 }
 
 void* run_linecheck(void*) {

@@ -2,7 +2,9 @@
 #include "tools/lc_host/script.h"
 
 #include <ctype.h>
+#include <hardware/sensors.h>
 #include <linux/input.h>
+#include <math.h>
 #include <stdlib.h>
 
 #include <sstream>
@@ -27,7 +29,73 @@ int script_key_code(const std::string& name) {
   return (int)code;
 }
 
+bool script_step_paced(const script_step& step) {
+  switch (step.action) {
+    case STEP_LOG:
+    case STEP_WAIT:
+    case STEP_INPUT:
+    case STEP_SENSOR:
+    case STEP_HUB: return false;
+    default: return true;
+  }
+}
+
 namespace {
+
+// The sensors the input and sensor steps name, with the number of values
+// an event carries and, for the sensor step, the HAL's sensor type.
+struct sensor_kind {
+  const char* name;
+  int values;
+  int hal_type;
+  bool has_input;  // the phone has an input device of its own for it
+};
+const sensor_kind kSensorKinds[] = {
+    {"accelerometer", 3, SENSOR_TYPE_ACCELEROMETER, true},
+    {"magnetic", 3, SENSOR_TYPE_MAGNETIC_FIELD, false},
+    {"gyroscope", 3, SENSOR_TYPE_GYROSCOPE, false},
+    {"light", 1, SENSOR_TYPE_LIGHT, true},
+    {"pressure", 1, SENSOR_TYPE_PRESSURE, false},
+    {"proximity", 1, SENSOR_TYPE_PROXIMITY, true},
+};
+
+const sensor_kind* find_sensor_kind(const std::string& name) {
+  for (const sensor_kind& k : kSensorKinds) {
+    if (name == k.name) return &k;
+  }
+  return nullptr;
+}
+
+bool parse_signed(std::istringstream& in, int* value) {
+  std::string word;
+  if (!(in >> word)) return false;
+  char* end = nullptr;
+  long v = strtol(word.c_str(), &end, 10);
+  if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+  *value = (int)v;
+  return true;
+}
+
+bool parse_float(std::istringstream& in, float* value) {
+  std::string word;
+  if (!(in >> word)) return false;
+  char* end = nullptr;
+  float v = strtof(word.c_str(), &end);
+  if (*end != '\0' || !isfinite(v)) return false;
+  *value = v;
+  return true;
+}
+
+// The rest of the step as numbers; false when one is not a number.
+template <typename T, typename Parse>
+bool parse_all(std::istringstream& in, std::vector<T>* out, Parse parse) {
+  while (in >> std::ws && !in.eof()) {
+    T v;
+    if (!parse(in, &v)) return false;
+    out->push_back(v);
+  }
+  return true;
+}
 
 bool parse_int(std::istringstream& in, int* value) {
   std::string word;
@@ -44,7 +112,7 @@ int parse_step(const std::string& text, std::vector<script_step>* steps, std::st
   std::istringstream in(text);
   std::string verb;
   if (!(in >> verb)) return 0;
-  script_step step = {STEP_WAIT, 0, 0, "", {}};
+  script_step step = {STEP_WAIT, 0, 0, "", {}, {}};
   bool ok = false;
   if (verb == "key") {
     std::string name;
@@ -55,13 +123,25 @@ int parse_step(const std::string& text, std::vector<script_step>* steps, std::st
     ok = parse_int(in, &step.a) && parse_int(in, &step.b);
   } else if (verb == "trace") {
     step.action = STEP_TRACE;
-    int v;
-    ok = true;
-    while (ok && in >> std::ws && !in.eof()) {
-      ok = parse_int(in, &v);
-      step.points.push_back(v);
+    ok = parse_all(in, &step.points, parse_int) && step.points.size() >= 4 &&
+         step.points.size() % 2 == 0;
+  } else if (verb == "pinch") {
+    step.action = STEP_PINCH;
+    ok = parse_all(in, &step.points, parse_int) && step.points.size() >= 8 &&
+         step.points.size() % 4 == 0;
+  } else if (verb == "input" || verb == "sensor") {
+    step.action = verb == "input" ? STEP_INPUT : STEP_SENSOR;
+    const sensor_kind* kind = (in >> step.text) ? find_sensor_kind(step.text) : nullptr;
+    if (kind != nullptr && verb == "input") {
+      ok = kind->has_input && parse_all(in, &step.points, parse_signed) &&
+           (int)step.points.size() == kind->values;
+    } else if (kind != nullptr) {
+      step.a = kind->hal_type;
+      ok = parse_all(in, &step.values, parse_float) && (int)step.values.size() == kind->values;
     }
-    ok = ok && step.points.size() >= 4 && step.points.size() % 2 == 0;
+  } else if (verb == "hub") {
+    step.action = STEP_HUB;
+    ok = parse_all(in, &step.points, parse_signed) && !step.points.empty();
   } else if (verb == "log") {
     step.action = STEP_LOG;
     std::getline(in >> std::ws, step.text);

@@ -106,4 +106,11 @@ int FakeSensors::waiting() {
   return waiting != nullptr ? waiting() : 0;
 }
 
+int FakeSensors::pending() const {
+  void* handle = loaded();
+  if (handle == nullptr) return -1;
+  auto count = reinterpret_cast<int (*)(void)>(dlsym(handle, "fake_sensors_pending"));
+  return count != nullptr ? count() : -1;
+}
+
 }  // namespace hosttest

@@ -35,6 +35,10 @@ class FakeSensors {
   // Polls waiting now, in such an entry or idle under "idle block" (0
   // before the module was loaded under the current device root).
   static int waiting();
+  // Batches the HAL has not delivered yet; -1 when the module is not loaded.
+  int pending() const;
+  // Whether the code under test has loaded the module.
+  bool is_loaded() const { return loaded() != nullptr; }
 
  private:
   void* loaded() const;  // the library as loaded through the root, or NULL

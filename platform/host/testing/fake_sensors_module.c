@@ -442,6 +442,15 @@ EXPORT int fake_sensors_polls(void) {
   return n;
 }
 
+/* Batches not delivered yet (a poll failure counts as one): a host run that
+ * pushes an event waits for this to come back to 0. */
+EXPORT int fake_sensors_pending(void) {
+  pthread_mutex_lock(&g_lock);
+  int n = g_batch_count - g_next_batch;
+  pthread_mutex_unlock(&g_lock);
+  return n;
+}
+
 /* Adds a batch of one event, due at once, after the scripted ones. */
 EXPORT void fake_sensors_push(int type, float v0, float v1, float v2) {
   pthread_mutex_lock(&g_lock);
