@@ -1,7 +1,8 @@
 // Gives arbitrary bytes to the offline store as its feed file. A read either
 // delivers the posts the file holds, or an empty collection; a damaged file
 // (a piece that is not JSON) is deleted. Posts that were read, written back
-// and read again are written byte for byte the same.
+// and read again are written byte for byte the same. Each piece read
+// straight from its text gives the post of the piece's document.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 #include <string>
 
 #include "engine_foundation_gen/io_model.h"
+#include "feed/feed_post_item.h"
 #include "feed/feed_post_items_collection.h"
 #include "feed/feed_posts_offline_provider.h"
 #include "feed/record_file.h"
+#include "tidejson/parser.h"
 
 namespace {
 
@@ -59,6 +62,25 @@ std::string file_text(const std::string& path) {
   return content;
 }
 
+// The piece read from its text against the piece read as a document.
+void check_piece(const std::string& piece) {
+  std::shared_ptr<feed::FeedPostItem> item;
+  const bool read = feed::parse_feed_post_item_text(piece.data(), piece.size(), item);
+  std::string err;
+  tidejson::Json document = tidejson::from_text(piece, err);
+  if (read != (document.get_type() != tidejson::Json::null_type)) std::abort();
+  if (!read) {
+    if (item) std::abort();
+    return;
+  }
+  auto want = feed::parse_feed_post_item(document);
+  if ((item == nullptr) != (want == nullptr)) std::abort();
+  if (item && feed::feed_post_item_to_json(item).to_text() !=
+                  feed::feed_post_item_to_json(want).to_text()) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,6 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = store.file_path();
   if (!feed::replace_record_file(path, std::string(reinterpret_cast<const char*>(data), size))) {
     std::abort();
+  }
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  for (size_t start = 0;;) {
+    const size_t end = text.find(feed::kRecordSeparator, start);
+    check_piece(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+    start = end + sizeof feed::kRecordSeparator - 1;
   }
   const auto first = fetch(store);
   struct stat st;

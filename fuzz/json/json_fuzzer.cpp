@@ -1,5 +1,7 @@
 // Parses arbitrary bytes; whenever a value comes out, writes it, reads the
 // text back and requires an equal value, and a text that no longer changes.
+// Read value by value, the bytes must give the same verdict, message and
+// value.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 
 #include "tidejson/json.h"
 #include "tidejson/parser.h"
+#include "pull_document.h"
 #include "round_trip.h"
 
 namespace {
@@ -18,6 +21,9 @@ using tidejson::Json;
 void check_round_trip(const std::string& text, tidejson::JsonSyntax syntax) {
   std::string err;
   Json value = tidejson::from_text(text, err, syntax);
+  std::string pull_err;
+  if (tidejson::pull_document(text, pull_err, syntax).to_text() != value.to_text()) std::abort();
+  if (pull_err != err) std::abort();
   if (!err.empty()) {
     if (value.get_type() != Json::null_type) std::abort();
     return;

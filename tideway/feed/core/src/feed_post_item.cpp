@@ -2,13 +2,19 @@
 // functions.
 #include "feed/feed_post_item.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine_foundation/log.h"
 #include "engine_foundation/media_urls.h"
 #include "tidejson/json_map.h"
+#include "tidejson/parser.h"
+#include "tidejson/pull_reader.h"
 
 namespace feed {
 
@@ -190,6 +196,188 @@ std::shared_ptr<FeedPostItem> parse_feed_post_item(Json json) {
     engine_foundation::log_error("Cannot find tag 'share' in post item json");
   }
   return item;
+}
+
+namespace {
+
+using tidejson::JsonNumber;
+using tidejson::JsonPullReader;
+using Kind = JsonPullReader::Kind;
+
+// Each entry of the post field table as read from the stored text, in the
+// table's order: the value (never null) is taken when it has the form the
+// writer gives it; false leaves the post to the document reader.
+using TextReader = bool (*)(FeedPostItem& r, JsonPullReader& in, Kind kind);
+
+bool int32_of(JsonPullReader& in, Kind kind, int32_t& value) {
+  if (kind != Kind::number) return false;
+  const JsonNumber number = in.read_number();
+  value = static_cast<int32_t>(number.integer);
+  return number.form == JsonNumber::int32;
+}
+
+template <void (FeedPostItem::*set)(std::string)>
+bool text_field(FeedPostItem& r, JsonPullReader& in, Kind kind) {
+  if (kind != Kind::string) return false;
+  (r.*set)(in.read_string());
+  return true;
+}
+
+template <void (FeedPostItem::*set)(int32_t)>
+bool int_field(FeedPostItem& r, JsonPullReader& in, Kind kind) {
+  int32_t value;
+  if (!int32_of(in, kind, value)) return false;
+  (r.*set)(value);
+  return true;
+}
+
+const TextReader kFeedPostItemTextReaders[std::size(kFeedPostItemFields)] = {
+    text_field<&FeedPostItem::set_conversation_id>,
+    text_field<&FeedPostItem::set_conversation_uri>,
+    text_field<&FeedPostItem::set_conversation_icon_object_id>,
+    text_field<&FeedPostItem::set_conversation_name>,
+    int_field<&FeedPostItem::set_message_sequence>,
+    [](FeedPostItem& r, JsonPullReader& in, Kind kind) {
+      if (kind != Kind::string) return false;
+      r.set_message_token(message_token_from_text(in.read_string()));
+      return true;
+    },
+    [](FeedPostItem& r, JsonPullReader& in, Kind kind) {
+      if (kind != Kind::number) return false;
+      const JsonNumber number = in.read_number();
+      r.set_message_timestamp(number.integer);
+      return number.form != JsonNumber::real;
+    },
+    text_field<&FeedPostItem::set_message_text>,
+    [](FeedPostItem& r, JsonPullReader& in, Kind kind) {
+      int32_t code;
+      if (!int32_of(in, kind, code)) return false;
+      r.set_media_type(media_type_from_wire(code));
+      return true;
+    },
+    text_field<&FeedPostItem::set_object_id>,
+    int_field<&FeedPostItem::set_like_count>,
+    [](FeedPostItem& r, JsonPullReader& in, Kind kind) {
+      int32_t liked;
+      if (!int32_of(in, kind, liked)) return false;
+      r.set_is_liked_by_current_user(liked != 0);
+      return true;
+    },
+    text_field<&FeedPostItem::set_creator_name>,
+    [](FeedPostItem& r, JsonPullReader& in, Kind kind) {
+      if (kind != Kind::string) return false;
+      std::shared_ptr<FeedPostUrlItem> url;
+      if (!read_feed_post_url_item_text(in.read_string(), url)) return false;
+      r.set_url(std::move(url));
+      return true;
+    },
+};
+
+// The post table's keys in byte order, each with its entry.
+const detail::SortedKeys<std::size(kFeedPostItemFields)>& post_keys() {
+  static const auto sorted = detail::sorted_keys(kFeedPostItemFields);
+  return sorted;
+}
+
+// The entry of the post table named `key`, or -1. A stored post holds its
+// keys in the table's byte order, so the key after the last one found
+// (`next`) is tried first.
+int post_field_of(std::string_view key, size_t& next) {
+  const auto& sorted = post_keys();
+  if (next < sorted.keys.size() && sorted.keys[next] == key) return sorted.entry[next++];
+  const auto it = std::lower_bound(sorted.keys.begin(), sorted.keys.end(), key);
+  if (it == sorted.keys.end() || *it != key) return -1;
+  next = static_cast<size_t>(it - sorted.keys.begin()) + 1;
+  return sorted.entry[next - 1];
+}
+
+// The members of "data", just entered; false when the post is left to the
+// document reader. A repeated key (of which the last counts there) is one
+// reason.
+bool read_data_text(JsonPullReader& in, FeedPostItem& item) {
+  bool seen[std::size(kFeedPostItemFields)] = {};
+  size_t next = 0;
+  std::string_view key;
+  while (in.next_member(key)) {
+    const int field = post_field_of(key, next);
+    if (field < 0) {
+      in.skip_value();
+      continue;
+    }
+    if (seen[field]) return false;
+    seen[field] = true;
+    const Kind kind = in.next_value();
+    if (kind == Kind::null) continue;  // the field keeps its default
+    if (!kFeedPostItemTextReaders[field](item, in, kind)) return false;
+  }
+  return !in.failed();
+}
+
+// The members of "share", just entered.
+bool read_share_text(JsonPullReader& in, FeedPostItem& item) {
+  bool seen = false;
+  std::string_view key;
+  while (in.next_member(key)) {
+    if (key != kShareFields[0].key) {
+      in.skip_value();
+      continue;
+    }
+    if (seen || in.next_value() != Kind::string) return false;
+    seen = true;
+    item.set_share_url(in.read_string());
+  }
+  return !in.failed();
+}
+
+}  // namespace
+
+// Nothing is logged before the whole text has been read, so that the two
+// readers log alike.
+bool read_feed_post_item_text(const char* text, size_t size, std::shared_ptr<FeedPostItem>& out) {
+  std::string err;
+  JsonPullReader in(text, size, err);
+  if (in.next_value() != Kind::object) return false;
+  auto item = std::make_shared<FeedPostItem>();
+  bool seen_type = false, seen_data = false, seen_share = false;
+  int32_t type_code = 0;
+  std::string_view key;
+  while (in.next_member(key)) {
+    if (key == "type") {
+      if (seen_type || !int32_of(in, in.next_value(), type_code)) return false;
+      seen_type = true;
+    } else if (key == "data") {
+      if (seen_data || in.next_value() != Kind::object || !read_data_text(in, *item)) return false;
+      seen_data = true;
+    } else if (key == "share") {
+      if (seen_share || in.next_value() != Kind::object || !read_share_text(in, *item))
+        return false;
+      seen_share = true;
+    } else {
+      in.skip_value();
+    }
+  }
+  if (!in.finish() || !seen_type) return false;
+  const feed_post_item_type type = item_type_from_wire(type_code);
+  if (type != feed_post_item_type::POST) {
+    // Only a post carries data.
+    item = std::make_shared<FeedPostItem>();
+    item->set_item_type(type);
+  } else {
+    if (!seen_data) engine_foundation::log_error("Cannot find tag 'data' in post item json");
+    if (!seen_share) engine_foundation::log_error("Cannot find tag 'share' in post item json");
+  }
+  out = std::move(item);
+  return true;
+}
+
+bool parse_feed_post_item_text(const char* text, size_t size, std::shared_ptr<FeedPostItem>& item) {
+  item = nullptr;
+  if (read_feed_post_item_text(text, size, item)) return true;
+  std::string err;
+  Json value = tidejson::from_text(std::string(text, size), err);
+  if (value.get_type() == Json::null_type) return false;
+  item = parse_feed_post_item(std::move(value));
+  return true;
 }
 
 Json feed_post_item_to_json(const std::shared_ptr<FeedPostItem>& item) {

@@ -1,11 +1,15 @@
 // feed::FeedPostUrlItem, its field table and its JSON functions.
 #include "feed/feed_post_url_item.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine_foundation/log.h"
 #include "tidejson/json_map.h"
 #include "tidejson/parser.h"
+#include "tidejson/pull_reader.h"
 
 namespace feed {
 
@@ -67,6 +71,38 @@ std::shared_ptr<FeedPostUrlItem> parse_feed_post_url_item(const Json& json) {
   auto item = std::make_shared<FeedPostUrlItem>();
   read_fields(kFeedPostUrlItemFields, object, *item);
   return item;
+}
+
+bool read_feed_post_url_item_text(const std::string& text, std::shared_ptr<FeedPostUrlItem>& item) {
+  using Kind = tidejson::JsonPullReader::Kind;
+  std::string err;
+  tidejson::JsonPullReader in(text.data(), text.size(), err);
+  if (in.next_value() != Kind::object) return false;
+  auto read = std::make_shared<FeedPostUrlItem>();
+  bool seen[std::size(kFeedPostUrlItemFields)] = {};
+  std::string_view key;
+  while (in.next_member(key)) {
+    size_t i = 0;
+    while (i < std::size(kFeedPostUrlItemFields) && key != kFeedPostUrlItemFields[i].key) ++i;
+    if (i == std::size(kFeedPostUrlItemFields)) {
+      in.skip_value();
+      continue;
+    }
+    // A repeated key (the last one counts) and values that are no string
+    // are left to the document reader.
+    if (seen[i] || in.next_value() != Kind::string) return false;
+    seen[i] = true;
+    std::string value = in.read_string();
+    switch (i) {  // the entries of the table, in its order
+      case 0: read->set_title(std::move(value)); break;
+      case 1: read->set_url(std::move(value)); break;
+      case 2: read->set_thumbnail_url(std::move(value)); break;
+      default: read->set_media_type(url_item_media_type_from_text(value)); break;
+    }
+  }
+  if (!in.finish()) return false;
+  item = std::move(read);
+  return true;
 }
 
 Json feed_post_url_item_to_json(const std::shared_ptr<FeedPostUrlItem>& item) {

@@ -10,7 +10,6 @@
 #include "engine_foundation/log.h"
 #include "feed/feed_post_item.h"
 #include "feed/record_file.h"
-#include "tidejson/parser.h"
 
 namespace feed {
 
@@ -53,17 +52,14 @@ void FeedPostsOfflineProvider::fetch_feed_posts(const Completion& completion) {
   size_t start = 0;
   while (!content.empty()) {
     const size_t end = content.find(kRecordSeparator, start);
-    const std::string piece =
-        content.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::string err;
-    tidejson::Json value = tidejson::from_text(piece, err);
-    if (value.get_type() == tidejson::Json::null_type) {
+    const size_t size = (end == std::string::npos ? content.size() : end) - start;
+    std::shared_ptr<FeedPostItem> item;
+    if (!parse_feed_post_item_text(content.data() + start, size, item)) {
       clear_offline_storage();
       items.clear();
       break;
     }
-    // The piece's document is ours alone: the item takes its strings.
-    if (auto item = parse_feed_post_item(std::move(value))) items.push_back(std::move(item));
+    if (item) items.push_back(std::move(item));
     if (end == std::string::npos) break;
     start = end + separator_size;
   }

@@ -120,6 +120,113 @@ TEST(FeedPostItemTest, APostTheCallerKeepsIsCopiedAndOneHandedOverGivesUpItsStri
             feed_post_item_to_json(handed_over).to_text());
 }
 
+// A post read straight from its text is the post of the text's document,
+// with the same log lines; the stored form is read without a document, and
+// anything else is left to the document reader.
+TEST(FeedPostItemTest, ReadsAPostFromItsTextAsFromItsDocument) {
+  struct Case {
+    std::string text;
+    bool direct;  // read without a document
+  };
+  const std::string stored =
+      feed_post_item_to_json(parse_feed_post_item(parse(kFeedPost))).to_text();
+  auto no_preview = parse_feed_post_item(parse(kFeedPost));
+  no_preview->set_url(nullptr);
+  // Arrays as deep as the nesting limit lets them be in "data".
+  const std::string deep = std::string(199, '[') + std::string(199, ']');
+  const Case cases[] = {
+      // What the store writes, and other forms of the same.
+      {stored, true},
+      {feed_post_item_to_json(no_preview).to_text(), true},
+      {R"({"type": 0})", true},
+      {kFeedPost, true},
+      {" {\"type\" : 1 } \n", true},
+      {R"({"x": [1, {"y": null}], "type": 1, "data": {"zz": {"a": [true]}, "groupId": "g"},
+          "share": {"other": 1, "url": "u"}})",
+       true},
+      {R"({"typ\u0065": 1, "d\u0061ta": {"txt": "a\"b\\n\u00e9\ud83d\ude00"}, "share": {"url": "u"}})",
+       true},
+      {R"({"type": 1, "data": {"likeCount": null, "groupId": null, "clientInfo": null},
+          "share": {"url": "u"}})",
+       true},
+      {R"({"type": 1, "data": {"date": 5, "seq": -2147483648, "tok": " -12x"}, "share": {}})",
+       true},
+      {R"({"type": 1, "data": {"clientInfo": "{\"Type\": \"audio\", \"x\": [{}], \"URL\": \"u\"}"}})",
+       true},
+      {R"({"type": 1})", true},
+      {R"({"share": {"url": "u"}, "type": 1})", true},
+      {R"({"type": 2, "data": {"groupId": "g"}, "share": {"url": "u"}})", true},
+      {R"({"type": 1, "data": {"x": )" + deep + "}}", true},
+      // Repeated keys: the last one counts.
+      {R"({"type": 1, "type": 2})", false},
+      {R"({"type": 1, "data": {"groupId": "a", "groupId": "b"}})", false},
+      {R"({"type": 1, "data": {"groupId": "a"}, "data": {"txt": "b"}})", false},
+      {R"({"type": 1, "share": {"url": "a", "url": "b"}})", false},
+      {R"({"type": 1, "data": {"likeCount": 3, "likeCount": null}})", false},
+      {R"({"type": 1, "data": {"clientInfo": "{\"Title\": \"a\", \"Title\": \"b\"}"}})", false},
+      // Members of other kinds than the store writes.
+      {R"({"type": "1"})", false},
+      {R"({"type": null, "data": {"groupId": "g"}})", false},
+      {R"({"type": 1.0})", false},
+      {R"({"type": 4294967297})", false},
+      {R"({"type": 1, "data": {"seq": "7"}})", false},
+      {R"({"type": 1, "data": {"seq": 1.9}})", false},
+      {R"({"type": 1, "data": {"seq": 4294967296}})", false},
+      {R"({"type": 1, "data": {"isLiked": true, "likeCount": false}})", false},
+      {R"({"type": 1, "data": {"tok": 12345678901234}})", false},
+      {R"({"type": 1, "data": {"date": 1.5e3}})", false},
+      {R"({"type": 1, "data": {"date": 1e30}})", false},
+      {R"({"type": 1, "data": {"txt": 5, "groupId": ["g"]}})", false},
+      {R"({"type": 1, "data": null, "share": "x"})", false},
+      {R"({"type": 1, "data": [], "share": {"url": null}})", false},
+      {R"({"type": 1, "data": {"clientInfo": 5}})", false},
+      {R"({"type": 1, "data": {"clientInfo": "{"}})", false},
+      {R"({"type": 7, "data": {"groupId": "g", "clientInfo": "{"}})", false},
+      {R"({"type": 1, "data": {"clientInfo": "[1]"}})", false},
+      {R"({"type": 1, "data": {"clientInfo": "{} x"}})", false},
+      {R"({"type": 1, "data": {"clientInfo": "{\"Type\": 1, \"URL\": null}"}})", false},
+      {R"({"data": {"groupId": "g"}})", false},
+      // No object, or no JSON.
+      {"[1]", false},
+      {"\"post\"", false},
+      {"3", false},
+      {"true", false},
+      {"null", false},
+      {"", false},
+      {"{", false},
+      {R"({"type": 1} x)", false},
+      {R"({"type": 1,})", false},
+      {R"({"type": 1, "data": {"txt": "a)" + std::string("\x01", 1) + R"("}})", false},
+      {R"({"type": 1, "data": {"x": [)" + deep + "]}}", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string err;
+    const Json document = tidejson::from_text(c.text, err);
+    std::shared_ptr<FeedPostItem> want;
+    std::vector<std::string> want_errors;
+    {
+      fakes::ScopedLogCapture log;
+      if (document.get_type() != Json::null_type) want = parse_feed_post_item(document);
+      want_errors = error_lines(*log.capture);
+    }
+    fakes::ScopedLogCapture log;
+    std::shared_ptr<FeedPostItem> got = std::make_shared<FeedPostItem>();
+    const bool read = parse_feed_post_item_text(c.text.data(), c.text.size(), got);
+    EXPECT_EQ(read, document.get_type() != Json::null_type);
+    EXPECT_EQ(error_lines(*log.capture), want_errors);
+    ASSERT_EQ(got == nullptr, want == nullptr);
+    if (want) {
+      EXPECT_EQ(got->get_item_type(), want->get_item_type());
+      EXPECT_EQ(feed_post_item_to_json(got).to_text(), feed_post_item_to_json(want).to_text());
+      EXPECT_EQ(got->get_url() == nullptr, want->get_url() == nullptr);
+    }
+    std::shared_ptr<FeedPostItem> direct;
+    EXPECT_EQ(read_feed_post_item_text(c.text.data(), c.text.size(), direct), c.direct);
+    EXPECT_EQ(direct != nullptr, c.direct);
+  }
+}
+
 TEST(FeedPostItemTest, ItemTypesAndMissingPartsKeepTheDefaultsAndLog) {
   struct Case {
     const char* json;

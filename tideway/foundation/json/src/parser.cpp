@@ -1,5 +1,7 @@
-// The recursive-descent JSON reader.
+// The JSON lexer (JsonPullReader, which also reads value by value) and the
+// recursive-descent reader of documents built on it.
 #include "tidejson/parser.h"
+#include "tidejson/pull_reader.h"
 
 #include "tidejson/value.h"
 #include "byte_scan.h"
@@ -250,20 +252,18 @@ static ReaderStacks& thread_stacks() {
   return stacks;
 }
 
-// The state of one parse.
-class JsonReader {
+// One parse into a document: the pull reader's lexer, and the values built
+// from what it reads.
+class JsonReader : public JsonPullReader {
  public:
   JsonReader(const std::string& text, std::string& err, JsonSyntax syntax)
-      : m_own_stacks(thread_stacks().busy ? std::make_unique<ReaderStacks>() : nullptr),
+      : JsonPullReader(text.data(), text.size(), err, syntax),
+        m_own_stacks(thread_stacks().busy ? std::make_unique<ReaderStacks>() : nullptr),
         m_stacks(m_own_stacks != nullptr ? *m_own_stacks : thread_stacks()),
         m_items(m_stacks.items),
         m_members(m_stacks.members),
         m_decoded(m_stacks.decoded),
-        m_order(m_stacks.order),
-        m_text(text.data()),
-        m_size(text.size()),
-        m_err(err),
-        m_syntax(syntax) {
+        m_order(m_stacks.order) {
     m_stacks.busy = true;
   }
   JsonReader(const JsonReader&) = delete;
@@ -274,65 +274,16 @@ class JsonReader {
     m_stacks.busy = false;
   }
 
-  bool failed() const { return m_failed; }
   std::size_t position() const { return m_pos; }
-  bool at_end() const { return m_pos == m_size; }
+  using JsonPullReader::at_end;
+  using JsonPullReader::consume_garbage;
+  using JsonPullReader::current;
+  using JsonPullReader::fail;
 
   Json parse_json(int depth);
 
-  // Skips whitespace and, with comments allowed, comments.
-  void consume_garbage() {
-    consume_whitespace();
-    if (m_syntax == JsonSyntax::with_comments) {
-      bool comment;
-      do {
-        comment = consume_comment();
-        consume_whitespace();
-      } while (comment);
-    }
-  }
-
-  void fail(const char* message) { fail(std::string(message)); }
-  void fail(std::string message) {
-    if (m_failed) return;
-    m_err = std::move(message);
-    m_failed = true;
-  }
-
-  // The byte at the position; 0 at the end of the text.
-  unsigned char current() const {
-    return m_pos < m_size ? static_cast<unsigned char>(m_text[m_pos]) : 0;
-  }
-
  private:
-  void consume_whitespace() {
-    while (m_pos < m_size) {
-      char c = m_text[m_pos];
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-      ++m_pos;
-    }
-  }
-
-  bool consume_comment();
-  // Skips garbage and takes one byte; 0 (and a failure) at the end of the
-  // text. Inline for the usual case: at most one blank, then a byte that is
-  // neither whitespace nor the start of a comment.
-  unsigned char get_next_token() {
-    std::size_t pos = m_pos;
-    if (pos < m_size && m_text[pos] == ' ') ++pos;
-    if (pos < m_size) {
-      unsigned char c = static_cast<unsigned char>(m_text[pos]);
-      if (c > ' ' && c != '/') {
-        m_pos = pos + 1;
-        return c;
-      }
-    }
-    return next_token_after_garbage();
-  }
-  unsigned char next_token_after_garbage();
-  Json expect(const char* literal, std::size_t length, Json value);
   Json parse_number();
-  std::string parse_string();
   bool parse_key(ParsedKey& name);
   Json parse_array(int depth);
   Json parse_object(int depth);
@@ -350,18 +301,58 @@ class JsonReader {
   JsonMapBuilder::Members& m_members;
   std::vector<std::string>& m_decoded;
   std::vector<std::uint32_t>& m_order;
-  const char* const m_text;
-  const std::size_t m_size;
-  std::size_t m_pos = 0;
-  std::string& m_err;
-  bool m_failed = false;
-  const JsonSyntax m_syntax;
 };
+
+// ---- The lexer.
+
+JsonPullReader::JsonPullReader(const char* text, std::size_t size, std::string& err,
+                               JsonSyntax syntax)
+    : m_text(text), m_size(size), m_err(err), m_syntax(syntax) {}
+
+void JsonPullReader::fail(std::string message) {
+  if (m_failed) return;
+  m_err = std::move(message);
+  m_failed = true;
+}
+
+void JsonPullReader::consume_whitespace() {
+  while (m_pos < m_size) {
+    char c = m_text[m_pos];
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+    ++m_pos;
+  }
+}
+
+void JsonPullReader::consume_garbage() {
+  consume_whitespace();
+  if (m_syntax == JsonSyntax::with_comments) {
+    bool comment;
+    do {
+      comment = consume_comment();
+      consume_whitespace();
+    } while (comment);
+  }
+}
+
+// Inline for the usual case: at most one blank, then a byte that is neither
+// whitespace nor the start of a comment.
+inline unsigned char JsonPullReader::get_next_token() {
+  std::size_t pos = m_pos;
+  if (pos < m_size && m_text[pos] == ' ') ++pos;
+  if (pos < m_size) {
+    unsigned char c = static_cast<unsigned char>(m_text[pos]);
+    if (c > ' ' && c != '/') {
+      m_pos = pos + 1;
+      return c;
+    }
+  }
+  return next_token_after_garbage();
+}
 
 // Returns whether a comment was skipped. A line comment runs up to a line
 // feed, which must be there; a block comment must be followed by at least
 // one byte.
-bool JsonReader::consume_comment() {
+bool JsonPullReader::consume_comment() {
   if (current() != '/') return false;
   ++m_pos;
   if (at_end()) {
@@ -407,7 +398,7 @@ bool JsonReader::consume_comment() {
   return false;
 }
 
-unsigned char JsonReader::next_token_after_garbage() {
+unsigned char JsonPullReader::next_token_after_garbage() {
   consume_garbage();
   if (at_end()) {
     fail("unexpected end of input");
@@ -429,9 +420,9 @@ Json JsonReader::parse_json(int depth) {
     return parse_number();
   }
   switch (ch) {
-    case 't': return expect("true", 4, Json(true));
-    case 'f': return expect("false", 5, Json(false));
-    case 'n': return expect("null", 4, Json());
+    case 't': return expect_literal("true", 4) ? Json(true) : Json();
+    case 'f': return expect_literal("false", 5) ? Json(false) : Json();
+    case 'n': expect_literal("null", 4); return Json();
     case '"': return make<JsonString>(parse_string());
     case '{': return parse_object(depth);
     case '[': return parse_array(depth);
@@ -440,21 +431,33 @@ Json JsonReader::parse_json(int depth) {
   return Json();
 }
 
+// Called at the minus sign or first digit.
+Json JsonReader::parse_number() {
+  JsonNumber number;
+  if (!scan_number(number)) return Json();
+  switch (number.form) {
+    case JsonNumber::int32: return make<JsonInt>(static_cast<int>(number.integer));
+    case JsonNumber::int64: return make<JsonInt64>(number.integer);
+    case JsonNumber::real: break;
+  }
+  return make<JsonDouble>(number.real_value);
+}
+
 // Called after the literal's first letter.
-Json JsonReader::expect(const char* literal, std::size_t length, Json value) {
+inline bool JsonPullReader::expect_literal(const char* literal, std::size_t length) {
   --m_pos;
   std::size_t available = std::min(length, m_size - m_pos);
   if (available == length && std::memcmp(m_text + m_pos, literal, length) == 0) {
     m_pos += length;
-    return value;
+    return true;
   }
   fail("parse error: expected " + std::string(literal, length) + ", got " +
        std::string(m_text + m_pos, available));
-  return Json();
+  return false;
 }
 
-// Called at the minus sign or first digit.
-Json JsonReader::parse_number() {
+// Inlined, so that the document reader makes its numbers as fast as before.
+[[gnu::always_inline]] inline bool JsonPullReader::scan_number(JsonNumber& number) {
   const std::size_t start = m_pos;
   if (current() == '-') ++m_pos;
 
@@ -462,14 +465,14 @@ Json JsonReader::parse_number() {
     ++m_pos;
     if (is_digit(current())) {
       fail("leading 0s not permitted in numbers");
-      return Json();
+      return false;
     }
   } else if (current() >= '1' && current() <= '9') {
     ++m_pos;
     while (is_digit(current())) ++m_pos;
   } else {
     fail("invalid " + describe(current()) + " in number");
-    return Json();
+    return false;
   }
 
   unsigned char c = current();
@@ -484,11 +487,13 @@ Json JsonReader::parse_number() {
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<long long>::max()) + (negative ? 1 : 0);
     if (magnitude <= limit) {
-      const long long value =
+      number.integer =
           negative ? -static_cast<long long>(magnitude - 1) - 1 : static_cast<long long>(magnitude);
-      if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-        return make<JsonInt>(static_cast<int>(value));
-      return make<JsonInt64>(value);
+      number.form = number.integer >= std::numeric_limits<int>::min() &&
+                            number.integer <= std::numeric_limits<int>::max()
+                        ? JsonNumber::int32
+                        : JsonNumber::int64;
+      return true;
     }
   }
 
@@ -496,7 +501,7 @@ Json JsonReader::parse_number() {
     ++m_pos;
     if (!is_digit(current())) {
       fail("at least one digit required in fractional part");
-      return Json();
+      return false;
     }
     while (is_digit(current())) ++m_pos;
   }
@@ -506,18 +511,20 @@ Json JsonReader::parse_number() {
     if (current() == '+' || current() == '-') ++m_pos;
     if (!is_digit(current())) {
       fail("at least one digit required in exponent");
-      return Json();
+      return false;
     }
     while (is_digit(current())) ++m_pos;
   }
-  return make<JsonDouble>(read_double(m_text + start, m_text + m_pos));
+  number.form = JsonNumber::real;
+  number.real_value = read_double(m_text + start, m_text + m_pos);
+  return true;
 }
 
-// Called after the opening quote. A string without escapes (nearly all of
+// A string without escapes (nearly all of
 // them) is made in one piece at its final size; otherwise the room its text
 // takes is reserved, which the decoded bytes never exceed, and runs of
 // plain bytes are appended in one go.
-std::string JsonReader::parse_string() {
+std::string JsonPullReader::parse_string() {
   const unsigned char* const base = reinterpret_cast<const unsigned char*>(m_text);
   const unsigned char* const end = base + m_size;
   const unsigned char* p = find_special(base + m_pos, end, false);
@@ -674,6 +681,134 @@ Json JsonReader::parse_object(int depth) {
   m_members.resize(mark);
   m_decoded.resize(decoded_mark);
   return make<JsonObject>(std::move(members));
+}
+
+// ---- Reading value by value. The checks and messages are those of
+// JsonReader's parse_json, parse_array and parse_object.
+
+JsonPullReader::Kind JsonPullReader::next_value() {
+  if (m_failed) return Kind::none;
+  if (m_depth > max_nesting_depth) {
+    fail("exceeded maximum nesting depth");
+    return Kind::none;
+  }
+  unsigned char ch = get_next_token();
+  if (m_failed) return Kind::none;
+  if (ch == '-' || is_digit(ch)) {
+    --m_pos;
+    return Kind::number;
+  }
+  switch (ch) {
+    case 't': m_boolean = true; return expect_literal("true", 4) ? Kind::boolean : Kind::none;
+    case 'f': m_boolean = false; return expect_literal("false", 5) ? Kind::boolean : Kind::none;
+    case 'n': return expect_literal("null", 4) ? Kind::null : Kind::none;
+    case '"': return Kind::string;
+    case '{':
+    case '[':
+      ++m_depth;
+      m_first = true;
+      return ch == '{' ? Kind::object : Kind::array;
+  }
+  fail("expected value, got " + describe(ch));
+  return Kind::none;
+}
+
+std::string JsonPullReader::read_string() {
+  if (m_failed) return std::string();
+  return parse_string();
+}
+
+JsonNumber JsonPullReader::read_number() {
+  JsonNumber number;
+  if (!m_failed) scan_number(number);
+  return number;
+}
+
+bool JsonPullReader::next_member(std::string_view& key) {
+  if (m_failed) return false;
+  unsigned char ch = get_next_token();
+  if (ch == '}' && !m_failed) {
+    close_container();
+    return false;
+  }
+  if (!m_first) {
+    if (ch != ',') {
+      fail("expected ',' in object, got " + describe(ch));
+      return false;
+    }
+    ch = get_next_token();
+  }
+  m_first = false;
+  if (ch != '"') {
+    fail("expected '\"' in object, got " + describe(ch));
+    return false;
+  }
+  const unsigned char* const base = reinterpret_cast<const unsigned char*>(m_text);
+  const unsigned char* const end = base + m_size;
+  const unsigned char* p = find_special(base + m_pos, end, false);
+  if (p < end && *p == '"') {
+    key = std::string_view(m_text + m_pos, static_cast<std::size_t>(p - base) - m_pos);
+    m_pos = static_cast<std::size_t>(p - base) + 1;
+  } else {
+    m_key = parse_string();
+    if (m_failed) return false;
+    key = m_key;
+  }
+  ch = get_next_token();
+  if (ch != ':') {
+    fail("expected ':' in object, got " + describe(ch));
+    return false;
+  }
+  return true;
+}
+
+bool JsonPullReader::next_item() {
+  if (m_failed) return false;
+  unsigned char ch = get_next_token();
+  if (ch == ']' && !m_failed) {
+    close_container();
+    return false;
+  }
+  if (m_first) {
+    m_first = false;
+    --m_pos;
+    return !m_failed;
+  }
+  if (ch != ',') {
+    fail("expected ',' in list, got " + describe(ch));
+    return false;
+  }
+  return true;
+}
+
+void JsonPullReader::skip(Kind kind) {
+  switch (kind) {
+    case Kind::string: read_string(); break;
+    case Kind::number: read_number(); break;
+    case Kind::object: {
+      std::string_view key;
+      while (next_member(key)) skip_value();
+      break;
+    }
+    case Kind::array:
+      while (next_item()) skip_value();
+      break;
+    case Kind::none:
+    case Kind::null:
+    case Kind::boolean: break;
+  }
+}
+
+void JsonPullReader::skip_value() { skip(next_value()); }
+
+bool JsonPullReader::finish() {
+  consume_garbage();
+  if (m_failed) return false;
+  if (!at_end()) {
+    fail("unexpected trailing " + describe(current()));
+    return false;
+  }
+  return true;
 }
 
 Json from_text(const std::string& text, std::string& err, JsonSyntax syntax) {

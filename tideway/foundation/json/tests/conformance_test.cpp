@@ -15,6 +15,7 @@
 
 #include "tidejson/json.h"
 #include "tidejson/parser.h"
+#include "pull_document.h"
 #include "round_trip.h"
 
 namespace tidejson {
@@ -116,6 +117,20 @@ TEST(JsonConformance, RoundTripsEveryAcceptedDocument) {
     ++round_tripped;
   }
   EXPECT_GT(round_tripped, 50);
+}
+
+// Read value by value, every document gives from_text's verdict, message
+// and value.
+TEST(JsonConformance, PullReaderAgreesWithFromText) {
+  std::vector<Document> documents = load_corpus();
+  ASSERT_FALSE(documents.empty()) << "no conformance documents in '" << corpus_dir << "'";
+  for (const Document& d : documents) {
+    std::string want_err, err;
+    const Json want = from_text(d.text, want_err);
+    const Json got = pull_document(d.text, err);
+    EXPECT_EQ(err, want_err) << d.name;
+    EXPECT_EQ(got.to_text(), want.to_text()) << d.name;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -127,6 +128,21 @@ int64_t message_token_from_text(const std::string& text);
 // handle shares (a document just parsed) gives up its strings to the item
 // instead of being copied from, and is not to be read afterwards.
 std::shared_ptr<FeedPostItem> parse_feed_post_item(tidejson::Json json);
+
+// One post from the JSON text of `size` bytes at `text` (a piece of the
+// offline file): false when the text is not JSON, or is JSON null, with
+// `item` empty and nothing logged; otherwise true with `item` and the log
+// lines that parse_feed_post_item gives for the text's document. Text in
+// the stored form is read straight into the item, without a document.
+bool parse_feed_post_item_text(const char* text, size_t size, std::shared_ptr<FeedPostItem>& item);
+
+// The item of parse_feed_post_item_text read straight from the text, for a
+// text in the form the offline store writes: an object whose known members
+// (of the post, of "data", of "share" and of the link preview) are each
+// given once, with the kind their writer gives them, or null in "data",
+// and whose "type" is there. Any other text, even JSON, is not read (false,
+// item untouched, nothing logged).
+bool read_feed_post_item_text(const char* text, size_t size, std::shared_ptr<FeedPostItem>& item);
 
 // The stored form: {"type": wire}, plus "data" (every field of the table)
 // and "share" {"url"} for a POST.

@@ -58,6 +58,13 @@ feed_gen::feed_post_url_item_media_type url_item_media_type_from_text(const std:
 // structure" (both at error level); either gives an empty pointer.
 std::shared_ptr<FeedPostUrlItem> parse_feed_post_url_item(const tidejson::Json& json);
 
+// The item that parse_feed_post_url_item gives for a string holding
+// `text`, read straight from the text, for a text in the form the item is
+// stored in: an object whose table keys, each given once, hold strings.
+// Any other text, even JSON, is not read (false, item untouched, nothing
+// logged); parse_feed_post_url_item decides about it.
+bool read_feed_post_url_item_text(const std::string& text, std::shared_ptr<FeedPostUrlItem>& item);
+
 // The item as such a string, or JSON null for an empty pointer.
 tidejson::Json feed_post_url_item_to_json(const std::shared_ptr<FeedPostUrlItem>& item);
 
