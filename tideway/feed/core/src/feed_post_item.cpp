@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine_foundation/log.h"
-#include "engine_foundation/media_urls.h"
+#include "platform_info/media_urls.h"
 #include "tidejson/json_map.h"
 
 namespace feed {

@@ -1,12 +1,12 @@
 // The exported natives of AdsAdapter$CppProxy: fetching ads, view reports,
 // likes and the release of the native handle.
-#include "jnikit_generated/native_ads_adapter.h"
+#include "feed_jni/native_ads_adapter.h"
 
+#include "feed_jni/native_ads_items_fetch_callback.h"
+#include "feed_jni/native_ads_items_mark_as_viewed_callback.h"
+#include "feed_jni/native_viewed_ads_item.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_ads_items_fetch_callback.h"
-#include "jnikit_generated/native_ads_items_mark_as_viewed_callback.h"
-#include "jnikit_generated/native_viewed_ads_item.h"
 
 namespace jnikit_generated {
 

@@ -2,13 +2,13 @@
 // and nativeDestroy. Arguments are converted in order before the call; a
 // conversion that fails (a null enum or string is a kit assertion) leaves
 // its exception pending and calls nothing.
-#include "jnikit_generated/native_feed_posts_adapter.h"
+#include "feed_jni/native_feed_posts_adapter.h"
 
+#include "feed_jni/native_feed_posts_callback.h"
+#include "feed_jni/native_feed_posts_fetch_sort_type.h"
+#include "feed_jni/native_feed_posts_fetch_type.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_feed_posts_callback.h"
-#include "jnikit_generated/native_feed_posts_fetch_sort_type.h"
-#include "jnikit_generated/native_feed_posts_fetch_type.h"
 
 namespace jnikit_generated {
 

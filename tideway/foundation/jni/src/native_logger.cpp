@@ -1,5 +1,5 @@
 // The exported natives of Logger$CppProxy.
-#include "jnikit_generated/native_logger.h"
+#include "engine_foundation_jni/native_logger.h"
 
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"

@@ -1,13 +1,13 @@
 // The media URL builders and the sticker and background sizes.
-#include "engine_foundation/media_urls.h"
+#include "platform_info/media_urls.h"
 
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
 
-#include "engine_foundation/platform_info.h"
 #include "engine_foundation/web_connector.h"
 #include "engine_foundation_gen/deployment_variables.h"
+#include "platform_info/platform_info.h"
 
 namespace engine_foundation {
 namespace {
