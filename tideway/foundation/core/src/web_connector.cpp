@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine_foundation/log.h"
+#include "engine_foundation/percent_encoding.h"
 #include "tidejson/parser.h"
 
 namespace engine_foundation {
@@ -292,24 +293,6 @@ void WebConnector::post_with_credentials(bool authenticate_if_missing, const std
         callback(status, Json());
       },
       reason);
-}
-
-std::string WebConnector::percent_encode(const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string encoded;
-  encoded.reserve(text.size() * 3);
-  for (char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-        (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
-      encoded.push_back(static_cast<char>(byte));
-    } else {
-      encoded.push_back('%');
-      encoded.push_back(kHex[byte >> 4]);
-      encoded.push_back(kHex[byte & 0x0f]);
-    }
-  }
-  return encoded;
 }
 
 }  // namespace engine_foundation

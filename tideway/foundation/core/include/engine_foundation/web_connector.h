@@ -13,9 +13,9 @@
 // 1005 on the connector's runner.
 //
 // Credentials are added to a URL as query parameters ("?" starts the query
-// when the URL has none), keys and values percent-encoded. The debug line of
-// each request leaves out everything from the first "?", so no credential or
-// token reaches the log.
+// when the URL has none), keys and values percent-encoded (percent_encoding.h).
+// The debug line of each request leaves out everything from the first "?", so
+// no credential or token reaches the log.
 #pragma once
 
 #include <functional>
@@ -67,10 +67,6 @@ class WebConnector final : public WebConnectorInterface,
   // unchanged).
   void add_credentials_as_body_params(bool authenticate_if_missing, tidejson::JsonMap body,
                                       BodyCallback callback, PCAutheticationRequestReason reason);
-
-  // Copies A-Z, a-z, 0-9 and "-._~"; writes every other byte as "%" and two
-  // lower-case hexadecimal digits.
-  static std::string percent_encode(const std::string& text);
 
   // Number of requests in flight (for tests and diagnostics).
   size_t pending_count() const;
