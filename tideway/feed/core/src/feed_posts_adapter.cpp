@@ -101,7 +101,7 @@ void FeedPostsAdapter::fetch_feed_posts(feed_gen::feed_posts_fetch_type fetch_ty
       true, [parts = web_parts(), request, callback](
                 const AccessTokenCredentialsProvider::AccessToken& token,
                 engine_foundation_gen::credentials_request_status status) mutable {
-        if (static_cast<int32_t>(status) == 0 && token) {
+        if (status == engine_foundation_gen::credentials_request_status::SUCCESS && token) {
           request.set_access_token(*token);
           fetch_feed_posts_from_web(parts, std::move(request), callback);
           return;

@@ -23,7 +23,8 @@ namespace {
 std::string without_query(const std::string& url) { return url.substr(0, url.find('?')); }
 
 EngineRequestStatusCodes credentials_failure(credentials_request_status status) {
-  return static_cast<int32_t>(status) == 2 ? CREDENTIALS_STATUS_2 : CREDENTIALS_MISSING;
+  return status == credentials_request_status::CANCELLED ? CREDENTIALS_CANCELLED
+                                                         : CREDENTIALS_MISSING;
 }
 
 bool has_credentials(const Credentials& credentials) {
@@ -196,8 +197,8 @@ void WebConnector::fetch_credentials(bool authenticate_if_missing,
     }
   };
   const auto app_reason = reason == PCAutheticationRequestReason::SILENT
-                              ? static_cast<authentication_request_reason>(0)
-                              : static_cast<authentication_request_reason>(1);
+                              ? authentication_request_reason::SILENT
+                              : authentication_request_reason::INTERACTIVE;
   try {
     credentials_->authenticate_and_fetch_credentials(app_reason, after_authentication);
   } catch (...) {

@@ -58,8 +58,8 @@ class WebConnector final : public WebConnectorInterface,
   void cancel_all_requests() override;
 
   // Calls `callback` with (0, the URL with the credentials as query
-  // parameters), or with (1006 when the credentials status is 2, else 1005;
-  // the URL unchanged).
+  // parameters), or with (1006 when the credentials status is CANCELLED,
+  // else 1005; the URL unchanged).
   void add_credentials_as_url_params(bool authenticate_if_missing, const std::string& url,
                                      UrlCallback callback, PCAutheticationRequestReason reason);
   // Calls `callback` with (0, `body` with every credential added as a string
