@@ -16,13 +16,13 @@
 #include "engine_foundation/event_loop_ref.h"
 #include "engine_foundation/http_impl.h"
 #include "engine_foundation/web_connector.h"
+#include "engine_foundation_jni/native_credentials_provider.h"
+#include "engine_foundation_jni/native_event_loop.h"
+#include "engine_foundation_jni/native_http.h"
+#include "engine_foundation_jni/native_thread_launcher.h"
 #include "jnikit/env.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_credentials_provider.h"
-#include "jnikit_generated/native_event_loop.h"
-#include "jnikit_generated/native_http.h"
-#include "jnikit_generated/native_thread_launcher.h"
 #include "tidejson/parser.h"
 
 namespace {

@@ -1,12 +1,16 @@
 // The kit inside a JVM: strings, maps, lists, enums, exceptions, local
-// frames and the Java-object proxy cache, over JDK classes only.
+// frames, the Java-object proxy cache and the body of CppProxy natives, over
+// JDK classes only.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <jvmtest.h>
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -372,6 +376,102 @@ TEST(LocalFrames, ManyProxyCallsOnOneAttachedThreadLeaveNoLocalReferences) {
     jvmtest::vm()->DetachCurrentThread();
   }).join();
   EXPECT_LE(std::abs(distance), static_cast<std::ptrdiff_t>(64 * sizeof(void*)));
+}
+
+// A natively implemented interface, held by Java as a CppProxy. Only the
+// helper of its exported natives is used here, so its class info is never
+// made.
+class PostLikes {
+ public:
+  virtual ~PostLikes() {}
+  virtual void like(const std::string& uri, int32_t sequence) = 0;
+};
+
+class NativePostLikes final : public jnikit::JniCppInterface<PostLikes, NativePostLikes> {};
+
+class RecordingPostLikes final : public PostLikes {
+ public:
+  void like(const std::string& uri, int32_t sequence) override {
+    if (fail) throw std::runtime_error("likes store full");
+    liked.push_back(uri + ":" + std::to_string(sequence));
+  }
+  bool fail = false;
+  std::vector<std::string> liked;
+};
+
+// Marshaller M that notes each of its conversions as `Name`.
+std::string g_conversions;
+template <class M, char Name>
+struct Noted {
+  using CppType = typename M::CppType;
+  using JniType = typename M::JniType;
+  static CppType to_native(JNIEnv* env, JniType j) {
+    g_conversions.push_back(Name);
+    return M::to_native(env, j);
+  }
+};
+
+TEST(CppProxyNatives, ConvertInOrderThenCallAndLeaveEveryFailurePendingInJava) {
+  JNIEnv* env = jvmtest::env();
+  auto uri = jnikit::String::to_java(env, "pg:cats");
+  struct Case {
+    const char* name;
+    bool no_object;
+    bool null_uri;
+    bool operation_fails;
+    std::string conversions;  // in order: u the uri, s the sequence
+    std::vector<std::string> liked;
+    const char* exception;  // class of the pending exception; null: none
+    const char* message;
+  };
+  const Case cases[] = {
+      {"called", false, false, false, "us", {"pg:cats:42"}, nullptr, ""},
+      {"null uri",
+       false,
+       true,
+       false,
+       "u",
+       {},
+       "java.lang.Error",
+       "jnikit \\(marshal\\.cpp:[0-9]+\\): jstr"},
+      {"operation throws",
+       false,
+       false,
+       true,
+       "us",
+       {},
+       "java.lang.RuntimeException",
+       "likes store full"},
+      {"no native object",
+       true,
+       false,
+       false,
+       "",
+       {},
+       "java.lang.Error",
+       "jnikit \\(interface\\.h:[0-9]+\\): ref != 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto likes = std::make_shared<RecordingPostLikes>();
+    likes->fail = c.operation_fails;
+    jnikit::CppProxyHandle<PostLikes> handle(nullptr, likes);
+    g_conversions.clear();
+    NativePostLikes::call<Noted<jnikit::String, 'u'>, Noted<jnikit::I32, 's'>>(
+        env, c.no_object ? 0 : handle.to_jlong(), &PostLikes::like,
+        c.null_uri ? nullptr : uri.get(), 42);
+    EXPECT_EQ(g_conversions, c.conversions);
+    EXPECT_EQ(likes->liked, c.liked);
+    if (!c.exception) {
+      EXPECT_FALSE(env->ExceptionCheck());
+      continue;
+    }
+    ASSERT_TRUE(env->ExceptionCheck());
+    LocalRef<jthrowable> pending(env, env->ExceptionOccurred());
+    env->ExceptionClear();
+    EXPECT_EQ(class_name(env, pending.get()), c.exception);
+    EXPECT_THAT(message_of(env, pending.get()), MatchesRegex(c.message));
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // JniCppInterface is the class info of an interface implemented natively and
 // held by Java as <Interface>$CppProxy: the proxy class, its (J)V
 // constructor and its nativeRef field. The binding adds one exported native
-// per method.
+// per method; `call` is the body of those that call a void operation.
 //
 // Self is the binding class itself; JniClass<Self> holds its class info.
 #pragma once
@@ -16,6 +16,7 @@
 #include <jni.h>
 
 #include <memory>
+#include <tuple>
 #include <typeindex>
 #include <typeinfo>
 
@@ -109,6 +110,25 @@ class JniCppInterface {
   static I& from_ref(JNIEnv* env, jlong ref) {
     JNIKIT_ASSERT(env, ref != 0);
     return *Handle::from_jlong(ref)->get();
+  }
+
+  // The body of an exported native that calls one void operation: finds the
+  // native object behind `ref`, converts the Java arguments with the
+  // marshallers Ms, one per parameter and in order, then calls `operation`
+  // with them. A failed conversion or an exception of the operation leaves
+  // a pending Java exception, and nothing after it runs. For example
+  //   NativeLogger::call<jnikit::String>(env, ref, &Logger::d, j_message);
+  template <class... Ms, class... Params>
+  static void call(JNIEnv* env, jlong ref, void (I::*operation)(Params...),
+                   typename Ms::JniType... j_args) {
+    static_assert(sizeof...(Ms) == sizeof...(Params), "one marshaller per parameter");
+    try {
+      I& object = from_ref(env, ref);
+      // A braced list runs its conversions left to right.
+      std::tuple<typename Ms::CppType...> args{Ms::to_native(env, j_args)...};
+      std::apply([&](auto&... arg) { (object.*operation)(arg...); }, args);
+    }
+    JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(env, )
   }
 
   // nativeDestroy of the CppProxy `thiz`: drops the cache entry when it no

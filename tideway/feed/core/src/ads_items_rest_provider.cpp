@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine_foundation/log.h"
-#include "engine_foundation/web_connector.h"
+#include "engine_foundation/percent_encoding.h"
 #include "feed/ads_item.h"
 #include "feed/answer_status.h"
 #include "feed/service_hosts.h"
@@ -13,7 +13,7 @@
 namespace feed {
 
 using engine_foundation::EngineRequestStatusCodes;
-using engine_foundation::WebConnector;
+using engine_foundation::percent_encode;
 using tidejson::Json;
 
 namespace {
@@ -37,20 +37,19 @@ AdsItemsRestProvider::AdsItemsRestProvider(
 std::string AdsItemsRestProvider::ads_fetch_url(const AdsRequestParams& params) {
   // Every value is encoded, so that no value can add a pair or end the
   // query; plain values come out unchanged.
-  const auto encode = &WebConnector::percent_encode;
   std::string url = feed_service_base_url(FeedService::ads) + kFetchAction + "?";
   append_pair(url, true, "appId", std::to_string(params.get_app_id()));
-  append_pair(url, false, "appSecret", encode(params.get_app_secret()));
-  append_pair(url, false, "ua", encode(params.get_user_agent()));
+  append_pair(url, false, "appSecret", percent_encode(params.get_app_secret()));
+  append_pair(url, false, "ua", percent_encode(params.get_user_agent()));
   if (!params.get_advertising_id().empty()) {
-    append_pair(url, false, "aid", encode(params.get_advertising_id()));
+    append_pair(url, false, "aid", percent_encode(params.get_advertising_id()));
   }
-  append_pair(url, false, "loc", encode(params.get_language_locale()));
+  append_pair(url, false, "loc", percent_encode(params.get_language_locale()));
   append_pair(url, false, "adloc", "0");
   append_pair(url, false, "count", std::to_string(params.get_limit()));
-  append_pair(url, false, "ver", encode(params.get_client_version()));
+  append_pair(url, false, "ver", percent_encode(params.get_client_version()));
   if (!params.get_access_token().empty()) {
-    append_pair(url, false, "authToken", encode(params.get_access_token()));
+    append_pair(url, false, "authToken", percent_encode(params.get_access_token()));
   }
   return url;
 }

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "engine_foundation/log.h"
-#include "engine_foundation/platform_info.h"
 #include "feed/ads_adapter.h"
 #include "feed/feed_posts_adapter.h"
 #include "feed/logger.h"
+#include "platform_info/platform_info.h"
 
 namespace feed {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine_foundation/log.h"
-#include "engine_foundation/media_urls.h"
+#include "platform_info/media_urls.h"
 #include "tidejson/json_map.h"
 #include "tidejson/parser.h"
 #include "tidejson/pull_reader.h"

@@ -74,10 +74,6 @@ FeedPostsAdapter::FeedPostsAdapter(
 
 FeedPostsAdapter::~FeedPostsAdapter() = default;
 
-FeedPostsAdapter::WebParts FeedPostsAdapter::web_parts() const {
-  return WebParts{ui_runner_, rest_provider_, offline_provider_, likes_};
-}
-
 void FeedPostsAdapter::fetch_feed_posts(feed_gen::feed_posts_fetch_type fetch_type,
                                         feed_gen::feed_posts_fetch_sort_type sort_type,
                                         const Callback& callback) {
@@ -94,32 +90,34 @@ void FeedPostsAdapter::fetch_feed_posts(feed_gen::feed_posts_fetch_type fetch_ty
   request.set_fetch_type(fetch_type);
 
   if (fetch_type != feed_gen::feed_posts_fetch_type::PERSONALIZED) {
-    fetch_feed_posts_from_web(web_parts(), std::move(request), callback);
+    fetch_feed_posts_from_web(request, callback);
     return;
   }
+  // The authentication may outlive the app's hold on the adapter.
+  auto self = shared_from_this();
   access_token_provider_->fetch_access_token(
-      true, [parts = web_parts(), request, callback](
-                const AccessTokenCredentialsProvider::AccessToken& token,
-                engine_foundation_gen::credentials_request_status status) mutable {
-        if (static_cast<int32_t>(status) == 0 && token) {
-          request.set_access_token(*token);
-          fetch_feed_posts_from_web(parts, std::move(request), callback);
+      true, [self, request, callback](const AccessTokenCredentialsProvider::AccessToken& token,
+                                      engine_foundation_gen::credentials_request_status status) {
+        if (status == engine_foundation_gen::credentials_request_status::SUCCESS && token) {
+          FeedRequestParams personalized = request;
+          personalized.set_access_token(*token);
+          self->fetch_feed_posts_from_web(personalized, callback);
           return;
         }
         engine_foundation::log_error("%s", kNoCredentialsForPersonalizedFeed);
-        parts.ui_runner->post([callback] {
+        self->ui_runner_->post([callback] {
           callback->on_fetch_feed_posts(nullptr,
                                         engine_foundation_gen::Error(FEED_ERROR_NO_CREDENTIALS));
         });
       });
 }
 
-void FeedPostsAdapter::fetch_feed_posts_from_web(const WebParts& parts, FeedRequestParams request,
+void FeedPostsAdapter::fetch_feed_posts_from_web(const FeedRequestParams& request,
                                                  const Callback& callback) {
-  parts.rest_provider->fetch_feed_posts(
-      request, [ui_runner = parts.ui_runner, offline = parts.offline_provider, likes = parts.likes,
-                callback](engine_foundation::EngineRequestStatusCodes status,
-                          const std::shared_ptr<FeedPostItemsCollection>& collection) {
+  rest_provider_->fetch_feed_posts(
+      request, [ui_runner = ui_runner_, offline = offline_provider_, likes = likes_, callback](
+                   engine_foundation::EngineRequestStatusCodes status,
+                   const std::shared_ptr<FeedPostItemsCollection>& collection) {
         const bool success = status == engine_foundation::REQUEST_SUCCESS;
         if (success) merge_likes(*likes, collection);
         const auto error = error_for_request_status(status);

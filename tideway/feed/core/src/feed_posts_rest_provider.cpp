@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine_foundation/log.h"
-#include "engine_foundation/web_connector.h"
+#include "engine_foundation/percent_encoding.h"
 #include "feed/answer_status.h"
 #include "feed/feed_post_item.h"
 #include "feed/service_hosts.h"
@@ -15,14 +15,14 @@ namespace feed {
 namespace {
 
 using engine_foundation::EngineRequestStatusCodes;
-using engine_foundation::WebConnector;
+using engine_foundation::percent_encode;
 
 // "&cc=..&sort=..&appId=..&appSecret=..", the tail both requests share.
 std::string common_query(const FeedRequestParams& request) {
-  return "cc=" + WebConnector::percent_encode(request.get_country_code()) +
+  return "cc=" + percent_encode(request.get_country_code()) +
          "&sort=" + (request.get_sort_type() ? "1" : "0") +
          "&appId=" + std::to_string(request.get_application_id()) +
-         "&appSecret=" + WebConnector::percent_encode(request.get_application_secret());
+         "&appSecret=" + percent_encode(request.get_application_secret());
 }
 
 }  // namespace
@@ -37,8 +37,9 @@ std::string FeedPostsRestProvider::generic_feed_url(const FeedRequestParams& req
 }
 
 std::string FeedPostsRestProvider::personalized_feed_url(const FeedRequestParams& request) {
-  return feed_service_base_url(FeedService::feed_posts) + "get_personalized_feed?auth_token=" +
-         WebConnector::percent_encode(request.get_access_token()) + "&" + common_query(request);
+  return feed_service_base_url(FeedService::feed_posts) +
+         "get_personalized_feed?auth_token=" + percent_encode(request.get_access_token()) + "&" +
+         common_query(request);
 }
 
 void FeedPostsRestProvider::fetch_feed_posts(const FeedRequestParams& request,

@@ -18,7 +18,7 @@ engine_foundation_gen::optional<engine_foundation_gen::Error> error_for_request_
   switch (static_cast<int32_t>(status)) {
     case engine_foundation::REQUEST_SUCCESS: return engine_foundation_gen::nullopt;
     case kServiceStatus1004: code = FEED_ERROR_STATUS_1004; break;
-    case engine_foundation::CREDENTIALS_STATUS_2: code = FEED_ERROR_CREDENTIALS_STATUS_2; break;
+    case engine_foundation::CREDENTIALS_CANCELLED: code = FEED_ERROR_CREDENTIALS_CANCELLED; break;
     case engine_foundation::CREDENTIALS_MISSING: code = FEED_ERROR_NO_CREDENTIALS; break;
     case kServiceStatus12: code = FEED_ERROR_STATUS_12; break;
     case engine_foundation::NO_CONNECTION: code = FEED_ERROR_NO_CONNECTION; break;

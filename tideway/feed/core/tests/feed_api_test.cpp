@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine_foundation/log.h"
-#include "engine_foundation/platform_info.h"
 #include "engine_foundation_gen/deployment_variables.h"
 #include "feed/ads_adapter.h"
 #include "feed/feed_posts_adapter.h"
@@ -16,6 +15,7 @@
 #include "feed/service_hosts.h"
 #include "feed_fakes.h"
 #include "feed_gen/feed_url_provider.h"
+#include "platform_info/platform_info.h"
 
 namespace feed {
 namespace {

@@ -382,6 +382,50 @@ TEST_F(PostsAdapterTest, AResultAfterReleaseStillReachesTheUiThreadAndIsStored) 
   EXPECT_EQ(items[0]->get_like_count(), 1);
 }
 
+TEST_F(PostsAdapterTest, ASignInThatEndsAfterReleaseStillReachesTheUiThread) {
+  const struct {
+    const char* name;
+    gen::credentials_request_status status;
+    bool fetched;
+  } cases[] = {
+      {"signed in", gen::credentials_request_status::SUCCESS, true},
+      {"sign-in failed", gen::credentials_request_status::FAILED, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app->credentials->stored = gen::nullopt;
+    app->credentials->callbacks.clear();
+    const size_t sent = app->http->urls().size();
+    auto adapter = make_adapter();
+    auto callback = std::make_shared<Callback>();
+    adapter->fetch_feed_posts(feed_posts_fetch_type::PERSONALIZED,
+                              feed_posts_fetch_sort_type::DEFAULT, callback);
+    adapter->like_public_chat_post("pg:cats", 42);
+    adapter.reset();
+    ASSERT_EQ(app->credentials->callbacks.size(), 1u);
+    app->credentials->callbacks[0]->on_fetching_credentials(
+        std::unordered_map<std::string, std::string>{{"auth_token", "t0k"}}, c.status);
+    if (c.fetched) {
+      EXPECT_NE(app->http->wait_for(sent).url.find("get_personalized_feed?auth_token=t0k&"),
+                std::string::npos);
+      app->http->answer(sent, answer({post("pg:cats", 42, 0, 0)}));
+    }
+    auto d = callback->wait(0);
+    EXPECT_EQ(d.thread, app->ui->thread_id());
+    if (c.fetched) {
+      EXPECT_FALSE(d.error);
+      auto items = items_of(d);
+      ASSERT_EQ(items.size(), 1u);
+      EXPECT_TRUE(items[0]->get_is_liked_by_current_user());
+    } else {
+      EXPECT_FALSE(d.collection);
+      ASSERT_TRUE(d.error);
+      EXPECT_EQ(d.error->error_code, feed::FEED_ERROR_NO_CREDENTIALS);
+      EXPECT_EQ(app->http->urls().size(), sent);
+    }
+  }
+}
+
 // Counts the writes of the posts' like file; the first one waits until the
 // test has made all its likes, so that the burst lands while a write runs.
 std::atomic<int> g_like_writes{0};

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine_foundation/media_urls.h"
+#include "platform_info/media_urls.h"
 #include "fakes.h"
 #include "feed/ads_item.h"
 #include "feed/feed_post_item.h"

@@ -1,12 +1,12 @@
 // The exported natives of AdsAdapter$CppProxy: fetching ads, view reports,
 // likes and the release of the native handle.
-#include "jnikit_generated/native_ads_adapter.h"
+#include "feed_jni/native_ads_adapter.h"
 
+#include "feed_jni/native_ads_items_fetch_callback.h"
+#include "feed_jni/native_ads_items_mark_as_viewed_callback.h"
+#include "feed_jni/native_viewed_ads_item.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_ads_items_fetch_callback.h"
-#include "jnikit_generated/native_ads_items_mark_as_viewed_callback.h"
-#include "jnikit_generated/native_viewed_ads_item.h"
 
 namespace jnikit_generated {
 
@@ -18,22 +18,6 @@ JNIKIT_REGISTER_CLASS(NativeViewedAdsItem);
 }  // namespace jnikit_generated
 
 using namespace jnikit_generated;
-
-namespace {
-
-// Liking or unliking: the creative id (null is a kit assertion), then the
-// operation.
-void like_with(JNIEnv* jni_env, jlong native_ref, jstring j_creative_id,
-               void (::feed_gen::AdsAdapter::*operation)(const std::string&)) {
-  try {
-    auto& ref = NativeAdsAdapter::from_ref(jni_env, native_ref);
-    auto creative_id = ::jnikit::String::to_native(jni_env, j_creative_id);
-    (ref.*operation)(creative_id);
-  }
-  JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
-}
-
-}  // namespace
 
 extern "C" JNIEXPORT void JNICALL
 Java_com_corvel_feed_AdsAdapter_00024CppProxy_native_1fetchAdsByLimit(
@@ -67,12 +51,14 @@ Java_com_corvel_feed_AdsAdapter_00024CppProxy_native_1markAdsAsViewed(JNIEnv* jn
 
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_feed_AdsAdapter_00024CppProxy_native_1likeAd(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_creative_id) {
-  like_with(jni_env, native_ref, j_creative_id, &::feed_gen::AdsAdapter::like_ad);
+  NativeAdsAdapter::call<::jnikit::String>(jni_env, native_ref, &::feed_gen::AdsAdapter::like_ad,
+                                           j_creative_id);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_feed_AdsAdapter_00024CppProxy_native_1unlikeAd(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_creative_id) {
-  like_with(jni_env, native_ref, j_creative_id, &::feed_gen::AdsAdapter::unlike_ad);
+  NativeAdsAdapter::call<::jnikit::String>(jni_env, native_ref, &::feed_gen::AdsAdapter::unlike_ad,
+                                           j_creative_id);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_feed_AdsAdapter_00024CppProxy_nativeDestroy(

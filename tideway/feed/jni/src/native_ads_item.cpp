@@ -1,6 +1,6 @@
 // The exported natives of AdsItem$CppProxy: the fourteen getters of an ad
 // and nativeDestroy.
-#include "jnikit_generated/native_ads_item.h"
+#include "feed_jni/native_ads_item.h"
 
 #include "getter_natives.h"
 #include "jnikit/marshal.h"

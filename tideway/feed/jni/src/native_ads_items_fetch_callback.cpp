@@ -1,11 +1,11 @@
 // The JavaProxy of AdsItemsFetchCallback: converts the ads (an ArrayList) and
 // the error and calls the Java method.
-#include "jnikit_generated/native_ads_items_fetch_callback.h"
+#include "feed_jni/native_ads_items_fetch_callback.h"
 
+#include "engine_foundation_jni/native_error.h"
+#include "feed_jni/native_ads_item.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_ads_item.h"
-#include "jnikit_generated/native_error.h"
 
 namespace jnikit_generated {
 

@@ -1,10 +1,10 @@
 // The JavaProxy of AdsItemsMarkAsViewedCallback: converts the error and
 // calls the Java method.
-#include "jnikit_generated/native_ads_items_mark_as_viewed_callback.h"
+#include "feed_jni/native_ads_items_mark_as_viewed_callback.h"
 
+#include "engine_foundation_jni/native_error.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_error.h"
 
 namespace jnikit_generated {
 

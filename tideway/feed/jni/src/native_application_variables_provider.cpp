@@ -1,6 +1,6 @@
 // The JavaProxy of ApplicationVariablesProvider: calls the Java methods and
 // converts their results.
-#include "jnikit_generated/native_application_variables_provider.h"
+#include "feed_jni/native_application_variables_provider.h"
 
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"

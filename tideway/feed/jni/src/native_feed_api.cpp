@@ -1,18 +1,18 @@
 // The exported natives of FeedApi: the static createFeedApi and the natives
 // of FeedApi$CppProxy.
-#include "jnikit_generated/native_feed_api.h"
+#include "feed_jni/native_feed_api.h"
 
+#include "engine_foundation_jni/native_deployment_variables.h"
+#include "engine_foundation_jni/native_environment_variable_configuration.h"
+#include "engine_foundation_jni/native_logger.h"
+#include "engine_foundation_jni/native_service_provider.h"
+#include "feed_jni/native_ads_adapter.h"
+#include "feed_jni/native_feed_posts_adapter.h"
+#include "feed_jni/native_feed_posts_initial_data_listener.h"
+#include "feed_jni/native_feed_service_provider.h"
+#include "feed_jni/native_feed_url_provider.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_ads_adapter.h"
-#include "jnikit_generated/native_deployment_variables.h"
-#include "jnikit_generated/native_environment_variable_configuration.h"
-#include "jnikit_generated/native_feed_posts_adapter.h"
-#include "jnikit_generated/native_feed_posts_initial_data_listener.h"
-#include "jnikit_generated/native_feed_service_provider.h"
-#include "jnikit_generated/native_feed_url_provider.h"
-#include "jnikit_generated/native_logger.h"
-#include "jnikit_generated/native_service_provider.h"
 
 namespace jnikit_generated {
 

@@ -1,13 +1,13 @@
 // The exported natives of FeedPostItem$CppProxy: the nineteen getters and
 // nativeDestroy. Each getter converts anew on every call (a new Java string,
 // a fresh values() lookup for an enum).
-#include "jnikit_generated/native_feed_post_item.h"
+#include "feed_jni/native_feed_post_item.h"
 
+#include "feed_jni/native_feed_post_item_type.h"
+#include "feed_jni/native_feed_post_media_type.h"
+#include "feed_jni/native_feed_post_url_item.h"
 #include "getter_natives.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_feed_post_item_type.h"
-#include "jnikit_generated/native_feed_post_media_type.h"
-#include "jnikit_generated/native_feed_post_url_item.h"
 
 namespace jnikit_generated {
 

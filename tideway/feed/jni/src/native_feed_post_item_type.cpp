@@ -1,5 +1,5 @@
 // Registers the class info of the FeedPostItemType binding.
-#include "jnikit_generated/native_feed_post_item_type.h"
+#include "feed_jni/native_feed_post_item_type.h"
 
 namespace jnikit_generated {
 

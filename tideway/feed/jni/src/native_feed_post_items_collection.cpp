@@ -1,11 +1,11 @@
 // The exported natives of FeedPostItemsCollection$CppProxy: the item list
 // (a new java.util.ArrayList of the items' CppProxy objects, null for an
 // empty item) and nativeDestroy.
-#include "jnikit_generated/native_feed_post_items_collection.h"
+#include "feed_jni/native_feed_post_items_collection.h"
 
+#include "feed_jni/native_feed_post_item.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_feed_post_item.h"
 
 namespace jnikit_generated {
 

@@ -1,10 +1,10 @@
 // The exported natives of FeedPostUrlItem$CppProxy: the link preview's
 // getters and nativeDestroy.
-#include "jnikit_generated/native_feed_post_url_item.h"
+#include "feed_jni/native_feed_post_url_item.h"
 
+#include "feed_jni/native_feed_post_url_item_media_type.h"
 #include "getter_natives.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_feed_post_url_item_media_type.h"
 
 namespace jnikit_generated {
 

@@ -2,13 +2,13 @@
 // and nativeDestroy. Arguments are converted in order before the call; a
 // conversion that fails (a null enum or string is a kit assertion) leaves
 // its exception pending and calls nothing.
-#include "jnikit_generated/native_feed_posts_adapter.h"
+#include "feed_jni/native_feed_posts_adapter.h"
 
+#include "feed_jni/native_feed_posts_callback.h"
+#include "feed_jni/native_feed_posts_fetch_sort_type.h"
+#include "feed_jni/native_feed_posts_fetch_type.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_feed_posts_callback.h"
-#include "jnikit_generated/native_feed_posts_fetch_sort_type.h"
-#include "jnikit_generated/native_feed_posts_fetch_type.h"
 
 namespace jnikit_generated {
 
@@ -35,33 +35,19 @@ Java_com_corvel_feed_FeedPostsAdapter_00024CppProxy_native_1fetchFeedPosts(
   JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env)
 }
 
-namespace {
-
-template <class Operation>
-void like_native(JNIEnv* jni_env, jlong native_ref, jstring j_uri, jint j_sequence,
-                 Operation operation) {
-  try {
-    auto& adapter = NativeFeedPostsAdapter::from_ref(jni_env, native_ref);
-    const std::string uri = ::jnikit::String::to_native(jni_env, j_uri);
-    (adapter.*operation)(uri, ::jnikit::I32::to_native(jni_env, j_sequence));
-  }
-  JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env)
-}
-
-}  // namespace
-
 extern "C" JNIEXPORT void JNICALL
 Java_com_corvel_feed_FeedPostsAdapter_00024CppProxy_native_1likePublicChatPost(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_uri, jint j_sequence) {
-  like_native(jni_env, native_ref, j_uri, j_sequence,
-              &::feed_gen::FeedPostsAdapter::like_public_chat_post);
+  NativeFeedPostsAdapter::call<::jnikit::String, ::jnikit::I32>(
+      jni_env, native_ref, &::feed_gen::FeedPostsAdapter::like_public_chat_post, j_uri, j_sequence);
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_com_corvel_feed_FeedPostsAdapter_00024CppProxy_native_1unlikePublicChatPost(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_uri, jint j_sequence) {
-  like_native(jni_env, native_ref, j_uri, j_sequence,
-              &::feed_gen::FeedPostsAdapter::unlike_public_chat_post);
+  NativeFeedPostsAdapter::call<::jnikit::String, ::jnikit::I32>(
+      jni_env, native_ref, &::feed_gen::FeedPostsAdapter::unlike_public_chat_post, j_uri,
+      j_sequence);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_feed_FeedPostsAdapter_00024CppProxy_nativeDestroy(

@@ -1,11 +1,11 @@
 // The JavaProxy of FeedPostsCallback: converts the collection and the error
 // and calls the Java method.
-#include "jnikit_generated/native_feed_posts_callback.h"
+#include "feed_jni/native_feed_posts_callback.h"
 
+#include "engine_foundation_jni/native_error.h"
+#include "feed_jni/native_feed_post_items_collection.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_error.h"
-#include "jnikit_generated/native_feed_post_items_collection.h"
 
 namespace jnikit_generated {
 

@@ -1,5 +1,5 @@
 // Registers the class info of the FeedPostsFetchSortType binding.
-#include "jnikit_generated/native_feed_posts_fetch_sort_type.h"
+#include "feed_jni/native_feed_posts_fetch_sort_type.h"
 
 namespace jnikit_generated {
 

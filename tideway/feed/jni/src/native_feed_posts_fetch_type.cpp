@@ -1,5 +1,5 @@
 // Registers the class info of the FeedPostsFetchType binding.
-#include "jnikit_generated/native_feed_posts_fetch_type.h"
+#include "feed_jni/native_feed_posts_fetch_type.h"
 
 namespace jnikit_generated {
 

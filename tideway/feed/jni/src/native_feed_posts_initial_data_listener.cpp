@@ -1,9 +1,9 @@
 // The JavaProxy of FeedPostsInitialDataListener: converts the collection and
 // calls the Java method.
-#include "jnikit_generated/native_feed_posts_initial_data_listener.h"
+#include "feed_jni/native_feed_posts_initial_data_listener.h"
 
+#include "feed_jni/native_feed_post_items_collection.h"
 #include "jnikit/local_frame.h"
-#include "jnikit_generated/native_feed_post_items_collection.h"
 
 namespace jnikit_generated {
 

@@ -1,10 +1,10 @@
 // The JavaProxy of FeedServiceProvider: calls the Java method and converts
 // its result.
-#include "jnikit_generated/native_feed_service_provider.h"
+#include "feed_jni/native_feed_service_provider.h"
 
+#include "feed_jni/native_application_variables_provider.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_application_variables_provider.h"
 
 namespace jnikit_generated {
 

@@ -1,6 +1,6 @@
 // The exported natives of FeedUrlProvider: the static about-ads address and
 // the CppProxy's nativeDestroy.
-#include "jnikit_generated/native_feed_url_provider.h"
+#include "feed_jni/native_feed_url_provider.h"
 
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"

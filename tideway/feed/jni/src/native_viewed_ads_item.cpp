@@ -1,6 +1,6 @@
 // The JavaProxy of ViewedAdsItem: calls the Java methods and converts their
 // results.
-#include "jnikit_generated/native_viewed_ads_item.h"
+#include "feed_jni/native_viewed_ads_item.h"
 
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"

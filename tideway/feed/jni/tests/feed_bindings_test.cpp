@@ -14,14 +14,14 @@
 #include "feed/feed_post_items_collection.h"
 #include "feed/service_hosts.h"
 #include "feed_gen/feed_api.h"
+#include "feed_jni/native_feed_api.h"
+#include "feed_jni/native_feed_posts_initial_data_listener.h"
+#include "feed_jni/native_feed_service_provider.h"
 #include "feed_jni_testing.h"
 #include "jnikit/class_registry.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
 #include "jnikit/testing.h"
-#include "jnikit_generated/native_feed_api.h"
-#include "jnikit_generated/native_feed_posts_initial_data_listener.h"
-#include "jnikit_generated/native_feed_service_provider.h"
 #include "jvm_helpers.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine_foundation/log.h"
+#include "engine_foundation/percent_encoding.h"
 #include "tidejson/parser.h"
 
 namespace engine_foundation {
@@ -22,7 +23,8 @@ namespace {
 std::string without_query(const std::string& url) { return url.substr(0, url.find('?')); }
 
 EngineRequestStatusCodes credentials_failure(credentials_request_status status) {
-  return static_cast<int32_t>(status) == 2 ? CREDENTIALS_STATUS_2 : CREDENTIALS_MISSING;
+  return status == credentials_request_status::CANCELLED ? CREDENTIALS_CANCELLED
+                                                         : CREDENTIALS_MISSING;
 }
 
 bool has_credentials(const Credentials& credentials) {
@@ -195,8 +197,8 @@ void WebConnector::fetch_credentials(bool authenticate_if_missing,
     }
   };
   const auto app_reason = reason == PCAutheticationRequestReason::SILENT
-                              ? static_cast<authentication_request_reason>(0)
-                              : static_cast<authentication_request_reason>(1);
+                              ? authentication_request_reason::SILENT
+                              : authentication_request_reason::INTERACTIVE;
   try {
     credentials_->authenticate_and_fetch_credentials(app_reason, after_authentication);
   } catch (...) {
@@ -292,24 +294,6 @@ void WebConnector::post_with_credentials(bool authenticate_if_missing, const std
         callback(status, Json());
       },
       reason);
-}
-
-std::string WebConnector::percent_encode(const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string encoded;
-  encoded.reserve(text.size() * 3);
-  for (char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-        (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
-      encoded.push_back(static_cast<char>(byte));
-    } else {
-      encoded.push_back('%');
-      encoded.push_back(kHex[byte >> 4]);
-      encoded.push_back(kHex[byte & 0x0f]);
-    }
-  }
-  return encoded;
 }
 
 }  // namespace engine_foundation

@@ -197,23 +197,6 @@ TEST_F(WebConnectorTest, ResultsAfterTheConnectorIsGoneAreDropped) {
   EXPECT_EQ(result.calls, 0);
 }
 
-TEST(PercentEncode, KeepsUnreservedBytesAndEncodesTheRestInLowerCase) {
-  struct Case {
-    std::string in, out;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"AZaz09-._~", "AZaz09-._~"},
-      {"a b/c", "a%20b%2fc"},
-      {"?&=+%#", "%3f%26%3d%2b%25%23"},
-      {std::string("\0\x1f\x7f", 3), "%00%1f%7f"},
-      {"\xc3\xa9\xff", "%c3%a9%ff"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(WebConnector::percent_encode(c.in), c.out) << c.in;
-  }
-}
-
 TEST_F(WebConnectorTest, AddsCredentialsToTheQueryWithKeysAndValuesEncoded) {
   struct Case {
     std::string url;

@@ -1,5 +1,5 @@
 // The exported natives of AsyncTask$CppProxy.
-#include "jnikit_generated/native_async_task.h"
+#include "engine_foundation_jni/native_async_task.h"
 
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"

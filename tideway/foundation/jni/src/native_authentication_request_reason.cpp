@@ -1,5 +1,5 @@
 // Registers the class info of the AuthenticationRequestReason binding.
-#include "jnikit_generated/native_authentication_request_reason.h"
+#include "engine_foundation_jni/native_authentication_request_reason.h"
 
 namespace jnikit_generated {
 

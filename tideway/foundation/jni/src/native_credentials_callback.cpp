@@ -1,10 +1,10 @@
 // The exported natives of CredentialsCallback$CppProxy.
-#include "jnikit_generated/native_credentials_callback.h"
+#include "engine_foundation_jni/native_credentials_callback.h"
 
+#include "engine_foundation_jni/native_credentials_request_status.h"
 #include "jnikit/exception.h"
 #include "jnikit/kit_classes.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_credentials_request_status.h"
 
 namespace jnikit_generated {
 

@@ -1,12 +1,12 @@
 // The JavaProxy of CredentialsProvider: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_credentials_provider.h"
+#include "engine_foundation_jni/native_credentials_provider.h"
 
+#include "engine_foundation_jni/native_authentication_request_reason.h"
+#include "engine_foundation_jni/native_credentials_callback.h"
 #include "jnikit/kit_classes.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_authentication_request_reason.h"
-#include "jnikit_generated/native_credentials_callback.h"
 
 namespace jnikit_generated {
 

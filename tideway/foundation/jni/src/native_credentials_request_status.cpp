@@ -1,5 +1,5 @@
 // Registers the class info of the CredentialsRequestStatus binding.
-#include "jnikit_generated/native_credentials_request_status.h"
+#include "engine_foundation_jni/native_credentials_request_status.h"
 
 namespace jnikit_generated {
 

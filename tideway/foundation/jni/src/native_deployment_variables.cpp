@@ -1,5 +1,5 @@
 // The exported natives of DeploymentVariables$CppProxy.
-#include "jnikit_generated/native_deployment_variables.h"
+#include "engine_foundation_jni/native_deployment_variables.h"
 
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"

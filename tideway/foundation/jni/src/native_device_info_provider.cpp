@@ -1,6 +1,6 @@
 // The JavaProxy of DeviceInfoProvider: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_device_info_provider.h"
+#include "engine_foundation_jni/native_device_info_provider.h"
 
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"

@@ -1,11 +1,11 @@
 // The JavaProxy of EnvironmentVariableConfiguration: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_environment_variable_configuration.h"
+#include "engine_foundation_jni/native_environment_variable_configuration.h"
 
+#include "engine_foundation_jni/native_device_info_provider.h"
+#include "engine_foundation_jni/native_platform_type.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_device_info_provider.h"
-#include "jnikit_generated/native_platform_type.h"
 
 namespace jnikit_generated {
 

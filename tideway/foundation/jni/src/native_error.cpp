@@ -1,5 +1,5 @@
 // Conversions of the Error record.
-#include "jnikit_generated/native_error.h"
+#include "engine_foundation_jni/native_error.h"
 
 #include "jnikit/exception.h"
 #include "jnikit/local_frame.h"

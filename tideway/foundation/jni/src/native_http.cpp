@@ -1,10 +1,10 @@
 // The JavaProxy of Http: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_http.h"
+#include "engine_foundation_jni/native_http.h"
 
+#include "engine_foundation_jni/native_http_callback.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_http_callback.h"
 
 namespace jnikit_generated {
 

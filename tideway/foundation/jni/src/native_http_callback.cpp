@@ -1,9 +1,9 @@
 // The exported natives of HttpCallback$CppProxy.
-#include "jnikit_generated/native_http_callback.h"
+#include "engine_foundation_jni/native_http_callback.h"
 
+#include "engine_foundation_jni/native_http_engine_code.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_http_engine_code.h"
 
 namespace jnikit_generated {
 

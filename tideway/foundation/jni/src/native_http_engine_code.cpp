@@ -1,5 +1,5 @@
 // Registers the class info of the HttpEngineCode binding.
-#include "jnikit_generated/native_http_engine_code.h"
+#include "engine_foundation_jni/native_http_engine_code.h"
 
 namespace jnikit_generated {
 

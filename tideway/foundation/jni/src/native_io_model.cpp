@@ -1,6 +1,6 @@
 // The JavaProxy of IoModel: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_io_model.h"
+#include "engine_foundation_jni/native_io_model.h"
 
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"

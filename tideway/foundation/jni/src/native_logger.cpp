@@ -1,7 +1,6 @@
 // The exported natives of Logger$CppProxy.
-#include "jnikit_generated/native_logger.h"
+#include "engine_foundation_jni/native_logger.h"
 
-#include "jnikit/exception.h"
 #include "jnikit/marshal.h"
 
 namespace jnikit_generated {
@@ -12,44 +11,34 @@ JNIKIT_REGISTER_CLASS(NativeLogger);
 
 using namespace jnikit_generated;
 
-namespace {
-
-// One log level's native: the message, then the level's operation.
-void log_at(JNIEnv* jni_env, jlong native_ref, jstring j_message,
-            void (::engine_foundation_gen::Logger::*level)(const std::string&)) {
-  try {
-    auto& ref = NativeLogger::from_ref(jni_env, native_ref);
-    auto message = ::jnikit::String::to_native(jni_env, j_message);
-    (ref.*level)(message);
-  }
-  JNIKIT_TRANSLATE_EXCEPTIONS_RETURN(jni_env, )
-}
-
-}  // namespace
-
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1d(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
-  log_at(jni_env, native_ref, j_message, &::engine_foundation_gen::Logger::d);
+  NativeLogger::call<::jnikit::String>(jni_env, native_ref, &::engine_foundation_gen::Logger::d,
+                                       j_message);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1e(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
-  log_at(jni_env, native_ref, j_message, &::engine_foundation_gen::Logger::e);
+  NativeLogger::call<::jnikit::String>(jni_env, native_ref, &::engine_foundation_gen::Logger::e,
+                                       j_message);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1i(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
-  log_at(jni_env, native_ref, j_message, &::engine_foundation_gen::Logger::i);
+  NativeLogger::call<::jnikit::String>(jni_env, native_ref, &::engine_foundation_gen::Logger::i,
+                                       j_message);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1v(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
-  log_at(jni_env, native_ref, j_message, &::engine_foundation_gen::Logger::v);
+  NativeLogger::call<::jnikit::String>(jni_env, native_ref, &::engine_foundation_gen::Logger::v,
+                                       j_message);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_corvel_engine_foundation_Logger_00024CppProxy_native_1w(
     JNIEnv* jni_env, jobject /*thiz*/, jlong native_ref, jstring j_message) {
-  log_at(jni_env, native_ref, j_message, &::engine_foundation_gen::Logger::w);
+  NativeLogger::call<::jnikit::String>(jni_env, native_ref, &::engine_foundation_gen::Logger::w,
+                                       j_message);
 }
 
 extern "C" JNIEXPORT void JNICALL

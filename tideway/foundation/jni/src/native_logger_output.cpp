@@ -1,6 +1,6 @@
 // The JavaProxy of LoggerOutput: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_logger_output.h"
+#include "engine_foundation_jni/native_logger_output.h"
 
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"

@@ -1,5 +1,5 @@
 // Registers the class info of the PlatformType binding.
-#include "jnikit_generated/native_platform_type.h"
+#include "engine_foundation_jni/native_platform_type.h"
 
 namespace jnikit_generated {
 

@@ -1,12 +1,12 @@
 // The JavaProxy of Reachability: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_reachability.h"
+#include "engine_foundation_jni/native_reachability.h"
 
+#include "engine_foundation_jni/native_reachability_callback.h"
+#include "engine_foundation_jni/native_reachability_event.h"
+#include "engine_foundation_jni/native_unique_object_identifier.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_reachability_callback.h"
-#include "jnikit_generated/native_reachability_event.h"
-#include "jnikit_generated/native_unique_object_identifier.h"
 
 namespace jnikit_generated {
 

@@ -1,11 +1,11 @@
 // The exported natives of ReachabilityCallback$CppProxy.
-#include "jnikit_generated/native_reachability_callback.h"
+#include "engine_foundation_jni/native_reachability_callback.h"
 
+#include "engine_foundation_jni/native_reachability_error.h"
+#include "engine_foundation_jni/native_reachability_event.h"
+#include "engine_foundation_jni/native_unique_object_identifier.h"
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_reachability_error.h"
-#include "jnikit_generated/native_reachability_event.h"
-#include "jnikit_generated/native_unique_object_identifier.h"
 
 namespace jnikit_generated {
 

@@ -1,5 +1,5 @@
 // Registers the class info of the ReachabilityError binding.
-#include "jnikit_generated/native_reachability_error.h"
+#include "engine_foundation_jni/native_reachability_error.h"
 
 namespace jnikit_generated {
 

@@ -1,5 +1,5 @@
 // Registers the class info of the ReachabilityEvent binding.
-#include "jnikit_generated/native_reachability_event.h"
+#include "engine_foundation_jni/native_reachability_event.h"
 
 namespace jnikit_generated {
 

@@ -1,6 +1,6 @@
 // The JavaProxy of ScheduledTaskHandler: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_scheduled_task_handler.h"
+#include "engine_foundation_jni/native_scheduled_task_handler.h"
 
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"

@@ -1,11 +1,11 @@
 // The JavaProxy of Scheduler: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_scheduler.h"
+#include "engine_foundation_jni/native_scheduler.h"
 
+#include "engine_foundation_jni/native_async_task.h"
+#include "engine_foundation_jni/native_scheduled_task_handler.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_async_task.h"
-#include "jnikit_generated/native_scheduled_task_handler.h"
 
 namespace jnikit_generated {
 

@@ -1,17 +1,17 @@
 // The JavaProxy of ServiceProvider: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_service_provider.h"
+#include "engine_foundation_jni/native_service_provider.h"
 
+#include "engine_foundation_jni/native_credentials_provider.h"
+#include "engine_foundation_jni/native_event_loop.h"
+#include "engine_foundation_jni/native_http.h"
+#include "engine_foundation_jni/native_io_model.h"
+#include "engine_foundation_jni/native_logger_output.h"
+#include "engine_foundation_jni/native_reachability.h"
+#include "engine_foundation_jni/native_scheduler.h"
+#include "engine_foundation_jni/native_thread_launcher.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_credentials_provider.h"
-#include "jnikit_generated/native_event_loop.h"
-#include "jnikit_generated/native_http.h"
-#include "jnikit_generated/native_io_model.h"
-#include "jnikit_generated/native_logger_output.h"
-#include "jnikit_generated/native_reachability.h"
-#include "jnikit_generated/native_scheduler.h"
-#include "jnikit_generated/native_thread_launcher.h"
 
 namespace jnikit_generated {
 

@@ -1,10 +1,10 @@
 // The JavaProxy of ThreadLauncher: converts the arguments, calls the Java method and
 // converts its result.
-#include "jnikit_generated/native_thread_launcher.h"
+#include "engine_foundation_jni/native_thread_launcher.h"
 
+#include "engine_foundation_jni/native_async_task.h"
 #include "jnikit/local_frame.h"
 #include "jnikit/marshal.h"
-#include "jnikit_generated/native_async_task.h"
 
 namespace jnikit_generated {
 

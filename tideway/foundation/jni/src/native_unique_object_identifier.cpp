@@ -1,5 +1,5 @@
 // The exported natives of UniqueObjectIdentifier$CppProxy.
-#include "jnikit_generated/native_unique_object_identifier.h"
+#include "engine_foundation_jni/native_unique_object_identifier.h"
 
 #include "jnikit/exception.h"
 #include "jnikit/marshal.h"

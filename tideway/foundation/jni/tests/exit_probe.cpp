@@ -8,9 +8,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine_foundation_jni/native_async_task.h"
+#include "engine_foundation_jni/native_service_provider.h"
 #include "jnikit/exception.h"
-#include "jnikit_generated/native_async_task.h"
-#include "jnikit_generated/native_service_provider.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The configured hosts of the media services (set by the build).
-#include "engine_foundation/media_urls.h"
+#include "platform_info/media_urls.h"
 
 namespace engine_foundation {
 

@@ -1,13 +1,13 @@
 // The media URL builders and the sticker and background sizes.
-#include "engine_foundation/media_urls.h"
+#include "platform_info/media_urls.h"
 
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
 
-#include "engine_foundation/platform_info.h"
-#include "engine_foundation/web_connector.h"
+#include "engine_foundation/percent_encoding.h"
 #include "engine_foundation_gen/deployment_variables.h"
+#include "platform_info/platform_info.h"
 
 namespace engine_foundation {
 namespace {
@@ -25,8 +25,6 @@ const char* scheme_and_path(MediaService service, bool want_path) {
   }
   return "";
 }
-
-std::string encode(const std::string& id) { return WebConnector::percent_encode(id); }
 
 // Computes a size once from the stored provider and caches it; 0 (and no
 // cache) while there is no provider.
@@ -56,7 +54,7 @@ std::string media_base_url(MediaService service) {
 std::string download_url(const std::string& id, const std::string& type,
                          const std::string& file_type) {
   if (id.empty()) return "";
-  return media_base_url(MediaService::media_download) + "id=" + encode(id) + "&" +
+  return media_base_url(MediaService::media_download) + "id=" + percent_encode(id) + "&" +
          "filetype=" + file_type + "&" + "type=" + type;
 }
 
@@ -75,13 +73,13 @@ std::string media_thumbnail_url(const std::string& id) {
 
 std::string photo_download_url(const std::string& id) {
   if (id.empty()) return "";
-  return media_base_url(MediaService::photo_download) + "object_id=" + encode(id) + "&" +
+  return media_base_url(MediaService::photo_download) + "object_id=" + percent_encode(id) + "&" +
          "filetype=" + "jpg";
 }
 
 std::string static_photo_url(const std::string& id) {
   if (id.empty()) return "";
-  return media_base_url(MediaService::static_photos) + encode(id) + "." + "jpg";
+  return media_base_url(MediaService::static_photos) + percent_encode(id) + "." + "jpg";
 }
 
 std::string sticker_url(const std::string& hex_id) {

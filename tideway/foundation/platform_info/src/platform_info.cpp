@@ -1,5 +1,5 @@
 // The process-wide platform information.
-#include "engine_foundation/platform_info.h"
+#include "platform_info/platform_info.h"
 
 #include <mutex>
 

@@ -1,5 +1,5 @@
 // The deployment flag, the platform information and the media URL builders.
-#include "engine_foundation/platform_info.h"
+#include "platform_info/platform_info.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine_foundation/media_urls.h"
 #include "engine_foundation_gen/deployment_variables.h"
+#include "platform_info/media_urls.h"
 
 namespace {
 

@@ -5,13 +5,14 @@
 // collection it delivers and stores every fetched collection for the next
 // start. Every result reaches the app on its UI thread.
 //
-// Threads: construction and the public operations run on the calling (Java)
-// thread; web results are merged and stored on the adapter's background
-// loop "feed_posts_adapter_bg_event_loop"; callbacks and the listener run
-// on the UI runner. The fields never change after construction, and the
-// adapter holds no lock (the likes store guards itself). Every completion
-// holds shared ownership of the parts it uses, so a result that arrives
-// after the app released the adapter is still merged, delivered and stored.
+// Create it with std::make_shared. Threads: construction and the public
+// operations run on the calling (Java) thread; web results are merged and
+// stored on the adapter's background loop "feed_posts_adapter_bg_event_loop";
+// callbacks and the listener run on the UI runner. The fields never change
+// after construction, and the adapter holds no lock (the likes store guards
+// itself). A pending authentication holds the adapter (shared_from_this) and
+// a request in flight the parts it uses, so a result that arrives after the
+// app released the adapter is still merged, delivered and stored.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,8 @@ extern const char kFeedPostsBackgroundLoopName[];
 // The line logged when a personalised fetch finds no access token.
 extern const char kNoCredentialsForPersonalizedFeed[];
 
-class FeedPostsAdapter final : public feed_gen::FeedPostsAdapter {
+class FeedPostsAdapter final : public feed_gen::FeedPostsAdapter,
+                               public std::enable_shared_from_this<FeedPostsAdapter> {
  public:
   // Builds the adapter's services from the feed API's service provider and,
   // when `listener` is given, reads the offline feed, merges the local likes
@@ -73,21 +75,9 @@ class FeedPostsAdapter final : public feed_gen::FeedPostsAdapter {
                           const std::shared_ptr<FeedPostItemsCollection>& collection);
 
  private:
-  // What a web fetch and its completion use, held by shared pointer.
-  struct WebParts {
-    std::shared_ptr<engine_foundation::EventLoopRef> ui_runner;
-    std::shared_ptr<FeedPostsRestProvider> rest_provider;
-    std::shared_ptr<FeedPostsOfflineProvider> offline_provider;
-    std::shared_ptr<PublicChatPostsLikesOfflineProvider> likes;
-  };
-
-  // The common tail of both fetch types. Static over the parts it uses, so
-  // that it may run after an authentication that outlived the adapter.
-  static void fetch_feed_posts_from_web(
-      const WebParts& parts, FeedRequestParams request,
-      const std::shared_ptr<feed_gen::FeedPostsCallback>& callback);
-
-  WebParts web_parts() const;
+  // The common tail of both fetch types.
+  void fetch_feed_posts_from_web(const FeedRequestParams& request,
+                                 const std::shared_ptr<feed_gen::FeedPostsCallback>& callback);
 
   const std::shared_ptr<engine_foundation::EventLoopRef> ui_runner_;
   const std::shared_ptr<engine_foundation::EventLoopCpp> background_loop_;

@@ -13,8 +13,8 @@ namespace feed {
 // The error codes of the feed's callbacks.
 enum FeedErrorCode : int32_t {
   FEED_ERROR_STATUS_1004 = 0,
-  FEED_ERROR_CREDENTIALS_STATUS_2 = 1,  // status 1006
-  FEED_ERROR_NO_CREDENTIALS = 2,        // status 1005, or no access token
+  FEED_ERROR_CREDENTIALS_CANCELLED = 1,  // status 1006
+  FEED_ERROR_NO_CREDENTIALS = 2,         // status 1005, or no access token
   FEED_ERROR_STATUS_12 = 3,
   FEED_ERROR_NO_CONNECTION = 4,  // status 1007
   FEED_ERROR_OTHER = 5,          // every other failure

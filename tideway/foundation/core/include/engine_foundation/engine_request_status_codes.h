@@ -15,10 +15,10 @@ enum EngineRequestStatusCodes : int32_t {
   // The response body is not valid JSON.
   RESPONSE_NOT_JSON = 1001,
   // Credentials were needed and are missing or empty, or the credentials
-  // request failed with a status other than 2.
+  // request failed with a status other than CANCELLED (2).
   CREDENTIALS_MISSING = 1005,
-  // The credentials request failed with status 2.
-  CREDENTIALS_STATUS_2 = 1006,
+  // The credentials request ended with status CANCELLED (2).
+  CREDENTIALS_CANCELLED = 1006,
   // The HTTP engine reported code 1 (no network connection).
   NO_CONNECTION = 1007,
 };

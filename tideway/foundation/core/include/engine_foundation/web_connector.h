@@ -13,9 +13,9 @@
 // 1005 on the connector's runner.
 //
 // Credentials are added to a URL as query parameters ("?" starts the query
-// when the URL has none), keys and values percent-encoded. The debug line of
-// each request leaves out everything from the first "?", so no credential or
-// token reaches the log.
+// when the URL has none), keys and values percent-encoded (percent_encoding.h).
+// The debug line of each request leaves out everything from the first "?", so
+// no credential or token reaches the log.
 #pragma once
 
 #include <functional>
@@ -58,8 +58,8 @@ class WebConnector final : public WebConnectorInterface,
   void cancel_all_requests() override;
 
   // Calls `callback` with (0, the URL with the credentials as query
-  // parameters), or with (1006 when the credentials status is 2, else 1005;
-  // the URL unchanged).
+  // parameters), or with (1006 when the credentials status is CANCELLED,
+  // else 1005; the URL unchanged).
   void add_credentials_as_url_params(bool authenticate_if_missing, const std::string& url,
                                      UrlCallback callback, PCAutheticationRequestReason reason);
   // Calls `callback` with (0, `body` with every credential added as a string
@@ -67,10 +67,6 @@ class WebConnector final : public WebConnectorInterface,
   // unchanged).
   void add_credentials_as_body_params(bool authenticate_if_missing, tidejson::JsonMap body,
                                       BodyCallback callback, PCAutheticationRequestReason reason);
-
-  // Copies A-Z, a-z, 0-9 and "-._~"; writes every other byte as "%" and two
-  // lower-case hexadecimal digits.
-  static std::string percent_encode(const std::string& text);
 
   // Number of requests in flight (for tests and diagnostics).
   size_t pending_count() const;
