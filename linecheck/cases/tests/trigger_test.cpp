@@ -21,6 +21,7 @@
 #include "platform/host/testing/fake_trigger.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
+#include "platform/host/testing/wait.h"
 #include "vendor/soundtrigger_chip.h"
 
 namespace {
@@ -52,8 +53,8 @@ class TimeoutHeld {
     TimeoutHeld* t = self();
     if (!pthread_equal(pthread_self(), t->handler_)) {
       // Bounded so that a broken case fails instead of hanging.
-      for (int i = 0; i < 20000 && key_queue_length() == 0 && soundtrigger_running; i++) {
-        usleep(500);
+      if (!hosttest::poll_until([] { return key_queue_length() > 0 || !soundtrigger_running; })) {
+        ADD_FAILURE() << "no key came while the recognition ran";
       }
     }
     return t->inner_->sleep(d);
