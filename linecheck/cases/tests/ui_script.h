@@ -3,10 +3,10 @@
 //
 // Keys are handed over inside the key queue's own wait: when the code under
 // test blocks for a key, the next scripted key (once its condition holds) is
-// queued and the wait returns. A condition that does not come true fails the
-// test. Nothing depends on thread timing, and keys
-// queued before a screen empties the queue are not lost. Time is a fake
-// clock: sleeps and waits that run out take no real time.
+// queued and the wait returns; a condition that does not come true fails the
+// test. Nothing depends on thread timing, and keys queued before a screen
+// empties the queue are not lost. Time is a fake clock: sleeps and waits that
+// run out take no real time.
 #ifndef LINECHECK_CASES_TESTS_UI_SCRIPT_H
 #define LINECHECK_CASES_TESTS_UI_SCRIPT_H
 
