@@ -2,7 +2,8 @@
 #
 #   native_test(NAME n SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ARGS ...] [NO_GTEST_MAIN])
 #     A GoogleTest binary, one ctest entry. Runs under the cross-compiling
-#     emulator when the build targets another architecture.
+#     emulator when the build targets another architecture. Every test binary
+#     (this one and jvm_test's) links testsupport.
 #
 #   jvm_test(NAME n SOURCES ... [LIBS ...] [JARS jar-targets ...] [NATIVE_LIBS targets ...]
 #            [JVM_OPTIONS ...] [LABELS ...] [TIMEOUT s] [ARGS ...])
@@ -39,9 +40,9 @@ function(native_test)
   cmake_parse_arguments(T "NO_GTEST_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_NO_GTEST_MAIN)
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gmock Threads::Threads)
   else()
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest_main GTest::gmock Threads::Threads)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
   if(NOT T_TIMEOUT)
@@ -82,7 +83,7 @@ endfunction()
 function(jvm_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;JARS;NATIVE_LIBS;JVM_OPTIONS;LABELS;ARGS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} jvmtest GTest::gtest GTest::gmock Threads::Threads)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} jvmtest testsupport GTest::gtest GTest::gmock Threads::Threads)
   foreach(dep ${T_JARS} ${T_NATIVE_LIBS})
     add_dependencies(${T_NAME} ${dep})
   endforeach()

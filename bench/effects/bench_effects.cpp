@@ -17,6 +17,7 @@
 #include "effects/background_processor.h"
 #include "effects/face_tracker_data_provider_android.h"
 #include "mienscan/script.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ constexpr size_t kYPlane = static_cast<size_t>(kWidth) * kHeight;
 
 struct Models {
   Models() {
-    char pattern[] = "/tmp/bench-effects-XXXXXX";
-    dir = mkdtemp(pattern);
+    dir = testsupport::make_temp_dir("/tmp/bench-effects-XXXXXX");
     for (const char* name : {"/a", "/b", "/c"}) {
       paths.push_back(dir + name);
       std::ofstream(paths.back()) << "model";

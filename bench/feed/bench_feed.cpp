@@ -23,6 +23,7 @@
 #include "feed/likes_offline_provider.h"
 #include "feed/record_file.h"
 #include "tidejson/parser.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -58,11 +59,7 @@ std::string answer_of(size_t bytes) {
   return text + "]}";
 }
 
-std::string make_dir() {
-  char pattern[] = "/tmp/bench_feed_XXXXXX";
-  if (!mkdtemp(pattern)) abort();
-  return pattern;
-}
+std::string make_dir() { return testsupport::make_temp_dir("/tmp/bench_feed_XXXXXX"); }
 
 // A cache directory holding `count` stored posts.
 struct StoredFeed {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "qzjni/qzjni.h"
+#include "testsupport/temp_dir.h"
 
 namespace effects_test {
 
@@ -112,8 +113,7 @@ class QuietLogs {
 class ModelFiles {
  public:
   ModelFiles() {
-    char pattern[] = "/tmp/effects-models-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    dir_ = testsupport::make_temp_dir("/tmp/effects-models-XXXXXX");
     for (const char* name : {"/detector", "/landmarks", "/mesh"}) {
       paths_.push_back(dir_ + name);
       std::ofstream(paths_.back()) << "model";

@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "feed/likes_offline_provider.h"
 #include "feed/record_file.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ const std::string& work_dir() {
   static const std::string dir = [] {
     // Each write is flushed to the disk: a memory file system keeps runs fast.
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string name = base + "/like_file_fuzz.XXXXXX";
-    if (mkdtemp(&name[0]) == nullptr) std::abort();
+    std::string name = testsupport::make_temp_dir(base + "/like_file_fuzz.XXXXXX");
     feed::set_like_clock_for_testing(&fixed_clock);
     return name;
   }();

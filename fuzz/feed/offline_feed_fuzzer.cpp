@@ -17,6 +17,7 @@
 #include "feed/feed_post_items_collection.h"
 #include "feed/feed_posts_offline_provider.h"
 #include "feed/record_file.h"
+#include "testsupport/temp_dir.h"
 #include "tidejson/parser.h"
 
 namespace {
@@ -35,9 +36,7 @@ const std::string& work_dir() {
   static const std::string dir = [] {
     // Each write is flushed to the disk: a memory file system keeps runs fast.
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string name = base + "/offline_feed_fuzz.XXXXXX";
-    if (mkdtemp(&name[0]) == nullptr) std::abort();
-    return name;
+    return testsupport::make_temp_dir(base + "/offline_feed_fuzz.XXXXXX");
   }();
   return dir;
 }

@@ -25,6 +25,7 @@
 #include "display/menu.h"
 #include "display/tests/memory_display.h"
 #include "shell/root_menu.h"
+#include "testsupport/temp_dir.h"
 #include "tools/lc_host/fake_phone.h"
 #include "tools/lc_host/png_file.h"
 #include "tools/lc_host/script.h"
@@ -279,9 +280,8 @@ void expect_root_menu_pixels(const frame& f, int selected) {
 
 TEST(HostRunner, RootMenuFramesHoldTheTitleAndRowsDrawnByTheCore) {
   ASSERT_FALSE(g_lc_host.empty()) << "pass the linecheck_host program as the first argument";
-  char dir[] = "/tmp/lc_host_test.XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string out = std::string(dir) + "/frames";
+  const std::string dir = testsupport::make_temp_dir("/tmp/lc_host_test.XXXXXX");
+  const std::string out = dir + "/frames";
 
   // Two steps down, then a touch on the fourth menu row (item 3), whose
   // centre is at y = 105 + 3 * 70.
@@ -317,12 +317,12 @@ int result_of(const std::string& file, int n) {
 }
 
 // The fixture root a run with --keep-root left in dir, or "".
-std::string kept_root(const char* dir) {
+std::string kept_root(const std::string& dir) {
   std::string root;
-  DIR* d = opendir(dir);
+  DIR* d = opendir(dir.c_str());
   if (d == nullptr) return root;
   while (struct dirent* de = readdir(d)) {
-    if (strncmp(de->d_name, "lcroot.", 7) == 0) root = std::string(dir) + "/" + de->d_name;
+    if (strncmp(de->d_name, "lcroot.", 7) == 0) root = dir + "/" + de->d_name;
   }
   closedir(d);
   return root;
@@ -330,9 +330,8 @@ std::string kept_root(const char* dir) {
 
 TEST(HostRunner, BoardWithOnlyTheLedTestReachesAPassVerdict) {
   ASSERT_FALSE(g_lc_host.empty());
-  char dir[] = "/tmp/lc_host_test.XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string out = std::string(dir) + "/frames";
+  const std::string dir = testsupport::make_temp_dir("/tmp/lc_host_test.XXXXXX");
+  const std::string out = dir + "/frames";
 
   // Root menu, third row: the board menu, whose only row is the LED test.
   // The LEDs go round once before the pass button is touched; then back to
@@ -359,9 +358,8 @@ TEST(HostRunner, BoardWithOnlyTheLedTestReachesAPassVerdict) {
 
 TEST(HostRunner, CasesThatEndByThemselvesFollowEachOther) {
   ASSERT_FALSE(g_lc_host.empty());
-  char dir[] = "/tmp/lc_host_test.XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string out = std::string(dir) + "/frames";
+  const std::string dir = testsupport::make_temp_dir("/tmp/lc_host_test.XXXXXX");
+  const std::string out = dir + "/frames";
 
   // The board menu lists Charge and EMMC; both judge by themselves. A touch
   // played after a case's end is logged must reach the menu that follows,
@@ -389,11 +387,10 @@ TEST(HostRunner, CasesThatEndByThemselvesFollowEachOther) {
 
 TEST(HostRunner, SimulatedModemTakesTheCallAndPlacedFilesAreRead) {
   ASSERT_FALSE(g_lc_host.empty());
-  char dir[] = "/tmp/lc_host_test.XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string out = std::string(dir) + "/frames";
-  const std::string script = std::string(dir) + "/modem.script";
-  const std::string version = std::string(dir) + "/version.txt";
+  const std::string dir = testsupport::make_temp_dir("/tmp/lc_host_test.XXXXXX");
+  const std::string out = dir + "/frames";
+  const std::string script = dir + "/modem.script";
+  const std::string version = dir + "/version.txt";
   FILE* f = fopen(script.c_str(), "we");
   ASSERT_NE(f, nullptr);
   fputs(
@@ -585,9 +582,8 @@ TEST(HostRunner, AutoTestsRunEveryCaseAndRetestTheFailedOne) {
        PHONE_RESULT_PATH},
   };
   for (const Case& c : cases) {
-    char dir[] = "/tmp/lc_host_test.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string out = std::string(dir) + "/frames";
+    const std::string dir = testsupport::make_temp_dir("/tmp/lc_host_test.XXXXXX");
+    const std::string out = dir + "/frames";
     std::vector<int> enabled = run;
     if (!c.board) enabled.insert(enabled.begin(), CASE_LCD);
 

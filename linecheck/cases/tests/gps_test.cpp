@@ -4,12 +4,10 @@
 #include <android/log.h>
 #include <math.h>
 
-#include <chrono>
-#include <thread>
-
 #include "cases/case_handlers.h"
 #include "cases/tests/radio_fixture.h"
 #include "display/tests/frame_check.h"
+#include "platform/host/testing/wait.h"
 
 namespace {
 
@@ -160,9 +158,7 @@ TEST_F(GpsTest, HalThatCannotBeOpenedGivesMinusOneAndStoresNothing) {
 TEST_F(GpsTest, ReportsComeOnTheHalThreadUnderWakeLocks) {
   install("interval_ms 1\nreport 30\nreport 35 36\n");
   ASSERT_EQ(0, gpsOpen());
-  for (int i = 0; i < 30000 && count(requests(), "wake_lock release") < 2; i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_TRUE(hosttest::poll_until([&] { return count(requests(), "wake_lock release") >= 2; }));
   EXPECT_EQ(2, gps_sv_seen);
   EXPECT_EQ(36, gps_snr[1]);
   EXPECT_EQ(1, gps_pretest());

@@ -306,10 +306,7 @@ TEST_F(ModemAtTest, DrainersOfUnopenedChannelsLogOnceAndRest) {
   // Channels 0 and 3 do not exist here.
   const int sleeps_before = op.clock().sleeps();
   test_tel_init();
-  for (int i = 0; i < 5000 && logs.count("read stty_lte0 length error") < 2; i++) {
-    struct timespec ms = {0, 1000000};
-    nanosleep(&ms, nullptr);
-  }
+  ASSERT_TRUE(logs.wait_for("read stty_lte0 length error", 2));
   ASSERT_EQ(2, logs.count("open readback channel"));
   EXPECT_EQ(2, logs.count("read stty_lte0 length error"));
   // Neither sleeps to retry: under a fake clock a retry loop would spin.

@@ -248,6 +248,10 @@ TEST(SimCard, VerdictsAsScreensAndKeys) {
   };
   for (const Case& c : cases) {
     ModemPhone phone(false, c.count);
+    // The worker's key ends every key wait here, however slow the machine:
+    // a wait that gave up after the default few real milliseconds would let
+    // fake seconds pass meanwhile.
+    phone.op.clock().set_real_wait_ms(30000);
     phone.answer_startup();
     ASSERT_EQ(0, modem_startup()) << c.what;
     phone.sim.on("AT+EUICC?", c.sim1, phone.sim1());

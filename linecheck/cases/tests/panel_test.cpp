@@ -1,16 +1,12 @@
 // Key, LCD, LED, vibrator and backlight tests against fixture sysfs nodes.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +19,7 @@
 #include "platform/host/devpath.h"
 #include "platform/host/kernel.h"
 #include "platform/host/testing/fixture.h"
+#include "platform/host/testing/wait.h"
 
 namespace {
 
@@ -88,19 +85,6 @@ class NodeWrites {
   std::vector<Write> writes_;
   std::function<void()> before_write_;
 };
-
-// Threads of this process. A thread is started and joined first, so that a
-// runtime's helper thread that comes with the first thread (ThreadSanitizer
-// has one) is already counted.
-int thread_count() {
-  std::thread([] {}).join();
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/task")) {
-    while (struct dirent* e = readdir(d)) n += e->d_name[0] != '.';
-    closedir(d);
-  }
-  return n;
-}
 
 class PanelTest : public ::testing::Test {
  protected:
@@ -274,13 +258,14 @@ TEST_F(BacklightTest, NodeHelpersReportMissingAndUnreadableNodes) {
 TEST_F(PanelTest, LedsBlinkBlueRedGreenUntilTheVerdict) {
   for (const char* led : {LED_RED, LED_GREEN, LED_BLUE}) root.write(led, "");
   NodeWrites writes;
+  hosttest::ThreadEnd worker;  // the thread that writes the LEDs
+  writes.before_write([&] { worker.watch_this_thread(); });
   // Answer once the LEDs went round more than once.
   op.press_when(KEY_VIRTUAL_FAIL, [&] { return writes.count() >= 8; });
-  const int threads = thread_count();
   EXPECT_EQ(2, test_led_start());
   EXPECT_EQ(2, phone_results[44].result);
   // No blink after the handler returned: its worker was joined.
-  EXPECT_EQ(threads, thread_count());
+  EXPECT_TRUE(worker.ended());
 
   std::vector<NodeWrites::Write> all = writes.all();
   ASSERT_GE(all.size(), 8u);

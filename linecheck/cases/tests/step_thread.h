@@ -1,17 +1,20 @@
 // Plays the outside world beside a case that runs on the test's thread: each
-// step waits until its condition holds (checked every real millisecond for
-// up to ten seconds, then it runs anyway, so that a broken case ends) and
-// then acts, such as plugging a headset in or sending a key event.
+// step waits until its condition holds and then acts, such as plugging a
+// headset in or sending a key event. A condition that does not come true
+// within hosttest::kWaitLimit fails the test, and the step acts anyway so
+// that a broken case ends.
 #ifndef LINECHECK_CASES_TESTS_STEP_THREAD_H
 #define LINECHECK_CASES_TESTS_STEP_THREAD_H
 
-#include <time.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/host/testing/wait.h"
 
 class StepThread {
  public:
@@ -31,14 +34,13 @@ class StepThread {
 
  private:
   void run() {
-    for (Step& s : steps_) {
-      bool ok = false;
-      for (int i = 0; i < 10000 && !(ok = s.ready()); i++) {
-        struct timespec ms = {0, 1000000};
-        nanosleep(&ms, nullptr);
+    for (size_t i = 0; i < steps_.size(); i++) {
+      if (hosttest::poll_until(steps_[i].ready)) {
+        in_time_++;
+      } else {
+        ADD_FAILURE() << "the condition of step " << i + 1 << " did not come true";
       }
-      if (ok) in_time_++;
-      s.act();
+      steps_[i].act();
     }
   }
   std::vector<Step> steps_;

@@ -22,6 +22,7 @@
 #include "platform/host/testing/fake_trigger.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
+#include "platform/host/testing/wait.h"
 #include "vendor/soundtrigger_chip.h"
 
 namespace {
@@ -54,8 +55,8 @@ class TimeoutHeld {
     TimeoutHeld* t = self();
     if (!pthread_equal(pthread_self(), t->handler_)) {
       // Bounded so that a broken case fails instead of hanging.
-      for (int i = 0; i < 20000 && soundtrigger_running; i++) {
-        usleep(500);
+      if (!hosttest::poll_until([] { return !soundtrigger_running; })) {
+        ADD_FAILURE() << "the recognition never ended";
       }
     }
     return t->inner_->sleep(d);

@@ -3,12 +3,14 @@
 //
 // Keys are handed over inside the key queue's own wait: when the code under
 // test blocks for a key, the next scripted key (once its condition holds) is
-// queued and the wait returns. Nothing depends on thread timing, and keys
-// queued before a screen empties the queue are not lost. Time is a fake
-// clock: sleeps and waits that run out take no real time.
+// queued and the wait returns; a condition that does not come true fails the
+// test. Nothing depends on thread timing, and keys queued before a screen
+// empties the queue are not lost. Time is a fake clock: sleeps and waits that
+// run out take no real time.
 #ifndef LINECHECK_CASES_TESTS_UI_SCRIPT_H
 #define LINECHECK_CASES_TESTS_UI_SCRIPT_H
 
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <string.h>
 #include <time.h>
@@ -28,6 +30,7 @@
 #include "display/tests/frame_check.h"
 #include "platform/host/clock.h"
 #include "platform/host/testing/fake_clock.h"
+#include "platform/host/testing/wait.h"
 
 // A display in memory. Every flip keeps the colour of the centre pixel and
 // a copy of the frame shown.
@@ -142,9 +145,9 @@ class OperatorScript {
 
   // Queues `key` at the next key wait.
   void press(int key) { add(key, nullptr); }
-  // Queues `key` at the first key wait at which `ready` holds (checked for
-  // up to ten real seconds, then the key is queued anyway, so that a
-  // broken test ends; a loaded machine is far quicker than that).
+  // Queues `key` at the first key wait at which `ready` holds. A `ready`
+  // that does not hold within hosttest::kWaitLimit of real time fails the
+  // test, and the key is queued anyway so that the screen ends.
   void press_when(int key, std::function<bool()> ready) { add(key, std::move(ready)); }
 
   // Key waits that found the script empty and ran out.
@@ -194,9 +197,8 @@ class OperatorScript {
     // The caller holds the queue mutex, as in a real wait: give it up while
     // the key is queued.
     pthread_mutex_unlock(mutex);
-    for (int i = 0; next.ready && i < 10000 && !next.ready(); i++) {
-      struct timespec ms = {0, 1000000};
-      nanosleep(&ms, nullptr);
+    if (next.ready && !hosttest::poll_until(next.ready)) {
+      ADD_FAILURE() << "the condition for key " << next.key << " did not come true";
     }
     key_queue_push(next.key);
     pthread_mutex_lock(mutex);

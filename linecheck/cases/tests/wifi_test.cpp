@@ -6,12 +6,10 @@
 
 #include <string.h>
 
-#include <chrono>
-#include <thread>
-
 #include "cases/case_handlers.h"
 #include "cases/tests/radio_fixture.h"
 #include "display/tests/frame_check.h"
+#include "platform/host/testing/wait.h"
 
 namespace {
 
@@ -288,16 +286,14 @@ TEST_F(WifiTest, ScanFinishedEarlierIsUsedWithoutScanningAgain) {
 }
 
 TEST_F(WifiTest, PretestWaitsForTheScanUnderWay) {
-  std::atomic<bool> pretest_called{false};
+  hosttest::Latch pretest_called;
   // The first scan finds nothing; the scan thread is held before its retry
   // until the pre-test has been called, so that it sees the scan running.
-  SleepHook hold(1400, [&](int) {
-    while (!pretest_called) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
+  SleepHook hold(1400, [&](int) { EXPECT_TRUE(pretest_called.wait()); });
   supplicant("empty_scans 1\n" + aps(3));
   ASSERT_EQ(0, eng_wifi_scan_start());
   ASSERT_TRUE(wifi_status & WIFI_STATUS_SCANNING);
-  pretest_called = true;
+  pretest_called.open();
   EXPECT_EQ(1, wifi_pretest()) << log.dump();
   EXPECT_EQ(3, wifi_ap_count);
   EXPECT_EQ(1, phone_results[22].result);

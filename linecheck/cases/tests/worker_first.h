@@ -7,12 +7,12 @@
 #include <pthread.h>
 #include <stdint.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
+#include "platform/host/testing/wait.h"
 
 class WorkerFirst {
  public:
@@ -38,9 +38,9 @@ class WorkerFirst {
     WorkerFirst* w = self();
     int64_t ms = (int64_t)d->tv_sec * 1000 + d->tv_nsec / 1000000;
     if (pthread_equal(pthread_self(), w->handler_) && ms == w->pause_ms_) {
-      // Bounded so that a broken case fails instead of hanging.
-      for (int i = 0; i < 20000 && key_queue_length() == 0; i++) usleep(500);
-      w->held_ = key_queue_length() > 0;
+      // Bounded so that a broken case fails (held() is false) instead of
+      // hanging.
+      w->held_ = hosttest::poll_until([] { return key_queue_length() > 0; });
     }
     return w->inner_->sleep(d);
   }

@@ -1,12 +1,12 @@
 // The key queue: order, bound, time-outs and wake-ups.
 #include <errno.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include "display/input.h"
 #include "display/keyqueue.h"
 #include "display/tests/device_fixture.h"
 #include "platform/host/operator_wait.h"
+#include "platform/host/testing/wait.h"
 
 namespace {
 
@@ -92,16 +92,24 @@ TEST_F(KeyQueueTest, AWaitReportsToTheOperatorOnlyWhenTheQueueIsEmpty) {
   operator_wait_set_listener(nullptr);
 }
 
+hosttest::Latch* g_waiter_blocked = nullptr;
+
 TEST_F(KeyQueueTest, APushFromAnotherThreadWakesTheWaiter) {
   // A timed wait here lasts up to 30 s of real time, so the waiter gets the
   // key without a time-out only when the push wakes it, however loaded the
-  // machine is.
+  // machine is. The push comes once the waiter has found the queue empty:
+  // that report is made under the queue's lock, which the push then needs.
   clock.set_real_wait_ms(30000);
+  hosttest::Latch blocked;
+  g_waiter_blocked = &blocked;
+  operator_wait_set_listener([](enum operator_wait_kind kind) {
+    if (kind == OPERATOR_WAIT_KEY) g_waiter_blocked->open();
+  });
   pthread_t pusher;
   ASSERT_EQ(pthread_create(
                 &pusher, nullptr,
                 [](void*) -> void* {
-                  usleep(50 * 1000);
+                  EXPECT_TRUE(g_waiter_blocked->wait());
                   ui_push_result_key(RESULT_KEY_PASS);
                   return nullptr;
                 },
@@ -110,6 +118,8 @@ TEST_F(KeyQueueTest, APushFromAnotherThreadWakesTheWaiter) {
   struct timespec deadline = clock.now();
   EXPECT_EQ(ui_wait_key(&deadline), KEY_VOLUMEDOWN);
   pthread_join(pusher, nullptr);
+  operator_wait_set_listener(nullptr);
+  g_waiter_blocked = nullptr;
   EXPECT_EQ(clock.timed_out_waits(), 0) << "woken by the push, not by the time-out";
 }
 

@@ -7,7 +7,6 @@
 #include <string.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,6 +23,7 @@
 #include "display/tests/text_ink.h"
 #include "platform/host/testing/fake_clock.h"
 #include "platform/host/testing/log_capture.h"
+#include "platform/host/testing/wait.h"
 
 namespace {
 
@@ -46,21 +46,15 @@ int feed_keys(hosttest::FakeClock& clock, hosttest::LogCapture& log, Call call,
     done = true;
   });
   // Keys pushed before the call empties the queue would be lost.
-  for (int i = 0; i < 60000 && !log.contains(ready); i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  EXPECT_TRUE(log.wait_for(ready)) << ready;
   for (int k : keys) key_queue_push(k);
   const int timeouts = clock.timed_out_waits();
-  bool ended = false;
-  for (int i = 0; i < 60000 && !(ended = done.load()) && clock.timed_out_waits() < timeouts + 2;
-       i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ended = done.load();
-  while (!done) {
+  hosttest::poll_until([&] { return done || clock.timed_out_waits() >= timeouts + 2; });
+  const bool ended = done;
+  hosttest::poll_until([&] {
     for (int k : {KEY_BACK, KEY_POWER, KEY_VOLUMEUP}) key_queue_push(k);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return done.load();
+  });
   t.join();
   EXPECT_TRUE(ended) << "the keys did not end the wait";
   return result;
@@ -505,9 +499,7 @@ TEST_F(MenuUi, EveryTimedOutKeyWaitWaitsAFurtherSecond) {
   const struct timespec start = clock.now();
   std::atomic<int> result{-100};
   std::thread t([&] { result = ui_handle_button("PASS", "Next", "FAIL"); });
-  for (int i = 0; i < 60000 && clock.timed_out_waits() < 3; i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  EXPECT_TRUE(hosttest::poll_until([&] { return clock.timed_out_waits() >= 3; }));
   key_queue_push(KEY_VOLUMEDOWN);
   t.join();
   EXPECT_EQ(result.load(), 1);

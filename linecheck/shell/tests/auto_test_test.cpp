@@ -56,14 +56,6 @@ class AutoTest : public ::testing::Test {
     root.mkdirs("/productinfo");
     support({1, 3, 5, 14, 15, 20, 21, 22, 23, 25});
   }
-  // Waits (up to 30 s) until `text` was logged.
-  bool wait_for_log(const std::string& text) {
-    for (int i = 0; i < 30000 && !log.contains(text); i++) {
-      struct timespec ms = {0, 1000000};
-      nanosleep(&ms, nullptr);
-    }
-    return log.contains(text);
-  }
 
   void support(std::vector<unsigned> ids) {
     config_reset();
@@ -231,7 +223,7 @@ TEST_F(AutoTest, NextOrVolumeUpFromACaseSavesAndReturnsAtOnce) {
       EXPECT_FALSE(text.has("Retest")) << name;
       // The detached starts end on their own; wait for them before going on.
       EXPECT_TRUE(recorder().wait_for_radio("gps_open done")) << name;
-      EXPECT_TRUE(wait_for_log("==== eng_bt_wifi_end ====")) << name;
+      EXPECT_TRUE(log.wait_for("==== eng_bt_wifi_end ====")) << name;
       Events radio = recorder().radio_events();
       EXPECT_EQ(-1, index_of(radio, "gps_close")) << name;
       EXPECT_EQ(-1, index_of(radio, "wifi_close")) << name;
@@ -278,7 +270,7 @@ TEST_F(AutoTest, RunShowsWhenItsResultsAreNotBeingSaved) {
     // The aborted run's detached starts end on their own: wait for them.
     if (c.aborted) {
       EXPECT_TRUE(recorder().wait_for_radio("gps_open done"));
-      EXPECT_TRUE(wait_for_log("==== eng_bt_wifi_end ===="));
+      EXPECT_TRUE(log.wait_for("==== eng_bt_wifi_end ===="));
     }
     rmdir(root.path(PCBA_RESULT_PATH ".tmp/x").c_str());
     rmdir(root.path(PCBA_RESULT_PATH ".tmp").c_str());

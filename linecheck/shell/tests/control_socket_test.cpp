@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,11 +48,9 @@ struct control_server {
         int c = accept(listen_fd, nullptr, nullptr);
         if (c < 0) break;
         accepted++;
-        if (!s.empty()) {
-          // One write per message; a short pause keeps messages apart.
-          (void)!send(c, s.data(), s.size(), MSG_NOSIGNAL);
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        // One write per message. What was written stays readable after the
+        // close, so the client reads the message and then the end.
+        if (!s.empty()) (void)!send(c, s.data(), s.size(), MSG_NOSIGNAL);
         close(c);
       }
       close(listen_fd);
@@ -75,11 +72,8 @@ TEST(ControlSocket, WaitsThroughClosedPeersUntilTheModemIsAlive) {
   std::atomic<int> result{-100};
   // The client starts first and keeps retrying until the service listens.
   std::thread client([&] { result = detect_modem_control_on(name.c_str(), 500); });
-  // Listen only once the client has been refused at least once (bounded at
-  // 30 s for a broken test).
-  for (int i = 0; i < 30000 && !log.contains("control_fd=-1"); i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // Listen only once the client has been refused at least once.
+  EXPECT_TRUE(log.wait_for("control_fd=-1")) << "retried before the service listened";
   control_server server;
   server.sessions = {"", "Modem Booting", std::string(128, 'x'), "Modem Alive"};
   int fd = listen_abstract(name);
@@ -89,7 +83,6 @@ TEST(ControlSocket, WaitsThroughClosedPeersUntilTheModemIsAlive) {
   server.thread.join();
   EXPECT_EQ(result.load(), 0);
   EXPECT_EQ(server.accepted.load(), 4) << "reconnected after every close";
-  EXPECT_TRUE(log.contains("control_fd=-1")) << "retried before the service listened";
   EXPECT_TRUE(log.contains("read numRead=13, buf=Modem Booting"));
   // A full 128-byte message is logged as exactly its bytes.
   EXPECT_TRUE(log.contains("read numRead=128, buf=" + std::string(128, 'x') + "\n"));

@@ -13,10 +13,8 @@
 #include <android/log.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "platform/host/testing/fake_commands.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
+#include "platform/host/testing/wait.h"
 
 namespace {
 
@@ -65,13 +64,14 @@ TEST(Startup, GoesOnThroughFailuresInOrderConfigurationScreenResultFiles) {
   root.mkdirs("/data/trelog");
   root.mkdirs("/productinfo");
 
+  // The log thread runs on by itself and runs every command of start-up:
+  // let it finish before the fixture goes.
+  hosttest::ThreadEnd log_thread;
+  commands.set_on_command([&](const std::string&) { log_thread.watch_this_thread(); });
+
   linecheck_startup();
 
-  // The log thread runs on by itself: let it finish before the fixture goes.
-  for (int i = 0; i < 30000 && commands.commands().size() < 2; i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(log_thread.wait()) << "the log thread did not end";
   std::vector<hosttest::LogLine> lines = log.lines();
   const size_t start = first_line(lines, "==== factory test start ====");
   const size_t config = first_line(lines, "PCBA.conf");

@@ -13,16 +13,16 @@
 #include <stdexcept>
 
 #include "platform/host/devpath.h"
+#include "testsupport/temp_dir.h"
 
 namespace hosttest {
 
 FixtureRoot::FixtureRoot() : previous_(dev_root()) {
   const char* tmp = getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lcroot.XXXXXX";
-  char* made = mkdtemp(&pattern[0]);
-  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
+  const std::string made = testsupport::make_temp_dir(pattern);
   char real[PATH_MAX];
-  root_ = realpath(made, real) ? real : made;
+  root_ = realpath(made.c_str(), real) ? real : made;
   dev_set_root(root_.c_str());
 }
 

@@ -27,6 +27,7 @@ LogCapture::~LogCapture() {
 void LogCapture::add(int priority, const char* tag, const char* message) {
   std::lock_guard<std::mutex> lock(mutex_);
   lines_.push_back({priority, tag ? tag : "", message ? message : ""});
+  added_.notify_all();
 }
 
 std::vector<LogLine> LogCapture::lines() const {
@@ -38,6 +39,15 @@ int LogCapture::count(const std::string& text) const { return count(-1, text); }
 
 int LogCapture::count(int priority, const std::string& text) const {
   std::lock_guard<std::mutex> lock(mutex_);
+  return count_locked(priority, text);
+}
+
+bool LogCapture::wait_for(const std::string& text, int n, std::chrono::milliseconds limit) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return added_.wait_for(lock, limit, [&] { return count_locked(-1, text) >= n; });
+}
+
+int LogCapture::count_locked(int priority, const std::string& text) const {
   int n = 0;
   for (const LogLine& l : lines_) {
     if ((priority < 0 || l.priority == priority) && l.message.find(text) != std::string::npos) n++;

@@ -1,9 +1,13 @@
 // Captures liblog lines (every priority) while it lives.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/host/testing/wait.h"
 
 namespace hosttest {
 
@@ -24,6 +28,10 @@ class LogCapture {
   // Number of lines whose message contains text (any tag, any priority).
   int count(const std::string& text) const;
   bool contains(const std::string& text) const { return count(text) > 0; }
+  // Waits until at least `n` lines contain text, for at most `limit` of real
+  // time; whether they do.
+  bool wait_for(const std::string& text, int n = 1,
+                std::chrono::milliseconds limit = kWaitLimit) const;
   // Same, only lines of the given priority (ANDROID_LOG_*).
   int count(int priority, const std::string& text) const;
   void clear();
@@ -33,7 +41,9 @@ class LogCapture {
   void add(int priority, const char* tag, const char* message);
 
  private:
+  int count_locked(int priority, const std::string& text) const;
   mutable std::mutex mutex_;
+  mutable std::condition_variable added_;
   std::vector<LogLine> lines_;
 };
 

@@ -20,6 +20,7 @@
 #include "engine_foundation_gen/service_provider.h"
 #include "fakes.h"
 #include "feed_gen/feed_service_provider.h"
+#include "testsupport/temp_dir.h"
 
 namespace feed_fakes {
 
@@ -117,9 +118,7 @@ class FeedServiceProvider final : public feed_gen::FeedServiceProvider {
 
 // A fresh directory under the test's temporary directory.
 inline std::string make_temp_dir() {
-  std::string pattern = ::testing::TempDir() + "feed_XXXXXX";
-  if (!mkdtemp(&pattern[0])) throw std::runtime_error("mkdtemp failed");
-  return pattern;
+  return testsupport::make_temp_dir(::testing::TempDir() + "feed_XXXXXX");
 }
 
 // The whole file, or "" when it does not exist.

@@ -13,6 +13,7 @@
 
 #include "jnikit/marshal.h"
 #include "jvm_helpers.h"
+#include "testsupport/temp_dir.h"
 
 namespace feed_jni_testing {
 
@@ -35,9 +36,7 @@ class LibraryEnvironment : public testing::Environment {
 // A new folder under the test's temporary folder, its name starting with
 // `prefix`.
 inline std::string make_temp_dir(const std::string& prefix) {
-  std::string pattern = ::testing::TempDir() + prefix + "XXXXXX";
-  if (!mkdtemp(&pattern[0])) throw std::runtime_error("mkdtemp failed");
-  return pattern;
+  return testsupport::make_temp_dir(::testing::TempDir() + prefix + "XXXXXX");
 }
 
 // Destroys a CppProxy, which must not throw.

@@ -14,6 +14,7 @@
 #include "engine_foundation/file_logger_output.h"
 #include "engine_foundation/log.h"
 #include "fakes.h"
+#include "testsupport/temp_dir.h"
 
 namespace engine_foundation {
 namespace {
@@ -21,10 +22,7 @@ namespace {
 // A fresh temporary directory, removed with its files afterwards.
 class TempDir {
  public:
-  TempDir() {
-    char pattern[] = "/tmp/foundation_log_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
+  TempDir() : path_(testsupport::make_temp_dir("/tmp/foundation_log_XXXXXX")) {}
   ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
   const std::string& path() const { return path_; }
 

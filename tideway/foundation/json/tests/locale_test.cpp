@@ -13,6 +13,7 @@
 
 #include "tidejson/json.h"
 #include "tidejson/parser.h"
+#include "testsupport/temp_dir.h"
 
 namespace tidejson {
 namespace {
@@ -42,11 +43,9 @@ bool use_decimal_comma(std::string& built_dir) {
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
     if (std::setlocale(LC_NUMERIC, name) != nullptr && decimal_comma_active()) return true;
   }
-  char dir[] = "/tmp/json_locale_XXXXXX";
-  if (mkdtemp(dir) == nullptr) return false;
-  built_dir = dir;
-  if (!build_locale(dir)) return false;
-  setenv("LOCPATH", dir, 1);
+  built_dir = testsupport::make_temp_dir("/tmp/json_locale_XXXXXX");
+  if (!build_locale(built_dir.c_str())) return false;
+  setenv("LOCPATH", built_dir.c_str(), 1);
   return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr && decimal_comma_active();
 }
 
