@@ -4,7 +4,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "base/case_ids.h"
 #include "base/config.h"
 #include "base/log.h"
+#include "base/mutex.h"
 #include "base/safe_file.h"
 #include "base/scoped_mutex.h"
 #include "platform/host/devpath.h"
@@ -20,14 +20,24 @@ uint8_t pcba_phone = MODE_PHONE;
 result_record pcba_results[RESULT_RECORDS];
 result_record phone_results[RESULT_RECORDS];
 
-static pthread_mutex_t result_lock = PTHREAD_MUTEX_INITIALIZER;
-// Guarded by result_lock.
-static int pcba_loaded;
-static int phone_loaded;
+// The result lock serialises loading and saving, and guards the flags that
+// say how each went. It does not guard the result arrays: set_case_result()
+// and the menus read and write those on the thread that runs the tests, the
+// only one that also loads and saves them.
+static lc_mutex result_lock;
+static int pcba_loaded GUARDED_BY(result_lock);
+static int phone_loaded GUARDED_BY(result_lock);
 // Set while a file's results are not being kept: it could not be loaded, or
-// its last save failed. Guarded by result_lock.
-static int pcba_unsaved;
-static int phone_unsaved;
+// its last save failed.
+static int pcba_unsaved GUARDED_BY(result_lock);
+static int phone_unsaved GUARDED_BY(result_lock);
+
+// Each takes the result lock itself.
+void results_reset(void) EXCLUDES(result_lock);
+int results_loaded(const result_record* records) EXCLUDES(result_lock);
+int results_saved(const char* path) EXCLUDES(result_lock);
+int read_bin(void) EXCLUDES(result_lock);
+int write_bin(const char* path) EXCLUDES(result_lock);
 
 // Result files are readable by the reporting tools, writable by us only.
 static const mode_t kResultFileMode = 0644;
@@ -196,7 +206,9 @@ static int load_or_renew(const char* path, result_record* out) {
   return loaded == LOAD_OK ? 0 : -1;
 }
 
-static int load_locked(const char* path, result_record* records, int* loaded, int* unsaved) {
+// `loaded` and `unsaved` point to the file's flags.
+static int load_locked(const char* path, result_record* records, int* loaded, int* unsaved)
+    REQUIRES(result_lock) {
   *loaded = load_or_renew(path, records) == 0;
   if (!*loaded) memset(records, 0, RESULT_FILE_SIZE);
   *unsaved = !*loaded;
@@ -235,7 +247,8 @@ uint8_t result_verdict(const result_record* records, uint8_t previous) {
 
 // The file failed to load earlier: load it now, keeping the results that
 // tests stored in memory since then.
-static int reload_locked(const char* path, result_record* records, int* loaded) {
+static int reload_locked(const char* path, result_record* records, int* loaded)
+    REQUIRES(result_lock) {
   result_record disk[RESULT_RECORDS];
   if (load_or_renew(path, disk) < 0) return -1;
   for (int n = 0; n < RESULT_RECORDS; n++) {

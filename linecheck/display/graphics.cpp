@@ -14,29 +14,42 @@
 #include "display/fbdev.h"
 #include "display/font.h"
 
-namespace {
+// The graphics lock guards the core's state below (but the colour) and
+// every pixel of the draw surface. Recursive, so that a drawing group
+// (gr_group_begin) can hold it across the calls it is made of.
+struct CAPABILITY("mutex") gr_graphics_lock {
+  void lock() ACQUIRE() { mutex.lock(); }
+  void unlock() RELEASE() { mutex.unlock(); }
+  std::recursive_mutex mutex;
+};
+gr_graphics_lock gr_lock;
 
-// Guards everything below (but the colour) and every pixel of the draw
-// surface. Recursive, so that a drawing group (gr_group_begin) can hold it
-// across the calls it is made of.
-std::recursive_mutex gr_lock;
+namespace {
 
 // Each thread draws in the colour it set last: a worker's colour never
 // reaches the text or buttons another thread draws meanwhile.
 thread_local unsigned char gr_current_color[4] = {255, 255, 255, 255};
-int overscan_offset_x = 0;
-int overscan_offset_y = 0;
-gr_backend* gr_backend_current = nullptr;
-gr_surface* gr_draw = nullptr;
+int overscan_offset_x GUARDED_BY(gr_lock) = 0;
+int overscan_offset_y GUARDED_BY(gr_lock) = 0;
+gr_backend* gr_backend_current GUARDED_BY(gr_lock) = nullptr;
+gr_surface* gr_draw GUARDED_BY(gr_lock) PT_GUARDED_BY(gr_lock) = nullptr;
 
 // One pointer per glyph into a single block of alpha bitmaps, built once.
-unsigned char** glyph_bitmaps = nullptr;
+unsigned char** glyph_bitmaps GUARDED_BY(gr_lock) = nullptr;
 
-struct lock_guard : std::lock_guard<std::recursive_mutex> {
-  lock_guard() : std::lock_guard<std::recursive_mutex>(gr_lock) {}
+// Holds the graphics lock for one drawing call. Inside a drawing group the
+// calling thread holds it already and takes it once more; to the analysis
+// each call takes the lock and lets it go, which is what it sees of a
+// call made outside a group too.
+struct SCOPED_CAPABILITY lock_guard {
+  lock_guard() ACQUIRE(gr_lock) { gr_lock.lock(); }
+  ~lock_guard() RELEASE() { gr_lock.unlock(); }
+  lock_guard(const lock_guard&) = delete;
+  lock_guard& operator=(const lock_guard&) = delete;
 };
 
 int expand_font(void) {
+  lock_guard guard;
   if (glyph_bitmaps != nullptr) return 0;
   unsigned char** bitmaps =
       static_cast<unsigned char**>(calloc(g_glyph_font.glyph_count, sizeof(*bitmaps)));

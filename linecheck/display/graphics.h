@@ -19,6 +19,7 @@
 #include <stdint.h>
 
 #include "display/surface.h"
+#include "thread_safety/annotations.h"
 
 // Expands the built-in font (once), then opens the display: the ADF backend,
 // else the framebuffer. Returns 0, or -1 when no display could be opened.
@@ -43,13 +44,22 @@ void gr_set_text_observer(gr_text_observer observer);
 
 // Sets the calling thread's colour (each 0 to 255).
 void gr_color(int red, int green, int blue, int alpha);
+// The graphics lock, named here for the thread-safety analysis: a drawing
+// group holds it. Only graphics.cpp can lock it; other code holds it through
+// a group. It is recursive and every drawing call and flip takes it too, so
+// those carry no annotation: they may be called inside a group or outside
+// one. (The analysis knows no recursive locks: two groups opened in one
+// function would look like one lock taken twice.)
+struct CAPABILITY("mutex") gr_graphics_lock;
+extern gr_graphics_lock gr_lock;
+
 // Begins and ends a drawing group: between the two, other threads neither
 // draw nor flip. Groups nest; keep them short and never wait inside one.
-void gr_group_begin(void);
-void gr_group_end(void);
-struct gr_group {
-  gr_group() { gr_group_begin(); }
-  ~gr_group() { gr_group_end(); }
+void gr_group_begin(void) ACQUIRE(gr_lock);
+void gr_group_end(void) RELEASE(gr_lock);
+struct SCOPED_CAPABILITY gr_group {
+  gr_group() ACQUIRE(gr_lock) { gr_group_begin(); }
+  ~gr_group() RELEASE() { gr_group_end(); }
   gr_group(const gr_group&) = delete;
   gr_group& operator=(const gr_group&) = delete;
 };

@@ -6,16 +6,25 @@
 #include <pthread.h>
 #include <string.h>
 
+#include "base/mutex.h"
 #include "base/scoped_mutex.h"
 #include "display/input_internal.h"
 #include "platform/host/clock.h"
 #include "platform/host/operator_wait.h"
 
-static pthread_mutex_t g_key_queue_mutex = PTHREAD_MUTEX_INITIALIZER;
+// The queue mutex guards the codes and their count; the condition is
+// signalled after each append and waited on with the mutex.
+static lc_mutex g_key_queue_mutex;
 static pthread_cond_t g_key_queue_cond;
 static pthread_once_t g_key_queue_once = PTHREAD_ONCE_INIT;
-static int g_key_queue[KEY_QUEUE_MAX];
-static int g_key_queue_len;
+static int g_key_queue[KEY_QUEUE_MAX] GUARDED_BY(g_key_queue_mutex);
+static int g_key_queue_len GUARDED_BY(g_key_queue_mutex);
+
+// Each takes the queue mutex itself.
+void key_queue_push(int code) EXCLUDES(g_key_queue_mutex);
+int key_queue_length(void) EXCLUDES(g_key_queue_mutex);
+void ui_clear_key_queue(void) EXCLUDES(g_key_queue_mutex);
+int ui_wait_key(struct timespec* deadline) EXCLUDES(g_key_queue_mutex);
 
 // Deadlines are on the monotonic clock; the condition must measure it too.
 static void key_queue_init(void) { clock_cond_init(&g_key_queue_cond); }
@@ -66,7 +75,7 @@ int ui_wait_key(struct timespec* deadline) {
   while (g_key_queue_len == 0) {
     operator_wait(OPERATOR_WAIT_KEY);
     advance_deadline(deadline);
-    int rc = clock_cond_timedwait(&g_key_queue_cond, hold.mutex, deadline);
+    int rc = clock_cond_timedwait(&g_key_queue_cond, hold.mutex(), deadline);
     if (rc != 0 && g_key_queue_len == 0) return rc;
   }
   int key = g_key_queue[0];

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "base/log.h"
+#include "base/mutex.h"
 #include "base/scoped_mutex.h"
 #include "base/utf8.h"
 #include "display/font.h"
@@ -31,24 +32,49 @@ std::atomic<int> virtual_pass_blocked{0};
 
 namespace {
 
-// The UI lock guards everything in this block and the menu drawing.
-pthread_mutex_t ui_lock = PTHREAD_MUTEX_INITIALIZER;
+// The UI lock guards the menu state below and the menu drawing: a redraw
+// runs whole under it. It is taken before the graphics lock (the redraw
+// draws with it held), so it is never taken inside a drawing group.
+lc_mutex ui_lock;
 
-char menu_title[UI_TEXT_BYTES];
-char menu_notice[UI_TEXT_BYTES];  // empty: none
-char menu[UI_MAX_ROWS][UI_TEXT_BYTES];  // row 0 stays empty
-int menu_items = 0;
-int menu_sel = 0;  // item index; its row on the page is menu_sel % page_num
-int show_menu = 0;
-int page_shown = 0;
-int menu_change = 0;
-int menu_change_prev = 0;
-int text_visible = 0;
-const gr_surface* background_image = nullptr;  // never set by this program
+char menu_title[UI_TEXT_BYTES] GUARDED_BY(ui_lock);
+char menu_notice[UI_TEXT_BYTES] GUARDED_BY(ui_lock);        // empty: none
+char menu[UI_MAX_ROWS][UI_TEXT_BYTES] GUARDED_BY(ui_lock);  // row 0 stays empty
+int menu_items GUARDED_BY(ui_lock) = 0;
+int menu_sel GUARDED_BY(ui_lock) = 0;  // item index; its row on the page is menu_sel % page_num
+int show_menu GUARDED_BY(ui_lock) = 0;
+int page_shown GUARDED_BY(ui_lock) = 0;
+int menu_change GUARDED_BY(ui_lock) = 0;
+int menu_change_prev GUARDED_BY(ui_lock) = 0;
+int text_visible GUARDED_BY(ui_lock) = 0;
+const gr_surface* background_image GUARDED_BY(ui_lock) = nullptr;  // never set by this program
 
-struct ui_guard : scoped_mutex {
-  ui_guard() : scoped_mutex(&ui_lock) {}
+struct SCOPED_CAPABILITY ui_guard : scoped_mutex {
+  ui_guard() ACQUIRE(ui_lock) : scoped_mutex(&ui_lock) {}
+  ~ui_guard() RELEASE() {}
 };
+
+}  // namespace
+
+// The calls of menu.h that take the UI lock, themselves or through another.
+void ui_show_blank(int ignored) EXCLUDES(ui_lock);
+void ui_show_text(int visible) EXCLUDES(ui_lock);
+int ui_text_visible(void) EXCLUDES(ui_lock);
+void ui_set_menu_change(int hint) EXCLUDES(ui_lock);
+int ui_get_menu_change(void) EXCLUDES(ui_lock);
+int ui_get_page_shown(void) EXCLUDES(ui_lock);
+int ui_show_menu(const char* title, const char* const* items, int root, int initial, int itemnum)
+    EXCLUDES(ui_lock);
+int ui_show_menu_notice(const char* title, const char* const* items, int root, int initial,
+                        int itemnum, const char* notice) EXCLUDES(ui_lock);
+int ui_start_menu(const char* title, const char* const* items, int selection) EXCLUDES(ui_lock);
+int ui_update_menu(int selection, int itemnum) EXCLUDES(ui_lock);
+void ui_end_menu(void) EXCLUDES(ui_lock);
+int device_handle_key(int key) EXCLUDES(ui_lock);
+// Part of the menu's redraw: it reads the background image.
+void ui_draw_background(void) REQUIRES(ui_lock);
+
+namespace {
 
 // Copies text into a menu buffer: at most text_cols - 1 bytes (and never
 // more than the buffer holds), cut at a character boundary.
@@ -63,7 +89,7 @@ void copy_menu_text(char* dest, const char* text) {
 }
 
 // Item list copy: from item 0 for hints 0 and 1, else from the shown page.
-void load_items_locked(const char* const* items) {
+void load_items_locked(const char* const* items) REQUIRES(ui_lock) {
   int start = (menu_change == 0 || menu_change == 1) ? 0 : page_shown * page_num;
   for (int r = 0; r < UI_MAX_ROWS; r++) menu[r][0] = '\0';
   int count = 0;
@@ -92,7 +118,7 @@ ui_style row_style(const char* text) {
 
 // Redraws the whole screen from the menu state; the caller holds the UI lock
 // and flips.
-void draw_screen_locked(void) {
+void draw_screen_locked(void) REQUIRES(ui_lock) {
   ui_draw_background();
   if (!text_visible) return;
   const int w = gr_width();
@@ -269,7 +295,7 @@ int ui_get_page_shown(void) {
 // ---- menus ----
 
 namespace {
-const char* const* menu_list = nullptr;  // items of the menu being shown
+const char* const* menu_list GUARDED_BY(ui_lock) = nullptr;  // items of the menu being shown
 }
 
 int ui_start_menu(const char* title, const char* const* items, int selection) {
@@ -345,7 +371,7 @@ struct menu_call {
 
 // Shows the menu with the initial selection highlighted (on page 0 when the
 // selection is one of the touchable rows).
-void open_menu(menu_call* m) {
+void open_menu(menu_call* m) EXCLUDES(ui_lock) {
   int hint, page;
   {
     ui_guard guard;
@@ -359,7 +385,7 @@ void open_menu(menu_call* m) {
 
 // A touch on row `row` (from 1) of the shown page chooses the item there; a
 // row under the last item is ignored (returns false).
-bool choose_touched_row(menu_call* m, int row, int* result) {
+bool choose_touched_row(menu_call* m, int row, int* result) EXCLUDES(ui_lock) {
   const int page = ui_get_page_shown();
   if (row > m->count - page * m->per_page || row > m->per_page) return false;
   const int chosen = page * m->per_page + row - 1;
@@ -372,7 +398,7 @@ bool choose_touched_row(menu_call* m, int row, int* result) {
 
 // Moves the highlight to the next item, wrapping to the first; the item
 // list is copied again when the page hint changes or a new page starts.
-void highlight_down(menu_call* m) {
+void highlight_down(menu_call* m) EXCLUDES(ui_lock) {
   const int n = m->count, p = m->per_page;
   {
     ui_guard guard;
@@ -399,7 +425,7 @@ void highlight_down(menu_call* m) {
 
 // Shows the next page with its first item selected; the first page follows
 // the last.
-void next_page(menu_call* m) {
+void next_page(menu_call* m) EXCLUDES(ui_lock) {
   const int n = m->count, p = m->per_page;
   if (p >= n) {
     LOGD("%s: mmitest uishow one has one page\n", kShowMenu);
@@ -428,7 +454,7 @@ void next_page(menu_call* m) {
 }
 
 // Leaves a sub-menu: the parent reopens on the page it showed.
-int leave_sub_menu(menu_call* m) {
+int leave_sub_menu(menu_call* m) EXCLUDES(ui_lock) {
   {
     ui_guard guard;
     menu_change = 0;
@@ -439,7 +465,7 @@ int leave_sub_menu(menu_call* m) {
 }
 
 // Home in the root menu: from a later page the menu opens again at page 0.
-void root_home(menu_call* m) {
+void root_home(menu_call* m) EXCLUDES(ui_lock) {
   if (ui_get_page_shown() == 0) return;
   LOGD("%s: mmitest sel=%d\n", kShowMenu, m->sel);
   {
@@ -455,7 +481,7 @@ void root_home(menu_call* m) {
 
 // Carries out one action of device_handle_key. Returns true when it ends the
 // menu, with the result in *result.
-bool menu_action(menu_call* m, int action, int* result) {
+bool menu_action(menu_call* m, int action, int* result) EXCLUDES(ui_lock) {
   if (action >= 1) return choose_touched_row(m, action, result);
   switch (action) {
     case SELECT_ITEM:

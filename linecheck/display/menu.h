@@ -13,7 +13,8 @@
 
 #include <atomic>
 
-// Screen geometry, set by ui_init() (or ui_layout()) from the usable screen.
+// Screen geometry, set by ui_init() (or ui_layout()) from the usable screen
+// before the UI threads start, and only read after that: no lock guards it.
 #define UI_MAX_ROWS 48    // menu buffer rows; row 0 stays empty
 #define UI_MAX_ITEMS 47   // items a menu holds
 #define UI_TEXT_BYTES 64  // bytes of a menu title or item buffer
@@ -108,6 +109,7 @@ enum ui_style {
 };
 
 void ui_clear_screen(void);
+// Part of the menu redraw, with the UI lock held: it reads the menu state.
 void ui_draw_background(void);
 void ui_set_title(const char* text);
 // Draws text from text row `row` at x = column * 18, wrapping at the screen

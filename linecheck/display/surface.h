@@ -1,9 +1,10 @@
 // Draw surfaces and display backends: what the graphics core draws into and
 // the object that gives it buffers and shows them.
 //
-// A backend is a record of four operations, called by the graphics core only
-// (under its graphics lock): init once, then flip after every frame; blank to
-// switch the panel off and on; exit only after a failed init.
+// A backend is a record of four operations, called by the graphics core only:
+// init once, and exit only after a failed init, both before the core draws
+// with the backend; then flip after every frame and blank to switch the panel
+// off and on, under the core's graphics lock.
 #pragma once
 
 #include <stdint.h>

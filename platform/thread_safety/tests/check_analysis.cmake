@@ -1,7 +1,10 @@
-# Compiles analysis_cases.cpp once per case: the clean case must compile
-# without a diagnostic under the analysis, each misuse must fail with its
-# diagnostic, and with GCC (when given) every case must compile cleanly.
-#   cmake -DCLANG=clang++ [-DGCC=g++] -DSOURCE=analysis_cases.cpp -DINCLUDE=dir -P check_analysis.cmake
+# Compiles a file of analysis cases once per case: the clean case must
+# compile without a diagnostic under the analysis, each misuse must fail with
+# its diagnostic, and with GCC (when given) every case must compile cleanly.
+#   cmake -DCLANG=clang++ [-DGCC=g++] -DSOURCE=analysis_cases.cpp -DINCLUDE=dir[|dir...]
+#         [-DCASES_IN_SOURCE=ON] -P check_analysis.cmake
+# The misuses are those listed below, or with CASES_IN_SOURCE those that
+# SOURCE lists itself, one a line: "// expect <name>: <diagnostic>".
 
 set(cases
   "unguarded_read|reading variable 'count' requires holding mutex 'mutex'"
@@ -14,7 +17,20 @@ set(cases
   "left_locked|mutex 'mutex' is still held at the end of function"
   "pthread_unguarded|calling function 'setTable' requires holding mutex 'g_tableLock' exclusively")
 
-set(flags -std=c++17 -fsyntax-only -Wall -Wextra -Werror -I${INCLUDE})
+if(CASES_IN_SOURCE)
+  file(STRINGS ${SOURCE} lines REGEX "^// expect [a-z_]+: ")
+  set(cases "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^// expect ([a-z_]+): (.*)$" "\\1|\\2" entry "${line}")
+    list(APPEND cases "${entry}")
+  endforeach()
+endif()
+
+string(REPLACE "|" ";" include_dirs "${INCLUDE}")
+set(flags -std=c++17 -fsyntax-only -Wall -Wextra -Werror)
+foreach(dir IN LISTS include_dirs)
+  list(APPEND flags -I${dir})
+endforeach()
 set(failures "")
 
 execute_process(COMMAND ${CLANG} ${flags} -Wthread-safety -DCASE_clean ${SOURCE}
