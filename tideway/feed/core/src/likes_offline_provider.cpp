@@ -14,9 +14,9 @@
 #include "feed/record_file.h"
 #include "tidejson/parser.h"
 
-using thread_safety::MutexLock;
-
 namespace feed {
+
+using thread_safety::MutexLock;
 
 const char kPostsLikesFileName[] = "postslikes";
 const char kAdsLikesFileName[] = "adslikes";

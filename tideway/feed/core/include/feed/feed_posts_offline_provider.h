@@ -6,9 +6,9 @@
 // adapter's constructing thread), writes on the posts adapter's background
 // loop; a process-wide offline-file lock, held only for the file work (never
 // while pieces are parsed or the completion runs), keeps a read from seeing a
-// half-written file and serialises removal. A
-// file is replaced whole (see replace_record_file), so a write cut short
-// leaves the previous copy. Nothing is thrown to the caller.
+// half-written file and serialises removal. A file is replaced whole (see
+// replace_record_file), so a write cut short leaves the previous copy.
+// Nothing is thrown to the caller.
 #pragma once
 
 #include <functional>
