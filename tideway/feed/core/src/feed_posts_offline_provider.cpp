@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <mutex>
 #include <utility>
 
 #include "engine_foundation/log.h"
@@ -15,16 +14,14 @@ namespace feed {
 
 const char kOfflineFeedFileName[] = "corvel_offline_post_item_collection.json";
 
-namespace {
+using thread_safety::MutexLock;
 
-// Guards every open, read, write and removal of the offline file; distinct
-// from the like-file lock.
-std::mutex& offline_file_mutex() {
-  static std::mutex* mutex = new std::mutex;
-  return *mutex;
+thread_safety::Mutex& FeedPostsOfflineProvider::offline_file_lock() {
+  // Never destroyed: the posts adapter's loop may still write while the
+  // process exits.
+  static thread_safety::Mutex* lock = new thread_safety::Mutex;
+  return *lock;
 }
-
-}  // namespace
 
 FeedPostsOfflineProvider::FeedPostsOfflineProvider(
     std::shared_ptr<engine_foundation_gen::IoModel> io_model)
@@ -37,7 +34,7 @@ void FeedPostsOfflineProvider::fetch_feed_posts(const Completion& completion) {
   std::string content;
   bool opened;
   {
-    std::lock_guard<std::mutex> lock(offline_file_mutex());
+    MutexLock lock(offline_file_lock());
     opened = read_record_file(file_path_, content);
   }
   if (!opened) {
@@ -81,7 +78,7 @@ void FeedPostsOfflineProvider::persist_feed_posts(
   if (!any) return;
   bool written;
   {
-    std::lock_guard<std::mutex> lock(offline_file_mutex());
+    MutexLock lock(offline_file_lock());
     written = replace_record_file(file_path_, text);
   }
   if (!written) {
@@ -91,7 +88,7 @@ void FeedPostsOfflineProvider::persist_feed_posts(
 }
 
 void FeedPostsOfflineProvider::clear_offline_storage() {
-  std::lock_guard<std::mutex> lock(offline_file_mutex());
+  MutexLock lock(offline_file_lock());
   if (::access(file_path_.c_str(), F_OK) == 0 && ::unlink(file_path_.c_str()) != 0) {
     engine_foundation::log_error("clear_offline_storage: Can't remove file: %s",
                                  file_path_.c_str());

@@ -7,8 +7,6 @@
 #include <atomic>
 #include <charconv>
 #include <map>
-#include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +15,8 @@
 #include "tidejson/parser.h"
 
 namespace feed {
+
+using thread_safety::MutexLock;
 
 const char kPostsLikesFileName[] = "postslikes";
 const char kAdsLikesFileName[] = "adslikes";
@@ -32,12 +32,6 @@ int64_t realtime_ms() {
 
 std::atomic<int64_t (*)()> g_clock{&realtime_ms};
 
-// Serialises every read and write of every like file in the process.
-std::mutex& like_file_mutex() {
-  static std::mutex* mutex = new std::mutex;
-  return *mutex;
-}
-
 bool is_fresh(const LikeRecord& record, int64_t now) {
   const int64_t age = now - record.timestamp;
   return age >= 0 && age <= kLikeLifetimeMs;
@@ -49,27 +43,19 @@ int64_t like_clock_now_ms() { return g_clock.load()(); }
 
 void set_like_clock_for_testing(int64_t (*clock)()) { g_clock = clock ? clock : &realtime_ms; }
 
-// The records of one like file, shared by every store of its path.
-struct LikesOfflineProvider::Records {
-  std::mutex mutex;
-  // Hashed, as every post of a delivered feed is looked up; a write puts
-  // the records in id order.
-  std::unordered_map<std::string, std::shared_ptr<LikeRecord>> by_id;  // guarded by mutex
-  uint64_t version = 1;  // guarded by mutex; +1 per change
-  // A write is queued and has not copied the map yet: it will carry every
-  // change made until it does.
-  bool write_queued = false;  // guarded by mutex
-  // The version the file holds; 0 while that is not known.
-  uint64_t written_version = 0;  // guarded by the like-file lock
-};
+thread_safety::Mutex& LikesOfflineProvider::like_file_lock() {
+  // Never destroyed: a runner may still write while the process exits.
+  static thread_safety::Mutex* lock = new thread_safety::Mutex;
+  return *lock;
+}
 
 namespace {
 
 // The record maps in use, by file path. Holds them weakly: a map lives as
 // long as one of its stores (or a queued write of one).
 struct RecordsRegistry {
-  std::mutex mutex;
-  std::map<std::string, std::weak_ptr<void>> by_path;
+  thread_safety::Mutex mutex;
+  std::map<std::string, std::weak_ptr<void>> by_path GUARDED_BY(mutex);
 };
 
 RecordsRegistry& records_registry() {
@@ -85,7 +71,7 @@ LikesOfflineProvider::LikesOfflineProvider(
   auto& registry = records_registry();
   // Held while the first store reads the file, so a second store of the
   // path made meanwhile finds the records already loaded.
-  std::lock_guard<std::mutex> lock(registry.mutex);
+  MutexLock lock(registry.mutex);
   for (auto it = registry.by_path.begin(); it != registry.by_path.end();) {
     it = it->second.expired() ? registry.by_path.erase(it) : std::next(it);
   }
@@ -106,7 +92,7 @@ void LikesOfflineProvider::set_like_record(const std::string& id, bool liked) {
   record->liked = liked;
   record->timestamp = like_clock_now_ms();
   {
-    std::lock_guard<std::mutex> lock(records_->mutex);
+    MutexLock lock(records_->mutex);
     records_->by_id[id] = std::move(record);
     ++records_->version;
   }
@@ -115,7 +101,7 @@ void LikesOfflineProvider::set_like_record(const std::string& id, bool liked) {
 
 std::shared_ptr<LikeRecord> LikesOfflineProvider::find_like_record(const std::string& id) {
   {
-    std::lock_guard<std::mutex> lock(records_->mutex);
+    MutexLock lock(records_->mutex);
     auto it = records_->by_id.find(id);
     if (it == records_->by_id.end()) return nullptr;
     if (is_fresh(*it->second, like_clock_now_ms())) return it->second;
@@ -127,13 +113,19 @@ std::shared_ptr<LikeRecord> LikesOfflineProvider::find_like_record(const std::st
 }
 
 void LikesOfflineProvider::load_like_records() {
+  // Read under the map's lock, which is never held with the like-file lock.
+  uint64_t version;
+  {
+    MutexLock lock(records_->mutex);
+    version = records_->version;
+  }
   std::string content;
   bool opened;
   {
-    std::lock_guard<std::mutex> lock(like_file_mutex());
+    MutexLock lock(like_file_lock());
     opened = read_record_file(file_path_, content);
     // Nothing has changed the loaded records yet: the file holds them.
-    if (opened) records_->written_version = records_->version;
+    if (opened) records_->written_version = version;
   }
   if (!opened) {
     engine_foundation::log_debug("load_like_records: Can't open file for reading: %s",
@@ -156,7 +148,7 @@ void LikesOfflineProvider::load_like_records() {
     if (end == std::string::npos) break;
     start = end + separator_size;
   }
-  std::lock_guard<std::mutex> lock(records_->mutex);
+  MutexLock lock(records_->mutex);
   for (auto& record : loaded) records_->by_id.emplace(record->id, record);
 }
 
@@ -164,7 +156,7 @@ void LikesOfflineProvider::persist_like_records() {
   std::vector<std::shared_ptr<LikeRecord>> records;
   uint64_t version;
   {
-    std::lock_guard<std::mutex> lock(records_->mutex);
+    MutexLock lock(records_->mutex);
     records.reserve(records_->by_id.size());
     for (const auto& entry : records_->by_id) records.push_back(entry.second);
     version = records_->version;
@@ -173,7 +165,7 @@ void LikesOfflineProvider::persist_like_records() {
   std::sort(records.begin(), records.end(),
             [](const auto& a, const auto& b) { return a->id < b->id; });
   {
-    std::lock_guard<std::mutex> lock(like_file_mutex());
+    MutexLock lock(like_file_lock());
     // This state, or a newer one written by another store's runner, is on
     // the disk already.
     if (version <= records_->written_version) return;
@@ -186,7 +178,7 @@ void LikesOfflineProvider::persist_like_records() {
   }
   bool written;
   {
-    std::lock_guard<std::mutex> lock(like_file_mutex());
+    MutexLock lock(like_file_lock());
     // Another store's write (on another runner) may have copied a newer
     // state, or the same, and written it meanwhile: never put an older one
     // back, nor write one twice.
@@ -202,7 +194,7 @@ void LikesOfflineProvider::persist_like_records() {
 
 void LikesOfflineProvider::async_persist_like_records() {
   {
-    std::lock_guard<std::mutex> lock(records_->mutex);
+    MutexLock lock(records_->mutex);
     // The queued write copies the map when it runs: it carries this change
     // too. So a burst of changes gives one write, two when the write starts
     // during the burst.

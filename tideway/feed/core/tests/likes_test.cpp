@@ -335,6 +335,27 @@ TEST_F(LikesTest, LikesFromOneThreadWhileAnotherLooksUpAndWrites) {
   }
 }
 
+TEST_F(LikesTest, ReloadingTheFileWhileAnotherThreadLikesKeepsEveryLike) {
+  auto store = posts_store();
+  store->set_post_like("pg:reload", 0, true);
+  runner->run_all();
+  std::atomic<bool> done{false};
+  std::thread liker([&] {
+    for (int i = 1; i < 200; ++i) store->set_post_like("pg:reload", i, true);
+    done = true;
+  });
+  // Each load reads the file and the map's version while the liker changes
+  // both; ThreadSanitizer reports any of it done without the map's lock.
+  int loads = 0;
+  while (!done || loads < 20) {
+    store->load_like_records();
+    runner->run_all();
+    ++loads;
+  }
+  liker.join();
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(store->find_post_like("pg:reload", i)) << i;
+}
+
 TEST_F(LikesTest, PostsAndAdsStoresWritingAtOnceEachWriteTheirOwnFile) {
   auto posts = posts_store();
   auto ads = std::make_shared<AdsLikesOfflineProvider>(dir, runner);

@@ -3,43 +3,52 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <thread>
 #include <utility>
 
 #include "engine_foundation/fn_task.h"
 #include "engine_foundation/log.h"
+#include "thread_safety/mutex.h"
 
 namespace engine_foundation {
 
-struct EventLoopCpp::Core {
-  // Guards stop, started, loop_thread and queue.
-  std::mutex queue_mutex;
-  // Signalled when a closure is queued or stop is requested.
-  std::condition_variable queue_cv;
-  bool stop = false;
-  std::deque<std::function<void()>> queue;
-  // Set by the loop thread when it enters the loop.
-  bool started = false;
-  std::thread::id loop_thread;
+using thread_safety::MutexLock;
 
-  // Guards finished, which the loop thread sets as its last act.
-  std::mutex exit_mutex;
+struct EventLoopCpp::Core {
+  // The loop body, on the launched thread. The closures run with neither
+  // lock held, so that one may post to its own loop.
+  void run_loop() EXCLUDES(queue_mutex, exit_mutex);
+  // Calls one closure of the queue; one that throws is logged.
+  void run_closure(const std::function<void()>& closure) EXCLUDES(queue_mutex, exit_mutex);
+
+  thread_safety::Mutex queue_mutex;
+  // Signalled when a closure is queued or stop is requested; waited on
+  // under queue_mutex.
+  std::condition_variable queue_cv;
+  bool stop GUARDED_BY(queue_mutex) = false;
+  std::deque<std::function<void()>> queue GUARDED_BY(queue_mutex);
+  // Set by the loop thread when it enters the loop.
+  bool started GUARDED_BY(queue_mutex) = false;
+  std::thread::id loop_thread GUARDED_BY(queue_mutex);
+
+  thread_safety::Mutex exit_mutex;
+  // Signalled when finished is set; waited on under exit_mutex.
   std::condition_variable exit_cv;
-  bool finished = false;
+  // Set by the loop thread as its last act.
+  bool finished GUARDED_BY(exit_mutex) = false;
 };
 
 EventLoopCpp::EventLoopCpp(const std::shared_ptr<engine_foundation_gen::ThreadLauncher>& launcher,
                            std::string thread_name)
     : core_(std::make_shared<Core>()) {
-  auto task = std::make_shared<FnTask>([core = core_] { run_loop(core); });
+  auto task = std::make_shared<FnTask>([core = core_] { core->run_loop(); });
   try {
     launcher->start_thread(engine_foundation_gen::optional<std::string>(std::move(thread_name)),
                            task);
   } catch (...) {
     // The launcher may still hold the task and run it later; it must find
     // the loop stopped.
-    std::lock_guard<std::mutex> lock(core_->queue_mutex);
+    MutexLock lock(core_->queue_mutex);
     core_->stop = true;
     throw;
   }
@@ -49,7 +58,7 @@ EventLoopCpp::~EventLoopCpp() {
   std::deque<std::function<void()>> dropped;
   bool wait_for_thread;
   {
-    std::lock_guard<std::mutex> lock(core_->queue_mutex);
+    MutexLock lock(core_->queue_mutex);
     core_->stop = true;
     wait_for_thread = core_->started && core_->loop_thread != std::this_thread::get_id();
     if (!core_->started) {
@@ -63,8 +72,8 @@ EventLoopCpp::~EventLoopCpp() {
   if (!wait_for_thread) {
     return;
   }
-  std::unique_lock<std::mutex> lock(core_->exit_mutex);
-  core_->exit_cv.wait(lock, [this] { return core_->finished; });
+  MutexLock lock(core_->exit_mutex);
+  while (!core_->finished) core_->exit_cv.wait(lock.forWait());
 }
 
 void EventLoopCpp::set_stopped_observer(std::function<void()> observer) {
@@ -73,48 +82,52 @@ void EventLoopCpp::set_stopped_observer(std::function<void()> observer) {
 
 void EventLoopCpp::post(const std::function<void()>& closure) {
   {
-    std::lock_guard<std::mutex> lock(core_->queue_mutex);
+    MutexLock lock(core_->queue_mutex);
     core_->queue.push_back(closure);
   }
   core_->queue_cv.notify_one();
 }
 
-void EventLoopCpp::run_loop(const std::shared_ptr<Core>& core) {
+void EventLoopCpp::Core::run_loop() {
   {
-    std::lock_guard<std::mutex> lock(core->queue_mutex);
-    core->started = true;
-    core->loop_thread = std::this_thread::get_id();
+    MutexLock lock(queue_mutex);
+    started = true;
+    loop_thread = std::this_thread::get_id();
   }
   std::deque<std::function<void()>> dropped;
   for (;;) {
     std::function<void()> closure;
     {
-      std::unique_lock<std::mutex> lock(core->queue_mutex);
+      MutexLock lock(queue_mutex);
       // Stop is tested before the queue: once requested, nothing more runs.
-      core->queue_cv.wait(lock, [&] { return core->stop || !core->queue.empty(); });
-      if (core->stop) {
-        dropped.swap(core->queue);
+      while (!stop && queue.empty()) queue_cv.wait(lock.forWait());
+      if (stop) {
+        dropped.swap(queue);
         break;
       }
-      closure = std::move(core->queue.front());
-      core->queue.pop_front();
+      closure = std::move(queue.front());
+      queue.pop_front();
     }
-    try {
-      closure();
-    } catch (const std::exception& e) {
-      log_error("event loop closure failed: %s", e.what());
-    } catch (...) {
-      log_error("event loop closure failed with an unknown error");
-    }
+    run_closure(closure);
     // Destroying the closure may release the loop's last owner; the
     // destructor then only sets stop, and the next turn ends the loop.
     closure = nullptr;
   }
   // Closures abandoned at stop are released here, on the loop thread.
   dropped.clear();
-  std::lock_guard<std::mutex> lock(core->exit_mutex);
-  core->finished = true;
-  core->exit_cv.notify_one();
+  MutexLock lock(exit_mutex);
+  finished = true;
+  exit_cv.notify_one();
+}
+
+void EventLoopCpp::Core::run_closure(const std::function<void()>& closure) {
+  try {
+    closure();
+  } catch (const std::exception& e) {
+    log_error("event loop closure failed: %s", e.what());
+  } catch (...) {
+    log_error("event loop closure failed with an unknown error");
+  }
 }
 
 }  // namespace engine_foundation

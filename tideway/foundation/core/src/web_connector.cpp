@@ -13,6 +13,7 @@ namespace engine_foundation {
 using engine_foundation_gen::authentication_request_reason;
 using engine_foundation_gen::credentials_request_status;
 using engine_foundation_gen::http_engine_code;
+using thread_safety::MutexLock;
 using tidejson::Json;
 using tidejson::JsonMap;
 
@@ -62,7 +63,7 @@ void WebConnector::send(Method method, const std::string& url, const std::string
     }
   });
   {
-    std::lock_guard<std::mutex> lock(pending_mutex_);
+    MutexLock lock(pending_mutex_);
     pending_.push_back(request);
   }
   try {
@@ -115,8 +116,10 @@ void WebConnector::handle_response(Method method, const std::weak_ptr<HttpReques
 }
 
 bool WebConnector::take_pending(const std::weak_ptr<HttpRequest>& request) {
+  // Declared before the lock, so released after it: the last hold on a
+  // request releases its completion closure and what that holds.
   std::shared_ptr<HttpRequest> taken;
-  std::lock_guard<std::mutex> lock(pending_mutex_);
+  MutexLock lock(pending_mutex_);
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {
     // Owner comparison: the entry is this very request even if its address
     // has been reused since.
@@ -144,7 +147,7 @@ void WebConnector::finish(const std::weak_ptr<HttpRequest>& request, const Callb
 void WebConnector::cancel_all_requests() {
   std::list<std::shared_ptr<HttpRequest>> taken;
   {
-    std::lock_guard<std::mutex> lock(pending_mutex_);
+    MutexLock lock(pending_mutex_);
     taken.swap(pending_);
   }
   for (const auto& request : taken) {
@@ -153,7 +156,7 @@ void WebConnector::cancel_all_requests() {
 }
 
 size_t WebConnector::pending_count() const {
-  std::lock_guard<std::mutex> lock(pending_mutex_);
+  MutexLock lock(pending_mutex_);
   return pending_.size();
 }
 

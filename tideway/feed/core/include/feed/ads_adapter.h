@@ -8,8 +8,10 @@
 // app's variables and credentials are read on the calling thread, the
 // service's answers are handled on the adapter's own background loop
 // "ads_items_service_bg_thread", and every callback runs on the app's UI
-// thread. A request in flight holds what it needs, so its result still
-// reaches the app after the app released the adapter.
+// thread. The fields never change after construction, and the adapter holds
+// no lock (the likes store guards itself). A request in flight holds what it
+// needs, so its result still reaches the app after the app released the
+// adapter.
 #pragma once
 
 #include <cstdint>

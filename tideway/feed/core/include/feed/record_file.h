@@ -3,8 +3,9 @@
 // writes.
 //
 // These functions take no lock: each file kind has a process-wide lock of
-// its own, which the caller holds around every call on that kind of file.
-// Any thread may call them.
+// its own, which the caller holds around every call on that kind of file
+// (the like files: LikesOfflineProvider's like-file lock; the offline feed:
+// FeedPostsOfflineProvider's offline-file lock). Any thread may call them.
 #pragma once
 
 #include <string>

@@ -41,11 +41,10 @@ class EventLoopCpp final : public SingleThreadTaskRunner {
   void set_stopped_observer(std::function<void()> observer);
 
  private:
-  // The queue, locks and flags. The loop thread's task shares ownership, so
-  // the loop thread never touches freed memory, whenever the loop object goes.
+  // The queue, locks and flags, and the loop body. The loop thread's task
+  // shares ownership, so the loop thread never touches freed memory, whenever
+  // the loop object goes.
   struct Core;
-
-  static void run_loop(const std::shared_ptr<Core>& core);
 
   std::shared_ptr<Core> core_;
   std::function<void()> stopped_observer_;
