@@ -1,5 +1,5 @@
 // Audio loopback and receiver tests: the operator listens and judges.
-#include "cases/audio_test.h"
+#include "cases/audio_cases.h"
 
 #include <errno.h>
 #include <pthread.h>

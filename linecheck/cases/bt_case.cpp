@@ -1,6 +1,6 @@
 // Bluetooth test (case 21) and its pre-test: load the Bluetooth HAL, switch
 // the adapter on, discover until the first new device, switch it off again.
-#include "cases/bt_test.h"
+#include "cases/bt_case.h"
 
 #include <errno.h>
 #include <pthread.h>

@@ -1,7 +1,7 @@
 // Camera tests (cases 6, 7, 49 and 50) and the flash (case 8, judged with the
 // back camera): the board's camera library draws the preview between its
 // init and deinit, and the operator judges it.
-#include "cases/camera_test.h"
+#include "cases/camera_cases.h"
 
 #include <cutils/properties.h>
 #include <dlfcn.h>

@@ -2,7 +2,7 @@
 // voltages and judges the charging current, from the battery's current node
 // or, with an external charger chip, from the fuel gauge while charging is
 // switched off and on. EMMC test (case 45): the internal flash and its size.
-#include "cases/charge_test.h"
+#include "cases/charge_case.h"
 
 #include <errno.h>
 #include <fcntl.h>

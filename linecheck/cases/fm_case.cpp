@@ -1,5 +1,5 @@
 // FM test (case 18).
-#include "cases/fm_test.h"
+#include "cases/fm_case.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include "base/log.h"
 #include "base/results.h"
 #include "cases/case_handlers.h"
-#include "cases/headset_test.h"
+#include "cases/headset_case.h"
 #include "cases/sensor_hal.h"
 #include "display/graphics.h"
 #include "display/keyqueue.h"

@@ -1,5 +1,5 @@
 // GPS test (case 23) and its pre-test.
-#include "cases/gps_test.h"
+#include "cases/gps_case.h"
 
 #include <errno.h>
 #include <limits.h>

@@ -2,7 +2,7 @@
 // with the headset microphone looped to the speaker. A worker follows the
 // headset beside the operator's key wait and keeps PASS hidden while no
 // headset is in; three key changes (press, release, press) end it.
-#include "cases/headset_test.h"
+#include "cases/headset_case.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -17,8 +17,8 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/results.h"
+#include "cases/audio_cases.h"
 #include "cases/audio_pipe.h"
-#include "cases/audio_test.h"
 #include "cases/case_handlers.h"
 #include "cases/node_text.h"
 #include "cases/sensor_hal.h"

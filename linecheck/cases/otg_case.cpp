@@ -1,7 +1,7 @@
 // OTG test (case 25): a worker detects the port's kind, waits for a cable
 // and, in host mode, for a USB disk, and keeps the screen up to date until
 // the operator's verdict.
-#include "cases/otg_test.h"
+#include "cases/otg_case.h"
 
 #include <errno.h>
 #include <pthread.h>

@@ -9,7 +9,7 @@
 // still inside the HAL's poll then is given up, and the case fails. The
 // flags shared with the threads are atomics; the magnetic reader and display
 // share the last event and the axis bits under one mutex.
-#include "cases/sensor_tests.h"
+#include "cases/sensor_cases.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -3,7 +3,7 @@
 // Three threads meet: the UI thread in its key wait, the callback thread
 // reading the chip and tik_tok, the time-out; the workers end the wait only
 // through the key queue.
-#include "cases/soundtrigger_test.h"
+#include "cases/soundtrigger_case.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 // reads the touch device, draws the trace and ends the wait by pushing the
 // pass or fail key. The running flags and the multi-touch flags are atomics;
 // the cells and points are the worker's alone while it runs.
-#include "cases/touch_tests.h"
+#include "cases/touch_cases.h"
 
 #include <errno.h>
 #include <linux/input.h>

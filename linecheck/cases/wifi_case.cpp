@@ -1,5 +1,5 @@
 // WiFi test (case 22) and its pre-test.
-#include "cases/wifi_test.h"
+#include "cases/wifi_case.h"
 
 #include <errno.h>
 #include <hardware_legacy/wifi.h>

@@ -28,8 +28,8 @@
 #include <thread>
 
 #include "base/config.h"
-#include "cases/charge_test.h"
-#include "cases/otg_test.h"
+#include "cases/charge_case.h"
+#include "cases/otg_case.h"
 #include "cases/panel_nodes.h"
 #include "platform/host/operator_wait.h"
 #include "platform/host/testing/fake_commands.h"

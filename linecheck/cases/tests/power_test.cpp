@@ -19,9 +19,9 @@
 
 #include "base/results.h"
 #include "cases/case_handlers.h"
-#include "cases/charge_test.h"
+#include "cases/charge_case.h"
 #include "cases/node_text.h"
-#include "cases/otg_test.h"
+#include "cases/otg_case.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "cases/tests/worker_first.h"

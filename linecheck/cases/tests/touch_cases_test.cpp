@@ -14,7 +14,7 @@
 #include "cases/case_handlers.h"
 #include "cases/sensor_hal.h"
 #include "cases/tests/ui_script.h"
-#include "cases/touch_tests.h"
+#include "cases/touch_cases.h"
 #include "display/tests/frame_check.h"
 #include "platform/host/testing/fake_evdev.h"
 #include "platform/host/testing/fake_kernel.h"
