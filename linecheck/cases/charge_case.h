@@ -1,4 +1,4 @@
-// Charger, battery and EMMC nodes and readers of the charge and EMMC tests.
+// Charger and battery nodes and readers of the charge test.
 // A node reads as a number only when its whole text is one; unreadable
 // nodes and other texts read as 0.
 #ifndef LINECHECK_CASES_CHARGE_TEST_H
@@ -14,8 +14,6 @@
 #define CHARGE_HEALTH "/sys/class/power_supply/battery/health"
 #define CHARGE_FGU_CURRENT "/sys/class/power_supply/vlmrfgu/fgu_current"
 #define CHARGE_STOP "/sys/class/power_supply/battery/stop_charge"
-#define EMMC_BLOCK "/sys/block/mmcblk0"
-#define EMMC_SIZE "/sys/block/mmcblk0/size"
 
 // Battery and charger voltage in volts.
 float charge_get_batvol(void);

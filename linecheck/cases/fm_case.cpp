@@ -16,7 +16,7 @@
 #include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/headset_case.h"
-#include "cases/sensor_hal.h"
+#include "cases/input_devices.h"
 #include "display/graphics.h"
 #include "display/keyqueue.h"
 #include "display/menu.h"
@@ -161,7 +161,7 @@ int wait_headset_by_event(const char* fn) {
   bool inserted = false;
   while (fm_running && !inserted) {
     struct input_event ev;
-    if (headset_read_event(fn, &fd, 1, &ev) < 0) continue;
+    if (read_input_event(fn, &fd, 1, HEADSET_WAIT_MS, &ev) < 0) continue;
     LOGD("%s: type=%d; value=%d; code=%d\n\n", fn, ev.type, ev.value, ev.code);
     int value = ev.type == EV_SW && ev.code == SW_HEADPHONE_INSERT ? ev.value : -1;
     LOGD("%s: ret=%d\n", fn, value);

@@ -6,7 +6,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,8 +19,8 @@
 #include "cases/audio_cases.h"
 #include "cases/audio_pipe.h"
 #include "cases/case_handlers.h"
+#include "cases/input_devices.h"
 #include "cases/node_text.h"
-#include "cases/sensor_hal.h"
 #include "display/graphics.h"
 #include "display/keyqueue.h"
 #include "display/menu.h"
@@ -109,43 +108,13 @@ int headset_read_state(int fd, int* state) {
   return 0;
 }
 
-int headset_read_event(const char* fn, const int* fds, int count, struct input_event* ev) {
-  struct pollfd p[2];
-  int index[2];
-  int n = 0;
-  for (int i = 0; i < count && n < 2; i++) {
-    if (fds[i] < 0) continue;
-    p[n] = {fds[i], POLLIN, 0};
-    index[n++] = i;
-  }
-  if (n == 0) {
-    clock_sleep_ms(HEADSET_WAIT_MS);
-    return -1;
-  }
-  if (kdev_poll(p, (nfds_t)n, HEADSET_WAIT_MS) <= 0) return -1;
-  for (int i = 0; i < n; i++) {
-    if ((p[i].revents & POLLIN) == 0) continue;
-    ssize_t got = kdev_read(p[i].fd, ev, sizeof(*ev));
-    if (got == (ssize_t)sizeof(*ev)) return index[i];
-    if (got < 0) {
-      if (errno != EAGAIN) log_failure(errno, __LINE__, "%s: read event failed", fn);
-    } else {
-      LOGD("%s: read event too small %d\n", fn, (int)got);
-    }
-    return -1;
-  }
-  // A device that hung up or failed: wait as long as an empty wait would.
-  clock_sleep_ms(HEADSET_WAIT_MS);
-  return -1;
-}
-
 void* check_headset_by_node(void*) {
   const char* fn = __func__;
   int last = -1;
   int key_state = -1;
   int changes = 0;
   rows r;
-  int keys = -1;
+  int keys = -1;  // the reader closes it (-1) when its input ends
   int node = kdev_open(HEADSET_SWITCH, O_RDONLY | O_CLOEXEC);
   if (node < 0) {
     log_failure(errno, __LINE__, "%s: open %s fail", fn, HEADSET_SWITCH);
@@ -153,8 +122,11 @@ void* check_headset_by_node(void*) {
     LOGD("%s: open %s fail\n", fn, HEADSET_KEY_DEVICE);
     missing_device(HEADSET_KEY_DEVICE);
   }
+  // Without both the worker ends at once; a key device that ends later only
+  // leaves the test to the operator.
+  const bool opened = node >= 0 && keys >= 0;
 
-  while (node >= 0 && keys >= 0 && headset_running && changes < HEADSET_KEY_CHANGES) {
+  while (opened && headset_running && changes < HEADSET_KEY_CHANGES) {
     int state = last;
     if (headset_read_state(node, &state) < 0) {
       log_failure(errno, __LINE__, "%s: read fd fail error", fn);
@@ -191,7 +163,7 @@ void* check_headset_by_node(void*) {
       continue;
     }
     struct input_event ev;
-    if (headset_read_event(fn, &keys, 1, &ev) < 0) continue;
+    if (read_input_event(fn, &keys, 1, HEADSET_WAIT_MS, &ev) < 0) continue;
     LOGD("%s: type=%d; value=%d; code=%d\n\n", fn, ev.type, ev.value, ev.code);
     int value = ev.type == EV_KEY && headset_button(ev.code, true) ? ev.value : -1;
     LOGD("%s: ret=%d\n", fn, value);
@@ -238,13 +210,13 @@ void* check_headset_by_event(void*) {
   r.draw(kFirstRow, "Please Reinsert the Headset!");
   gr_flip();
 
-  const int fds[2] = {detect_fd, key_fd};  // the detect device first
+  int fds[2] = {detect_fd, key_fd};  // the detect device first; -1 once ended
   int switch_event = -1;
   int key_event = -1;
   int changes = 0;
   while (headset_running && changes < HEADSET_KEY_CHANGES) {
     struct input_event ev;
-    if (headset_read_event(fn, fds, 2, &ev) < 0) continue;
+    if (read_input_event(fn, fds, 2, HEADSET_WAIT_MS, &ev) < 0) continue;
     LOGD("%s: type=%d; value=%d; code=%d\n\n", fn, ev.type, ev.value, ev.code);
     if (ev.type == EV_KEY) {
       key_event = 1;
@@ -307,8 +279,8 @@ void* check_headset_by_event(void*) {
   }
 
   send_audio(fn, "dsp_loop=0;");
-  if (key_fd >= 0) kdev_close(key_fd);
-  if (detect_fd >= 0) kdev_close(detect_fd);
+  if (fds[1] >= 0) kdev_close(fds[1]);
+  if (fds[0] >= 0) kdev_close(fds[0]);
   ui_push_result_key(RESULT_KEY_PASS);
   return nullptr;
 }

@@ -3,14 +3,12 @@
 #ifndef LINECHECK_CASES_HEADSET_TEST_H
 #define LINECHECK_CASES_HEADSET_TEST_H
 
-#include <linux/input.h>
-
 #include <atomic>
 
 #define HEADSET_SWITCH "/sys/class/switch/h2w/state"  // 0 out, 1 with mic, 2 without
 #define HEADSET_KEY_DEVICE "headset-keyboard"         // key device of the node variant
 #define HEADSET_STATE_BYTES 8
-#define HEADSET_WAIT_MS 500
+#define HEADSET_WAIT_MS 500  // longest wait for one event of its input devices
 #define HEADSET_KEY_CHANGES 3  // key changes that end the test
 
 // Headset state of the event variant, -1 when unknown.
@@ -23,12 +21,6 @@ extern std::atomic<bool> headset_running;
 // The switch node's state (read at offset 0, at most 8 bytes) into *state:
 // 0, or -1 when it cannot be read.
 int headset_read_state(int fd, int* state);
-
-// Waits up to HEADSET_WAIT_MS (clock seam) until one of the descriptors
-// (negative ones are skipped) is readable and reads one event from the
-// first readable one in order. Returns its index, or -1 when none was
-// readable or the read was short or failed (logged as `fn`).
-int headset_read_event(const char* fn, const int* fds, int count, struct input_event* ev);
 
 // The workers: both end by pushing the pass key.
 void* check_headset_by_node(void* arg);

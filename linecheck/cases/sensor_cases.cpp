@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <math.h>
 #include <linux/input.h>
-#include <poll.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,6 +29,7 @@
 #include "base/log.h"
 #include "base/results.h"
 #include "cases/case_handlers.h"
+#include "cases/input_devices.h"
 #include "cases/sensor_hal.h"
 #include "cases/sensor_reader.h"
 #include "display/graphics.h"
@@ -43,6 +43,8 @@ namespace {
 const unsigned long kAccelGetAxes = 0x80044D27;
 const unsigned long kAccelSetFtFlag = 0x40044D40;
 const char kAccelChip[] = "/dev/mxc400x";
+// Longest wait for one event of an input device sensor.
+const int kInputWaitMs = 1000;
 
 int draw(int row, int column, const char* text) { return ui_draw_text_line(row, column, text); }
 
@@ -95,39 +97,6 @@ bool start_thread(pthread_t* thread, void* (*body)(void*), const char* who) {
     return false;
   }
   return true;
-}
-
-// Waits up to 1 s for one of the open descriptors (fds[i] >= 0, in order of
-// preference) to be readable and reads one input event from it. Returns the
-// index of the descriptor read, or -1. With no descriptor open it only
-// sleeps the second. A descriptor that hangs up or fails is closed.
-int read_input_event(int* fds, int count, struct input_event* ev) {
-  struct pollfd pfds[2];
-  int which[2];
-  int n = 0;
-  for (int i = 0; i < count && n < 2; i++) {
-    if (fds[i] < 0) continue;
-    pfds[n].fd = fds[i];
-    pfds[n].events = POLLIN;
-    pfds[n].revents = 0;
-    which[n++] = i;
-  }
-  if (n == 0) {
-    clock_sleep_ms(1000);
-    return -1;
-  }
-  if (kdev_poll(pfds, (nfds_t)n, 1000) <= 0) return -1;
-  for (int k = 0; k < n; k++) {
-    if (pfds[k].revents == 0) continue;
-    int i = which[k];
-    ssize_t got = kdev_read(fds[i], ev, sizeof(*ev));
-    if (got == (ssize_t)sizeof(*ev)) return i;
-    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    // End of input or a failing device: nothing more will come from it.
-    kdev_close(fds[i]);
-    fds[i] = -1;
-  }
-  return -1;
 }
 
 int64_t seconds_since(int64_t start) { return sensor_now_seconds() - start; }
@@ -196,7 +165,7 @@ void* asensor_thread(void*) {
     }
     ui_set_style_colour(UI_STYLE_GREEN);
     struct input_event ev;
-    if (read_input_event(&fd, 1, &ev) == 0 && ev.type == EV_ABS && ev.code <= 2) {
+    if (read_input_event(nullptr, &fd, 1, kInputWaitMs, &ev) == 0 && ev.type == EV_ABS && ev.code <= 2) {
       last[ev.code] = ev.value;
     }
     for (int axis = 0; axis < 3; axis++) {
@@ -436,7 +405,7 @@ void* lsensor_thread(void*) {
   lux_state lux = {0, 0};
   while (lp_running) {
     struct input_event ev;
-    if (read_input_event(fds, 2, &ev) >= 0 && ev.type == EV_ABS) {
+    if (read_input_event(nullptr, fds, 2, kInputWaitMs, &ev) >= 0 && ev.type == EV_ABS) {
       if (ev.code == ABS_MISC) {
         if (lux_reading_passes(&lux, ev.value)) lp_light_passed = 1;
         lp_lux = ev.value;

@@ -1,6 +1,6 @@
 // Emergency call test (case 26): brings the protocol stack up, waits for a
 // network registration and dials 112 for the operator to judge the voice
-// path. Also tik_tok, the sound trigger test's recognition time-out.
+// path.
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -8,9 +8,7 @@
 
 #include "cases/case_handlers.h"
 #include "cases/modem.h"
-#include "cases/sound_trigger_timeout.h"
 #include "display/graphics.h"
-#include "display/keyqueue.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
 #include "platform/host/kernel.h"
@@ -18,15 +16,11 @@
 #include "base/case_ids.h"
 #include "base/results.h"
 
-std::atomic<int> soundtrigger_running{0};
-std::atomic<int> soundtrigger_row{0};
-
 namespace {
 
 const int kStackTimeoutS = 100;
 const int kRegisterTimeoutMs = 100 * 1000;
 const int kRegisterPollMs = 2000;
-const int kTikTokCheckMs = 20;
 
 int64_t now_ms() {
   struct timespec ts;
@@ -123,22 +117,4 @@ int test_tel_start(void) {
   kdev_close(fd);
   set_case_result(CASE_TEL, ret);
   return ret;
-}
-
-void* tik_tok(void*) {
-  const int64_t start = now_ms();
-  // Checked every few milliseconds of the clock seam, so that clearing the
-  // flag ends the thread at once without a busy wait.
-  while (now_ms() - start < RECOGNITION_TIMEOUT_S * 1000) {
-    if (!soundtrigger_running) return nullptr;
-    clock_sleep_ms(kTikTokCheckMs);
-  }
-  if (!soundtrigger_running) return nullptr;
-  log_failure(ETIMEDOUT, 1, "%s: mmitest tel test failed", __func__);
-  ui_set_style_colour(2);
-  soundtrigger_row = ui_draw_text_line(soundtrigger_row, 0, "Recognition Timeout!");
-  gr_flip();
-  clock_sleep_ms(1000);
-  ui_push_result_key(RESULT_KEY_FAIL);
-  return nullptr;
 }

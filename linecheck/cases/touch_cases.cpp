@@ -10,7 +10,6 @@
 
 #include <errno.h>
 #include <linux/input.h>
-#include <poll.h>
 #include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,7 +22,7 @@
 #include "base/log.h"
 #include "base/results.h"
 #include "cases/case_handlers.h"
-#include "cases/sensor_hal.h"
+#include "cases/input_devices.h"
 #include "display/graphics.h"
 #include "display/keyqueue.h"
 #include "display/menu.h"
@@ -36,6 +35,8 @@ const char* const touch_name_list[9] = {
 };
 
 namespace {
+
+const int kEventWaitMs = 1000;  // longest wait for one event of the touch device
 
 struct point {
   int x;
@@ -109,14 +110,10 @@ bool open_touch(const char* who, bool multi, touch_source* src) {
   return true;
 }
 
-// Waits up to 1 s for an event: true with *ev filled.
-bool next_event(const touch_source& src, struct input_event* ev) {
-  struct pollfd p = {src.fd, POLLIN, 0};
-  if (kdev_poll(&p, 1, 1000) <= 0) return false;
-  if (kdev_read(src.fd, ev, sizeof(*ev)) == (ssize_t)sizeof(*ev)) return true;
-  // A device that hung up: wait out the second instead of spinning on it.
-  if (errno != EAGAIN && errno != EINTR) clock_sleep_ms(1000);
-  return false;
+// Waits up to 1 s for an event: true with *ev filled. A device that hung up
+// is closed (src->fd -1), and each wait then only sleeps its second.
+bool next_event(touch_source* src, struct input_event* ev) {
+  return read_input_event(nullptr, &src->fd, 1, kEventWaitMs, ev) == 0;
 }
 
 // ---- TP test -----------------------------------------------------------
@@ -340,11 +337,11 @@ void* tp_thread(void*) {
   point cur = {0, 0};
   while (tp_running) {
     struct input_event ev;
-    if (next_event(src, &ev)) tp_handle_event(src, ev, &cur);
+    if (next_event(&src, &ev)) tp_handle_event(src, ev, &cur);
   }
   // The handler has stopped waiting; the key is for whoever waits next.
   ui_push_result_key(RESULT_KEY_FAIL);
-  kdev_close(src.fd);
+  if (src.fd >= 0) kdev_close(src.fd);
   return nullptr;
 }
 
@@ -355,10 +352,10 @@ void* multitouch_thread(void*) {
        src.max_y);
   while (mt_running) {
     struct input_event ev;
-    if (next_event(src, &ev)) multitouch_handle_event(src, ev);
+    if (next_event(&src, &ev)) multitouch_handle_event(src, ev);
   }
   ui_push_result_key(RESULT_KEY_FAIL);
-  kdev_close(src.fd);
+  if (src.fd >= 0) kdev_close(src.fd);
   return nullptr;
 }
 

@@ -29,6 +29,7 @@
 
 #include "base/config.h"
 #include "cases/charge_case.h"
+#include "cases/emmc_case.h"
 #include "cases/otg_case.h"
 #include "cases/panel_nodes.h"
 #include "platform/host/operator_wait.h"

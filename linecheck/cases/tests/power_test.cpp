@@ -20,6 +20,7 @@
 #include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/charge_case.h"
+#include "cases/emmc_case.h"
 #include "cases/node_text.h"
 #include "cases/otg_case.h"
 #include "cases/tests/screen_text.h"
