@@ -1,10 +1,18 @@
-// Pieces shared by the sensor tests and the sensor calibrations: the step
-// that opens the sensors HAL on a test screen, and the pass rules of the
-// sensor tests.
+// The sensor tests (accelerometer, magnetic field, gyroscope, light and
+// proximity, pressure: a file each) and what they share with each other and
+// with the sensor calibrations: the step that opens the sensors HAL on a test
+// screen, the screen and thread helpers of the tests, and each test's pass
+// rule.
+//
+// Threads: the helpers run on a test's UI thread; the pass rules on any.
 #ifndef LINECHECK_CASES_SENSOR_TESTS_H
 #define LINECHECK_CASES_SENSOR_TESTS_H
 
+#include <pthread.h>
 #include <stdint.h>
+
+// Longest wait for one event of a sensor that is an input device.
+#define SENSOR_INPUT_WAIT_MS 1000
 
 // Opens the HAL on a test screen when sensor_hal_state is negative: shows
 // "Sensor is Opening, Please Wait..." at *row, loads, wipes the text and goes
@@ -12,8 +20,39 @@
 // row empty. Returns sensor_hal_state.
 int sensor_hal_open_step(int* row);
 
-// Seconds of the clock seam, for the case-time log lines.
+// Seconds of the clock seam, for the case-time log lines, and those since
+// start.
 int64_t sensor_now_seconds(void);
+int64_t sensor_seconds_since(int64_t start);
+
+// ---- Screens and threads of the sensor tests ----
+
+// Clears the screen, sets the title and writes "The Info of the Sensor:" in
+// white at row 2; returns the next row.
+int sensor_start_screen(const char* title);
+// The verdict's line at row: "Test Fail!" in red for a fail, "Test Pass!" in
+// green for a pass, else "Test Unfinish!" in white. Not flipped.
+void sensor_draw_verdict(int row, int verdict);
+// The handler gave up on its reader: SENSOR_NO_ANSWER_TEXT in red at row,
+// flipped.
+void sensor_draw_no_answer(int row);
+// "Open Sensor Failed!!" in red at *row, which moves past it; flipped.
+void sensor_draw_open_failed(int* row);
+// After the HAL open step (its result in state): switches the HAL sensor
+// `name` on and returns its index, or shows the failure and returns -1 (a
+// second later when the HAL did not open). who and label name the handler and
+// the sensor in the log line of the index.
+int sensor_enable_on_screen(int state, int* row, const char* name, const char* who,
+                            const char* label);
+// Starts body on a thread of its own: true, or false (logged as who) when it
+// cannot be started.
+bool sensor_start_thread(pthread_t* thread, void* (*body)(void*), const char* who);
+// Whether a HAL value is a number that an int holds: NaN, an infinity or a
+// value beyond the int range (whose conversion is undefined and differs
+// between targets) never passes a rule.
+bool sensor_value_fits_int(float value);
+
+// ---- Pass rules ----
 
 // Accelerometer: whether a raw axis value passes (values above 10000 are in
 // thousandths).
