@@ -31,7 +31,7 @@ const unsigned long kAccelGetAxes = 0x80044D27;
 const unsigned long kAccelSetFtFlag = 0x40044D40;
 const char kAccelChip[] = "/dev/mxc400x";
 
-std::atomic<int> acc_verdict{0};
+std::atomic<int> acc_verdict{RESULT_UNTESTED};
 std::atomic<int64_t> acc_start{0};
 int acc_axes = 0;  // axis count of the chip, 0 until read
 int acc_rows[3];
@@ -81,7 +81,7 @@ void* asensor_thread(void*) {
   clock_now(&start);
   for (;;) {
     if (passed[0] && passed[1] && passed[2]) {
-      acc_verdict = 1;
+      acc_verdict = RESULT_PASS;
       break;
     }
     ui_set_style_colour(UI_STYLE_GREEN);
@@ -104,7 +104,9 @@ void* asensor_thread(void*) {
     clock_now(&now);
     if (timespec_diff_ms(&now, &start) >= 20000) break;
   }
-  if (acc_verdict == 0) acc_verdict = passed[0] && passed[1] && passed[2] ? 1 : 2;
+  if (acc_verdict == RESULT_UNTESTED) {
+    acc_verdict = passed[0] && passed[1] && passed[2] ? RESULT_PASS : RESULT_FAIL;
+  }
   if (fd >= 0) kdev_close(fd);
   return nullptr;
 }
@@ -117,7 +119,7 @@ int asensor_axis_passes(int value) {
 }
 
 int test_asensor_start(void) {
-  acc_verdict = 0;
+  acc_verdict = RESULT_UNTESTED;
   int row = sensor_start_screen("> Test Accelerometer");
   row = ui_draw_text_line(row, 0, "mxc400x");
   row++;

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 const int kLoopCmdBytes = 89;
 const int kLoopVolume = 8;
 const int kLoopType = 2;
@@ -38,7 +37,7 @@ void send_text(const char* cmd) {
   SendAudioTestCmd(reinterpret_cast<const unsigned char*>(cmd), (int)strlen(cmd));
 }
 
-int run_loopback(int case_id, const char* title, const char* text, int mode, int in_device) {
+int run_loopback(case_id id, const char* title, const char* text, int mode, int in_device) {
   ui_clear_screen();
   ui_set_title(title);
   ui_clear_rows(2, 2);
@@ -52,7 +51,7 @@ int run_loopback(int case_id, const char* title, const char* text, int mode, int
   at_cmd_change_outindevice(2, in_device);
   int result = ui_handle_button("PASS", nullptr, "FAIL");
   at_cmd_audio_loop(0, mode, kLoopVolume, kLoopType, kLoopFormat, 0);
-  set_case_result(case_id, result);
+  set_case_result(id, result);
   return result;
 }
 

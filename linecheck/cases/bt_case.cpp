@@ -25,9 +25,6 @@
 
 namespace {
 
-const int kStyleWhite = 0;
-const int kStyleRed = 2;
-const int kStyleGreen = 4;
 const int kAdapterWaitMs = 3000;
 const int kDiscoveryWaitMs = 20000;
 const int kShownDevices = 5;
@@ -442,10 +439,10 @@ int eng_bt_display(void) {
   int row = 4;
   char text[sizeof(devices[0].address_text) + 2];
   for (int i = 0; i < n; i++) {
-    ui_set_style_colour(kStyleGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     snprintf(text, sizeof(text), "%s :", devices[i].address_text);
     row = ui_draw_text_line(row, 0, text);
-    ui_set_style_colour(kStyleWhite);
+    ui_set_style_colour(UI_STYLE_TEXT);
     row = ui_draw_text_line(row, 0, devices[i].name);
     LOGD("%s: Display->Number:%02X  MAC: %s Name: %s \n", __func__, i, devices[i].address_text,
          devices[i].name);
@@ -455,12 +452,12 @@ int eng_bt_display(void) {
     }
   }
   if (n > 0) {
-    ui_set_style_colour(kStyleGreen);
+    ui_set_style_colour(UI_STYLE_GREEN);
     ui_draw_text_line(row, 0, "Test Pass!");
     gr_flip();
     return 0;
   }
-  ui_set_style_colour(kStyleRed);
+  ui_set_style_colour(UI_STYLE_RED);
   ui_draw_text_line(row, 0, "Test Fail!");
   gr_flip();
   return -1;
@@ -470,19 +467,19 @@ int test_bt_start(void) {
   LOGD("%s: enter\n", __func__);
   ui_clear_screen();
   ui_set_title("> Test Bluetooth");
-  ui_set_style_colour(kStyleWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   int ret;
   if (!claim_scan()) {
     // The auto tests' scan runs: its devices are left to it.
     ui_draw_text_line(3, 0, "BT is Testing, Please Wait!");
     gr_flip();
-    ret = 0;
+    ret = RESULT_UNTESTED;
   } else {
     ui_draw_text_line(2, 0, "BT Scaning...");
     gr_flip();
     run_claimed_scan();
     eng_bt_get_discovery_result(bt_device_count);
-    ret = eng_bt_display() == 0 ? 1 : 2;
+    ret = eng_bt_display() == 0 ? RESULT_PASS : RESULT_FAIL;
     bt_devices_clear();
     // Held until its devices were shown and cleared, so that no other scan
     // fills the list meanwhile.
@@ -494,7 +491,7 @@ int test_bt_start(void) {
 }
 
 int bt_pretest(void) {
-  int ret = bt_device_count > 0 ? 1 : 2;
+  int ret = bt_device_count > 0 ? RESULT_PASS : RESULT_FAIL;
   set_case_result(CASE_BLUETOOTH, ret);
   return ret;
 }

@@ -78,7 +78,7 @@ int run_with_fallback(const char* first, const char* fallback) {
 // The back and the front camera: preview, judge, and on "capture" one
 // capture and a fresh preview.
 struct preview_test {
-  int case_id;
+  case_id id;
   int camera_id;
   bool flash;              // switch the flash with the preview
   const char* after_open;  // log line after the library opened, or NULL
@@ -125,7 +125,7 @@ int run_preview_test(const char* fn, const preview_test& t) {
       gr_flip();
     }
   }
-  set_case_result(t.case_id, result);
+  set_case_result(t.id, result);
   if (t.flash) set_case_result(CASE_FLASH, result);
   return result;
 }
@@ -189,13 +189,13 @@ int test_facamera_start(void) {
   show_screen("> Test Front Aux Camera");
   camera_lib lib;
   if (open_camera(fn, "%s: mmitest after open lib\n", &lib) < 0) {
-    set_case_result(CASE_FRONT_AUX_CAMERA, UI_RESULT_FAIL);
+    set_case_result(CASE_FRONT_AUX_CAMERA, RESULT_FAIL);
     return UI_RESULT_FAIL;
   }
   // Without an init entry the preview counts as started.
   if (lib.init != nullptr && start_preview(lib, ENG_CAMERA_FRONT_AUX) != 0) {
     log_failure(errno, __LINE__, "%s: mmitest fail to call eng_test_camera_init ", fn);
-    set_case_result(CASE_FRONT_AUX_CAMERA, UI_RESULT_FAIL);
+    set_case_result(CASE_FRONT_AUX_CAMERA, RESULT_FAIL);
     return UI_RESULT_FAIL;
   }
   LOGD("%s: mmitest start preview with front camera\n", fn);
@@ -212,12 +212,12 @@ int test_acamera_start(void) {
   show_screen("> Test Back Aux Camera");
   camera_lib lib;
   if (open_camera(fn, nullptr, &lib) < 0) {
-    set_case_result(CASE_BACK_AUX_CAMERA, UI_RESULT_FAIL);
+    set_case_result(CASE_BACK_AUX_CAMERA, RESULT_FAIL);
     return UI_RESULT_FAIL;
   }
   if (lib.init == nullptr) {
     log_failure(errno, __LINE__, "%s: fail to find eng_test_camera_init()", fn);
-    set_case_result(CASE_BACK_AUX_CAMERA, UI_RESULT_FAIL);
+    set_case_result(CASE_BACK_AUX_CAMERA, RESULT_FAIL);
     return UI_RESULT_FAIL;
   }
   if (start_preview(lib, ENG_CAMERA_BACK_AUX) != 0) {

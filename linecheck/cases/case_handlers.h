@@ -2,7 +2,7 @@
 // screen, stores its verdict with set_case_result() and returns the result of
 // its final key wait (UI_RESULT_*), or its verdict where its case says so.
 // Pre-test handlers only check the hardware, store the verdict and draw
-// nothing; they return 1 for pass, anything else for fail.
+// nothing; they return RESULT_PASS for pass, anything else for fail.
 #ifndef LINECHECK_CASES_CASE_HANDLERS_H
 #define LINECHECK_CASES_CASE_HANDLERS_H
 

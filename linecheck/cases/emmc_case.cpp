@@ -21,7 +21,7 @@ int test_emmc_start(void) {
   gr_flip();
 
   char text[64];
-  int result = 2;
+  int result = RESULT_FAIL;
   if (!node_exists(EMMC_BLOCK)) {
     ui_set_style_colour(UI_STYLE_RED);
     snprintf(text, sizeof(text), "%s%s", "The State of EMMC:", "No EMMC on the Phone");
@@ -50,8 +50,8 @@ int test_emmc_start(void) {
       ui_draw_text_line(row, 0, "Test Pass!");
       gr_flip();
       clock_sleep_ms(1000);
-      set_case_result(CASE_EMMC, 1);
-      return 1;
+      set_case_result(CASE_EMMC, RESULT_PASS);
+      return RESULT_PASS;
     }
   }
   ui_set_style_colour(UI_STYLE_RED);

@@ -78,13 +78,13 @@ int finish(int verdict) {
   return verdict;
 }
 
-// Draws a failure, leaves factory mode when asked and stores 2.
+// Draws a failure and leaves factory mode when asked; a fail.
 int fail_now(const char* text, const factory_lib* lib) {
   show_message(UI_STYLE_RED, text);
   gr_flip();
   clock_sleep_ms(1000);
   if (lib != nullptr) lib->deinit();
-  return 2;
+  return RESULT_FAIL;
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ int test_fingersor_start(void) {
 
   if (wait_for_start() != UI_RESULT_NEXT) {
     show_message(UI_STYLE_RED, "Test Fail!");
-    return finish(0);
+    return finish(RESULT_UNTESTED);
   }
   show_message(UI_STYLE_GREEN, "Fingersor Being Initialized, Please Do Not Touch The FingerSor!");
   gr_flip();
@@ -113,7 +113,7 @@ int test_fingersor_start(void) {
     const char* why = dlerror();
     log_failure(errno, __LINE__, "%s: fingersor lib dlopen failed! %s, %d IN\n", fn,
                 why != nullptr ? why : path, __LINE__);
-    return 0;
+    return RESULT_UNTESTED;
   }
 
   LOGD("%s: get spi test func; %d IN\n\n", fn, __LINE__);
@@ -121,8 +121,8 @@ int test_fingersor_start(void) {
   if (!find_all(handle, &lib)) {
     fail_now("Fingersor Lib Open Failed!", nullptr);
     log_failure(errno, __LINE__, "%s: could not find symbol, %d IN\n", fn, __LINE__);
-    set_case_result(CASE_FINGERSOR, 2);
-    return 2;
+    set_case_result(CASE_FINGERSOR, RESULT_FAIL);
+    return RESULT_FAIL;
   }
   LOGD("%s: get symbol success! %d IN\n\n", fn, __LINE__);
 
@@ -146,8 +146,8 @@ int test_fingersor_start(void) {
   if (spi != 0 || interrupt != 0 || reset != 0 || deadpixel != 0 || bubble != 0) {
     fail_now("FingerSor Recognition Failed!", &lib);
     log_failure(errno, __LINE__, "%s: sensor has defect! %d IN\n", fn, __LINE__);
-    set_case_result(CASE_FINGERSOR, 2);
-    return 2;
+    set_case_result(CASE_FINGERSOR, RESULT_FAIL);
+    return RESULT_FAIL;
   }
 
   show_message(UI_STYLE_GREEN, "Put Finger on Fingersor, Press \"Start\" to Start Recognition...");
@@ -155,7 +155,7 @@ int test_fingersor_start(void) {
   if (wait_for_start() != UI_RESULT_NEXT) {
     lib.deinit();
     show_message(UI_STYLE_RED, "Test Fail!");
-    return finish(0);
+    return finish(RESULT_UNTESTED);
   }
   show_message(UI_STYLE_GREEN, "Recognition Starting...");
   const int row = message_end;
@@ -166,5 +166,5 @@ int test_fingersor_start(void) {
   lib.deinit();
   ui_set_style_colour(value == 0 ? UI_STYLE_GREEN : UI_STYLE_RED);
   ui_draw_text_line(row, 0, value == 0 ? "Test Pass!" : "Test Fail!");
-  return finish(value == 0 ? 1 : 2);
+  return finish(value == 0 ? RESULT_PASS : RESULT_FAIL);
 }

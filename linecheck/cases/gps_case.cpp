@@ -24,7 +24,6 @@
 
 namespace {
 
-const int kStyleWhite = 0;
 const int kTimeoutSeconds = 30;
 const int kPassSatellites = 3;  // more than this many
 const int kPassSnr = 34;        // and one above this
@@ -221,7 +220,7 @@ int gps_rows_end = 0;
 
 void gps_show_result(int mode) {
   ui_clear_rows(4, 2);
-  ui_set_style_colour(kStyleWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   char text[64];
   switch (mode) {
     case 0: snprintf(text, sizeof(text), "Test Fail!"); break;
@@ -242,7 +241,7 @@ void gps_show_result(int mode) {
   if (gps_rows_end - row > clear) clear = gps_rows_end - row;
   if (row + clear > band) clear = band - row;
   if (clear > 0) ui_clear_rows(row, clear);
-  ui_set_style_colour(kStyleWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   snprintf(text, sizeof(text), "GPS NUM: %d", n);
   row = ui_draw_text_line(row, 0, text);
   gr_flip();
@@ -287,7 +286,7 @@ int test_gps_start(void) {
   gps_rows_end = 0;
   ui_clear_screen();
   ui_set_title("> Test GPS");
-  ui_set_style_colour(kStyleWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(2, 0, "Wait Please...");
   gr_flip();
   int ret = gpsOpen();
@@ -313,7 +312,7 @@ int test_gps_start(void) {
 }
 
 int gps_pretest(void) {
-  int ret = gps_sv_seen > 0 ? 1 : 2;
+  int ret = gps_sv_seen > 0 ? RESULT_PASS : RESULT_FAIL;
   set_case_result(CASE_GPS, ret);
   return ret;
 }

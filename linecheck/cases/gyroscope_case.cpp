@@ -22,7 +22,7 @@
 
 namespace {
 
-std::atomic<int> gyro_verdict{0};
+std::atomic<int> gyro_verdict{RESULT_UNTESTED};
 int gyro_rows[3];
 int gyro_index = -1;
 
@@ -65,7 +65,7 @@ void gsensor_thread(sensor_reader* reader) {
     if (timespec_diff_ms(&now, &start) > kGyroWatchMs || (passed[0] && passed[1] && passed[2]))
       break;
   }
-  gyro_verdict = passed[0] && passed[1] && passed[2] ? 1 : 2;
+  gyro_verdict = passed[0] && passed[1] && passed[2] ? RESULT_PASS : RESULT_FAIL;
 }
 
 void gyro_off(void) { sensor_disable("Gyroscope Sensor"); }
@@ -80,7 +80,7 @@ int gsensor_axis_passes(float value) {
 }
 
 int test_gsensor_start(void) {
-  gyro_verdict = 0;
+  gyro_verdict = RESULT_UNTESTED;
   int64_t start = sensor_now_seconds();
   int row = sensor_start_screen("> Test Gyroscope");
   int state = sensor_hal_open_step(&row);
@@ -104,9 +104,9 @@ int test_gsensor_start(void) {
     timespec_add_ms(&bound, kGyroWatchMs + SENSOR_READER_GRACE_MS);
     sensor_reader* reader = sensor_reader_start(gsensor_thread, __func__);
     if (reader == nullptr) {
-      gyro_verdict = 2;
+      gyro_verdict = RESULT_FAIL;
     } else if (sensor_reader_end(reader, &bound, gyro_off) != 0) {
-      gyro_verdict = 2;
+      gyro_verdict = RESULT_FAIL;
       sensor_draw_no_answer(row++);
     }
     sensor_draw_verdict(row, gyro_verdict);

@@ -167,7 +167,7 @@ int test_msensor_start(void) {
   mag_value_row = row;
   gr_flip();
 
-  int result = 0;
+  int result = RESULT_UNTESTED;
   mag_index = sensor_enable_on_screen(state, &row, "Magnetic field Sensor", __func__, "msensor");
   if (mag_index >= 0) {
     // The reader may pass before the wait begins: its key must stay.
@@ -191,7 +191,7 @@ int test_msensor_start(void) {
     if (showing) pthread_join(display, nullptr);
     sensor_disable("Magnetic field Sensor");
     if (!answered) {
-      result = 2;
+      result = RESULT_FAIL;
       sensor_draw_no_answer(12);
     }
   }

@@ -10,6 +10,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "display/menu.h"
+
 #define MISCDATA_PATH "/dev/block/platform/sdio_emmc/by-name/miscdata"
 #define BT_MAC_FACTORY "/productinfo/btmac.txt"
 #define WIFI_MAC_FACTORY "/productinfo/wifimac.txt"
@@ -92,7 +94,7 @@ extern const uint8_t mac_prefix[3];
 #define INFO_MAX_ITEMS (11 + PHASE_MAX_STATIONS + 2)
 
 struct info_item {
-  int style;  // 0 white, 2 red, 4 green
+  ui_style style;  // UI_STYLE_TEXT, UI_STYLE_RED or UI_STYLE_GREEN
   char text[INFO_ITEM_BYTES];
 };
 

@@ -85,7 +85,7 @@ int test_psensor_start(void) {
   pres_value_row = row;
   gr_flip();
 
-  int result = 0;
+  int result = RESULT_UNTESTED;
   pres_index = sensor_enable_on_screen(state, &row, "Pressure", __func__, "Psensor");
   if (pres_index >= 0) {
     ui_clear_key_queue();
@@ -97,7 +97,7 @@ int test_psensor_start(void) {
     bool answered = reader == nullptr || sensor_reader_end(reader, &grace, pres_off) == 0;
     sensor_disable("Pressure");
     if (!answered) {
-      result = 2;
+      result = RESULT_FAIL;
       sensor_draw_no_answer(pres_value_row + 2);
     }
   }

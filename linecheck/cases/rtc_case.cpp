@@ -73,7 +73,7 @@ int test_rtc_start(void) {
   ui_draw_text_line(4, 0, pass ? "Test Pass!" : "Test Fail!");
   gr_flip();
   clock_sleep_ms(1000);
-  const int result = pass ? 1 : 2;
+  const int result = pass ? RESULT_PASS : RESULT_FAIL;
   set_case_result(CASE_RTC, result);
   return result;
 }

@@ -97,10 +97,10 @@ int sdcard_rw(dev_t card) {
   bool on_card = on_the_card(fn, dir_fd, dir, card, false);
   // Root writes here: a planted link is not followed, and a fifo or device
   // in its place neither blocks the open nor is written.
-  int fd = on_card ? kdev_openat(dir_fd, "test.txt",
-                                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                                 0666)
-                   : -1;
+  int fd =
+      on_card ? kdev_openat(dir_fd, "test.txt",
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666)
+              : -1;
   if (on_card && fd < 0) log_failure(errno, __LINE__, "%s: create %s failed", fn, path);
   kdev_close(dir_fd);
   if (fd < 0) return -1;
@@ -204,7 +204,7 @@ int test_sdcard_start(void) {
   int row = ui_draw_text_line(2, 0, "Start Testing SD:");
   gr_flip();
 
-  int result = 2;
+  int result = RESULT_FAIL;
   bool mounted = false;
   dev_t card = 0;
   int fd = open_card(&row, &mounted);
@@ -212,7 +212,7 @@ int test_sdcard_start(void) {
     if (mounted && card_number(fd, &card) && sdcard_rw(card) == 0) {
       ui_set_style_colour(UI_STYLE_GREEN);
       ui_draw_text_line(ui_draw_text_line(row, 0, "SD RW Testing Good!"), 0, "Test Pass!");
-      result = 1;
+      result = RESULT_PASS;
     } else {
       draw_failure(row, "SD RW Failed!");
     }
@@ -226,11 +226,11 @@ int test_sdcard_start(void) {
 
 int sdcard_pretest(void) {
   cmd_system(SD_PRETEST_MOUNT);
-  int result = 2;
+  int result = RESULT_FAIL;
   int fd = kdev_open(SD_BLOCK_DEVICE, O_RDWR | O_CLOEXEC);
   if (fd >= 0) {
     kdev_close(fd);
-    result = 1;
+    result = RESULT_PASS;
   }
   set_case_result(CASE_SDCARD, result);
   return result;

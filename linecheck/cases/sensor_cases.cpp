@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "base/results.h"
 #include "cases/sensor_hal.h"
 #include "cases/sensor_reader.h"
 #include "display/graphics.h"
@@ -42,10 +43,10 @@ int sensor_start_screen(const char* title) {
 }
 
 void sensor_draw_verdict(int row, int verdict) {
-  if (verdict == 2) {
+  if (verdict == RESULT_FAIL) {
     ui_set_style_colour(UI_STYLE_RED);
     ui_draw_text_line(row, 0, "Test Fail!");
-  } else if (verdict == 1) {
+  } else if (verdict == RESULT_PASS) {
     ui_set_style_colour(UI_STYLE_GREEN);
     ui_draw_text_line(row, 0, "Test Pass!");
   } else {

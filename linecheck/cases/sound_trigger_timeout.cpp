@@ -36,7 +36,7 @@ void* tik_tok(void*) {
   }
   if (!soundtrigger_running) return nullptr;
   log_failure(ETIMEDOUT, 1, "%s: mmitest tel test failed", __func__);
-  ui_set_style_colour(2);
+  ui_set_style_colour(UI_STYLE_RED);
   soundtrigger_row = ui_draw_text_line(soundtrigger_row, 0, "Recognition Timeout!");
   gr_flip();
   clock_sleep_ms(1000);

@@ -29,7 +29,7 @@ int64_t now_ms() {
 }
 
 void show_failure(int row) {
-  ui_set_style_colour(2);
+  ui_set_style_colour(UI_STYLE_RED);
   ui_draw_text_line(row, 0, "Open Stack Failed, Please Wait!");
   gr_flip();
   clock_sleep_ms(1000);
@@ -85,7 +85,7 @@ int wait_for_network(int fd, int message_row) {
 int test_tel_start(void) {
   ui_clear_screen();
   ui_set_title("> Test Tel");
-  ui_set_style_colour(4);
+  ui_set_style_colour(UI_STYLE_GREEN);
   int row = ui_draw_text_line(2, 0, "Call in 112...");
   const int message_row = ui_draw_text_line(row, 0, "Please Pay Attention to the Voice!");
   gr_flip();
@@ -96,14 +96,14 @@ int test_tel_start(void) {
   int fd = kdev_open(path, O_RDWR);
   if (fd < 0) {
     log_failure(errno, 1, "%s: mmitest tel test failed", __func__);
-    set_case_result(CASE_TEL, UI_RESULT_FAIL);
+    set_case_result(CASE_TEL, RESULT_FAIL);
     return UI_RESULT_FAIL;
   }
 
   int ret = UI_RESULT_FAIL;
   if (wait_for_network(fd, message_row) == 0) {
     tel_send_at(fd, "ATD112@1,#;", nullptr, 0, 0);
-    ui_set_style_colour(4);
+    ui_set_style_colour(UI_STYLE_GREEN);
     ui_draw_text_line(message_row, 0, "Be Calling...");
     clock_sleep_ms(200);
     tel_send_at(fd, "AT+SSAM=1", nullptr, 0, 0);

@@ -395,8 +395,8 @@ int test_tp(void) {
   } while (key != KEY_VOLUMEDOWN && key != KEY_VOLUMEUP && key != KEY_POWER);
   tp_running = 0;
   if (err == 0) pthread_join(worker, nullptr);
-  if (key == KEY_VOLUMEDOWN) set_case_result(CASE_TP, 1);
-  if (key == KEY_POWER) set_case_result(CASE_TP, 2);
+  if (key == KEY_VOLUMEDOWN) set_case_result(CASE_TP, RESULT_PASS);
+  if (key == KEY_POWER) set_case_result(CASE_TP, RESULT_FAIL);
   virtual_pass_blocked = 0;
   gr_set_flip_nocopy(0);
   return key;

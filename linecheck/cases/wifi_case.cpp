@@ -23,8 +23,8 @@
 namespace {
 
 const char kInterface[] = "wlan0";
-const int kStyleWhite = 0;
-const int kStyleHeader = 5;  // yellow
+// The access point records take these in turn.
+const ui_style kRecordStyles[] = {UI_STYLE_RED, UI_STYLE_BLUE, UI_STYLE_GREEN};
 const int kCommandTries = 3;
 const int kConnectTries = 5;
 const int kScanTries = 3;
@@ -385,17 +385,17 @@ int test_wifi_start(void) {
   LOGD("%s: enter\n", __func__);
   ui_clear_screen();
   ui_set_title("> Test WiFi");
-  ui_set_style_colour(kStyleWhite);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(2, 0, "BT Scaning...");
   gr_flip();
   const int verdict_row = gr_height() / 140;
   const int verdict_column = gr_width() / 36 - 5;
   int ret;
   if (eng_wifi_scan_start() < 0) {
-    ui_set_style_colour(kStyleWhite);
+    ui_set_style_colour(UI_STYLE_TEXT);
     ui_draw_text_line(verdict_row, verdict_column, "Test Fail!");
     gr_flip();
-    ret = 2;
+    ret = RESULT_FAIL;
   } else {
     while (wifi_status & WIFI_STATUS_SCANNING) radio_sem_wait(&g_wifi_sem);
     int status = wifi_get_status();
@@ -403,15 +403,15 @@ int test_wifi_start(void) {
     int count = wifi_ap_count;
     if (!(status & WIFI_STATUS_FOUND)) {
       clock_sleep_ms(1000);
-      ret = 0;
+      ret = RESULT_UNTESTED;
     } else if (count <= 0) {
       clock_sleep_ms(1000);
-      ui_set_style_colour(kStyleWhite);
+      ui_set_style_colour(UI_STYLE_TEXT);
       ui_draw_text_line(verdict_row, verdict_column, "Test Fail!");
-      ret = 2;
+      ret = RESULT_FAIL;
     } else {
       count = wifi_aps_copy(aps, WIFI_MAX_APS);
-      ui_set_style_colour(kStyleHeader);
+      ui_set_style_colour(UI_STYLE_YELLOW);
       ui_draw_text_line(3, 1, "bssid  freq  signal  ssid");
       gr_flip();
       char first[128], second[128];
@@ -423,16 +423,16 @@ int test_wifi_start(void) {
         snprintf(first, sizeof(first), "%.31s %d", aps[i].address, aps[i].frequency);
         snprintf(second, sizeof(second), "%d %.63s", aps[i].signal, aps[i].ssid);
         if (row + ui_text_line_rows(first) + ui_text_line_rows(second) > band) break;
-        ui_set_style_colour(i % 3 + 2);
+        ui_set_style_colour(kRecordStyles[i % 3]);
         row = ui_draw_text_line(row, 1, first);
         row = ui_draw_text_line(row, 1, second);
       }
       gr_flip();
-      ui_set_style_colour(kStyleWhite);
+      ui_set_style_colour(UI_STYLE_TEXT);
       ui_draw_text_line(verdict_row, verdict_column, "Test Pass!");
       gr_flip();
       clock_sleep_ms(1000);
-      ret = 1;
+      ret = RESULT_PASS;
     }
   }
   wifiClose();
@@ -449,7 +449,7 @@ int wifi_pretest(void) {
            radio_sem_timedwait(&g_wifi_sem, &deadline) == 0) {
     }
   }
-  int ret = wifi_ap_count > 0 ? 1 : 2;
+  int ret = wifi_ap_count > 0 ? RESULT_PASS : RESULT_FAIL;
   set_case_result(CASE_WIFI, ret);
   return ret;
 }

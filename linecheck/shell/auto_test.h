@@ -67,7 +67,7 @@ void show_summary_title(void);
 // second. The cases in `failed` (failed_count ids, radios that did not start
 // in time) are not run: they are stored and shown as failed.
 void show_multi_test_result(const case_row* pretests, int pretest_count, const case_row* titles,
-                            int title_count, const unsigned* failed, int failed_count);
+                            int title_count, const case_id* failed, int failed_count);
 
 // Runs, in order, the cases of the run list whose stored result in the
 // active mode's array is a failure; stops after a case that ends with 4 or 5.

@@ -8,6 +8,8 @@
 
 #include <stddef.h>
 
+#include "base/case_ids.h"
+
 // One row of a menu or case table: a case id, its title and its handler.
 struct case_row {
   int id;  // enum case_id, or NO_CASE_ID
@@ -42,7 +44,7 @@ extern const case_row pretest_table[PRETEST_ROWS];
 extern const report_row report_table[REPORT_ROWS];
 
 // The case id a row names.
-unsigned case_row_case(const case_row* row);
+case_id case_row_case(const case_row* row);
 
 // Collects the supported rows table[first..last] in table order into `out`
 // (room for `max`). Returns the number collected.

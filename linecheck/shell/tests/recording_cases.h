@@ -90,7 +90,7 @@ class CaseRecorder {
         changed_.notify_all();
       }
     }
-    set_case_result(id, verdict);
+    set_case_result(static_cast<case_id>(id), verdict);
     return pretest ? verdict : result;
   }
 
