@@ -3,8 +3,7 @@
 // (the result files still hold records 0 to 63). The type holds every id of
 // 0 to 255 (a case table row names its case in its low byte), so a function
 // that takes a case_id can still refuse one beyond the records.
-#ifndef LINECHECK_BASE_CASE_IDS_H
-#define LINECHECK_BASE_CASE_IDS_H
+#pragma once
 
 enum case_id : unsigned {
   CASE_LCD = 0,
@@ -47,5 +46,3 @@ enum case_id : unsigned {
   CASE_MAGNETIC_CALI = 53,
   CASE_PROXIMITY_CALI = 54,  // the manual and the auto calibration share it
 };
-
-#endif

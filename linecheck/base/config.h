@@ -3,8 +3,7 @@
 //
 // parse_config() reads PCBA.conf once at start-up, before the input thread
 // builds its virtual-key tables; afterwards the tables below are only read.
-#ifndef LINECHECK_BASE_CONFIG_H
-#define LINECHECK_BASE_CONFIG_H
+#pragma once
 
 #include <stdint.h>
 
@@ -72,5 +71,3 @@ int case_supported(case_id id);
 // Non-zero when a configured key is named "Menu": the board's virtual-keys
 // file is then read for touch devices.
 int config_has_menu_key(void);
-
-#endif

@@ -7,8 +7,7 @@
 //
 // Thread rules: loading and saving take the result lock; set_case_result()
 // writes single bytes without it from the thread that runs the test.
-#ifndef LINECHECK_BASE_RESULTS_H
-#define LINECHECK_BASE_RESULTS_H
+#pragma once
 
 #include <stdint.h>
 
@@ -82,5 +81,3 @@ int results_saved(const char* path);
 
 // Zeroes both arrays and marks them not loaded (start-up state).
 void results_reset(void);
-
-#endif

@@ -1,8 +1,7 @@
 // scoped_mutex: holds a pthread mutex from its construction to the end of
 // the enclosing block, so that every return path lets go of it. The mutex
 // stays reachable for condition waits (`mutex`).
-#ifndef LINECHECK_BASE_SCOPED_MUTEX_H
-#define LINECHECK_BASE_SCOPED_MUTEX_H
+#pragma once
 
 #include <pthread.h>
 
@@ -14,5 +13,3 @@ struct scoped_mutex {
 
   pthread_mutex_t* const mutex;
 };
-
-#endif

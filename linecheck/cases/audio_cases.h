@@ -1,8 +1,7 @@
 // Audio loopback tests (cases 9 and 10, switched by the modem), the receiver
 // test (case 12, played by the audio HAL through the control pipe), and the
 // modem loop commands the headset test uses too.
-#ifndef LINECHECK_CASES_AUDIO_TEST_H
-#define LINECHECK_CASES_AUDIO_TEST_H
+#pragma once
 
 #define AUDIO_LOOP_MAX_VOLUME 9
 #define RECEIVER_SAMPLE "/system/media/engtest_sample.pcm"
@@ -16,5 +15,3 @@ int at_cmd_change_outindevice(int out_device, int in_device);
 // The receiver test's player: with *(unsigned char*)arg == 1 it starts the
 // sample on the receiver, waits until the test's key was taken and stops it.
 void* receiver_thread(void* arg);
-
-#endif

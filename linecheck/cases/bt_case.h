@@ -7,8 +7,7 @@
 // scan runs at a time: a scan first claims the scanning flag, and a caller
 // that cannot claim it does not scan. The device list is guarded by its own
 // lock; the flags and the count are atomics.
-#ifndef LINECHECK_CASES_BT_TEST_H
-#define LINECHECK_CASES_BT_TEST_H
+#pragma once
 
 #include <hardware/bluetooth.h>
 #include <stdint.h>
@@ -63,5 +62,3 @@ void thread_event_cb(bt_cb_thread_evt event);
 bool bt_set_wake_alarm(uint64_t delay_millis, bool should_wake, alarm_cb cb, void* data);
 int bt_acquire_wake_lock(const char* lock_name);
 int bt_release_wake_lock(const char* lock_name);
-
-#endif

@@ -1,6 +1,5 @@
 // Camera and flash tests: the camera library's path and the flash switches.
-#ifndef LINECHECK_CASES_CAMERA_TEST_H
-#define LINECHECK_CASES_CAMERA_TEST_H
+#pragma once
 
 #include <stddef.h>
 
@@ -23,5 +22,3 @@ int camera_lib_path(char* out, size_t size);
 // when both failed.
 int flash_on(void);
 int flash_off(void);
-
-#endif

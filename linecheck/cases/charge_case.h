@@ -1,8 +1,7 @@
 // Charger and battery nodes and readers of the charge test.
 // A node reads as a number only when its whole text is one; unreadable
 // nodes and other texts read as 0.
-#ifndef LINECHECK_CASES_CHARGE_TEST_H
-#define LINECHECK_CASES_CHARGE_TEST_H
+#pragma once
 
 #include <stddef.h>
 
@@ -34,5 +33,3 @@ void enable_charge(void);
 void disable_charge(void);
 // The charge test's worker.
 void* charge_thread(void* arg);
-
-#endif

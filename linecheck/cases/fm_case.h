@@ -1,7 +1,6 @@
 // FM test (case 18): the headset cable is the antenna; the worker waits for
 // the headset, seeks one station and judges its signal strength.
-#ifndef LINECHECK_CASES_FM_TEST_H
-#define LINECHECK_CASES_FM_TEST_H
+#pragma once
 
 #define FM_START_FREQ 875    // 87.5 MHz
 #define FM_MAX_STRENGTH 105  // strongest signal that passes, -105 dBm
@@ -14,5 +13,3 @@ int fm_check_headset(int command, int* out);
 
 // The worker.
 void* fm_start(void* arg);
-
-#endif

@@ -7,8 +7,7 @@
 // create_thread_callback(); the display thread judges them once a second
 // while the case handler waits for the operator's (or the display thread's)
 // key. The counts, the SNR entries and the flags are atomics.
-#ifndef LINECHECK_CASES_GPS_TEST_H
-#define LINECHECK_CASES_GPS_TEST_H
+#pragma once
 
 #include <hardware/gps.h>
 #include <pthread.h>
@@ -43,5 +42,3 @@ pthread_t create_thread_callback(const char* name, void (*start)(void*), void* a
 // For tests: cleans up and forgets the loaded HAL, so that the next gpsOpen
 // loads it again from the current device root.
 void gps_forget_hal(void);
-
-#endif

@@ -1,7 +1,6 @@
 // USB on-the-go port of the OTG test: port kinds, nodes and the cable and
 // disk waits.
-#ifndef LINECHECK_CASES_OTG_TEST_H
-#define LINECHECK_CASES_OTG_TEST_H
+#pragma once
 
 enum otg_kind {
   OTG_NONE = -1,
@@ -39,5 +38,3 @@ int check_usb3_otg_status(void);
 // Host mode: waits up to 10 s for a USB disk and shows its size.
 void get_udisk_size(void);
 void* otg_thread(void* arg);
-
-#endif

@@ -4,8 +4,7 @@
 // address files, and the chip's UID.
 //
 // Thread rules: the screens and these helpers run on the UI thread.
-#ifndef LINECHECK_CASES_PHONE_INFO_H
-#define LINECHECK_CASES_PHONE_INFO_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
@@ -101,5 +100,3 @@ struct info_item {
 // The per-station lines of the record (or a single red "NOT TEST"), appended
 // at items[n]. Returns the new count.
 int getTestsAndResult(const phase_record* rec, info_item* items, int n);
-
-#endif

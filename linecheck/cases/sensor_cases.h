@@ -5,8 +5,7 @@
 // rule.
 //
 // Threads: the helpers run on a test's UI thread; the pass rules on any.
-#ifndef LINECHECK_CASES_SENSOR_TESTS_H
-#define LINECHECK_CASES_SENSOR_TESTS_H
+#pragma once
 
 #include <pthread.h>
 #include <stdint.h>
@@ -74,5 +73,3 @@ struct lux_state {
 int lux_reading_passes(struct lux_state* state, int value);
 // Pressure: whether a reading counts, given the reading before it.
 int pressure_reading_counts(float value, float previous);
-
-#endif

@@ -5,8 +5,7 @@
 // Threads: sensor_load() and the switching calls run on the test's UI thread;
 // reader threads call sensor_poll(), one poll at a time. One test runs at a
 // time, so the state needs no lock.
-#ifndef LINECHECK_CASES_SENSOR_HAL_H
-#define LINECHECK_CASES_SENSOR_HAL_H
+#pragma once
 
 #include <hardware/sensors.h>
 
@@ -51,5 +50,3 @@ void sensor_log_event_version(const char* who, const sensors_event_t* event);
 // Forgets the HAL (closed, list dropped, state -1), for tests. The module
 // library stays loaded.
 void sensor_hal_reset(void);
-
-#endif

@@ -1,7 +1,6 @@
 // Sound trigger test (case 46): the voice trigger chip's firmware, its
 // microphone bias and a recognition within 31 seconds.
-#ifndef LINECHECK_CASES_SOUNDTRIGGER_TEST_H
-#define LINECHECK_CASES_SOUNDTRIGGER_TEST_H
+#pragma once
 
 #define SOUNDTRIGGER_FIRMWARE "/system/etc/linecheck/SMicTD1.dat"
 #define SOUNDTRIGGER_SAMPLE "/system/etc/linecheck/sleep.pcm"
@@ -16,5 +15,3 @@ int soundtrigger_test_start_recognition(void);
 // Reads the chip's reports until one is not a recognition or the
 // recognition flag is cleared; each recognition pushes the pass key.
 void* callback_thread_loop(void* arg);
-
-#endif

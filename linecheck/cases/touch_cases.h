@@ -1,7 +1,6 @@
 // Touch screen tests (cases 1 and 2): the cell frame of the TP test and the
 // workers of both tests, which read the touch input device directly.
-#ifndef LINECHECK_CASES_TOUCH_TESTS_H
-#define LINECHECK_CASES_TOUCH_TESTS_H
+#pragma once
 
 // Name fragments tried, in order, to find the touch input device.
 extern const char* const touch_name_list[9];
@@ -18,5 +17,3 @@ void multi_tp_draw(int x1, int y1, int x2, int y2);
 
 void* tp_thread(void* arg);
 void* multitouch_thread(void* arg);
-
-#endif

@@ -7,8 +7,7 @@
 // scan thread through the scan condition; the scan thread and the open
 // signal the caller through the WiFi semaphore. The status bits and the count
 // are atomics and the records are guarded by their own lock.
-#ifndef LINECHECK_CASES_WIFI_TEST_H
-#define LINECHECK_CASES_WIFI_TEST_H
+#pragma once
 
 #include <atomic>
 
@@ -61,5 +60,3 @@ void wifiParseLine(const char* begin, const char* end, struct wifi_ap* ap);
 
 void* wifiEventLoop(void* arg);
 void* wifiScanThread(void* arg);
-
-#endif

@@ -9,8 +9,7 @@
 // its deadline fails its radio, and its thread ends on its own, as the
 // threads of a run aborted by the operator do; they share only state that
 // the last of them frees.
-#ifndef LINECHECK_SHELL_AUTO_TEST_H
-#define LINECHECK_SHELL_AUTO_TEST_H
+#pragma once
 
 #include <stdint.h>
 
@@ -76,5 +75,3 @@ void retest_failed_cases(const case_row* const* run_list, int count);
 // Root menu handlers ("> Board Auto Test", "> Phone Auto Test"); return 0.
 int PCBA_auto_all_test(void);
 int auto_all_test(void);
-
-#endif

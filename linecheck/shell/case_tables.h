@@ -3,8 +3,7 @@
 //
 // A row is offered only when its case is supported by the configuration.
 // The tables are fixed; only the low byte of a row's id names its case.
-#ifndef LINECHECK_SHELL_CASE_TABLES_H
-#define LINECHECK_SHELL_CASE_TABLES_H
+#pragma once
 
 #include <stddef.h>
 
@@ -53,5 +52,3 @@ int collect_supported_rows(const case_row* table, int first, int last, const cas
 
 // Handler of CASE_MTV ("test mtv"): nothing to test; returns 0.
 int test_mtv_start(void);
-
-#endif
