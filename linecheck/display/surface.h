@@ -1,10 +1,17 @@
 // Draw surfaces and display backends: what the graphics core draws into and
-// the object that gives it buffers and shows them. Their layout is the one
-// the camera library draws its preview through (vendor/draw_surface.h).
+// the object that gives it buffers and shows them.
+//
+// A backend is a record of four operations, called by the graphics core only
+// (under its graphics lock): init once, then flip after every frame; blank to
+// switch the panel off and on; exit only after a failed init.
 #pragma once
+
+#include <stdint.h>
 
 #include <atomic>
 
+// The records themselves, in the layout the camera library draws its preview
+// through.
 #include "vendor/draw_surface.h"
 
 // The no-copy flag of the graphics core (gr_set_flip_nocopy): while it is

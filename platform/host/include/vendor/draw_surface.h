@@ -1,11 +1,8 @@
 // Draw surfaces and display backends as the program hands them to a vendor
 // library that draws on the screen itself (the camera HAL's live preview,
 // vendor/eng_camera.h): the library and the program must agree on this
-// layout.
-//
-// A backend is a record of four operations, called by the graphics core only
-// (under its graphics lock): init once, then flip after every frame; blank to
-// switch the panel off and on; exit only after a failed init.
+// layout. The program's graphics core says when it calls a backend's
+// operations.
 #pragma once
 
 #include <stdint.h>
