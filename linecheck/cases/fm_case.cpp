@@ -26,7 +26,6 @@
 
 namespace {
 
-
 const int kStartPauseMs = 500;
 const int kVerdictMs = 1000;
 

@@ -34,7 +34,6 @@ std::atomic<bool> headset_running{false};
 
 namespace {
 
-
 const int kNodeIdleMs = 200;
 const int kMissingDeviceMs = 1000;
 const int kFirstRow = 2;
