@@ -1,10 +1,11 @@
 // Case ids: the number that names a case in the configuration, in the case
 // tables and at the record of the result files. Ids not listed have no case
-// (the result files still hold records 0 to 63).
-#ifndef LINECHECK_BASE_CASE_IDS_H
-#define LINECHECK_BASE_CASE_IDS_H
+// (the result files still hold records 0 to 63). The type holds every id of
+// 0 to 255 (a case table row names its case in its low byte), so a function
+// that takes a case_id can still refuse one beyond the records.
+#pragma once
 
-enum case_id {
+enum case_id : unsigned {
   CASE_LCD = 0,
   CASE_TP = 1,
   CASE_MULTI_TP = 2,
@@ -45,5 +46,3 @@ enum case_id {
   CASE_MAGNETIC_CALI = 53,
   CASE_PROXIMITY_CALI = 54,  // the manual and the auto calibration share it
 };
-
-#endif

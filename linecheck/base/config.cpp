@@ -25,9 +25,9 @@ void config_reset(void) {
   key_cnt = 0;
 }
 
-uint8_t case_flag(unsigned id) { return id < CASE_COUNT ? g_case_config.cases[id].flag : 0; }
+uint8_t case_flag(case_id id) { return id < CASE_COUNT ? g_case_config.cases[id].flag : 0; }
 
-int case_supported(unsigned id) { return case_flag(id) != 0; }
+int case_supported(case_id id) { return case_flag(id) != 0; }
 
 int config_has_menu_key(void) {
   for (int i = 0; i < key_cnt; i++) {

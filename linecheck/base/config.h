@@ -3,10 +3,11 @@
 //
 // parse_config() reads PCBA.conf once at start-up, before the input thread
 // builds its virtual-key tables; afterwards the tables below are only read.
-#ifndef LINECHECK_BASE_CONFIG_H
-#define LINECHECK_BASE_CONFIG_H
+#pragma once
 
 #include <stdint.h>
+
+#include "base/case_ids.h"
 
 #define PCBA_CONFIG_PATH "/system/etc/linecheck/PCBA.conf"
 
@@ -64,11 +65,9 @@ int parse_key_entries(const char* line);
 const char* parse_string_ptr(const char* text, char sep);
 
 // The configured flag of case `id` (0 for ids of 64 and above).
-uint8_t case_flag(unsigned id);
+uint8_t case_flag(case_id id);
 // Non-zero when case `id` is supported (its flag is not 0).
-int case_supported(unsigned id);
+int case_supported(case_id id);
 // Non-zero when a configured key is named "Menu": the board's virtual-keys
 // file is then read for touch devices.
 int config_has_menu_key(void);
-
-#endif

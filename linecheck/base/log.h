@@ -1,7 +1,6 @@
 // Log lines of linecheck: Android log, tag "FACTORY", traces at debug
 // priority and failures at error priority.
-#ifndef LINECHECK_BASE_LOG_H
-#define LINECHECK_BASE_LOG_H
+#pragma once
 
 #include <android/log.h>
 
@@ -14,5 +13,3 @@
 // `place` is the source line or the failing step's own number. A text too
 // long for one log line (1023 bytes) is cut before the tail, never the tail.
 void log_failure(int err, int place, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-
-#endif

@@ -75,7 +75,7 @@ static void fill_fresh(const char* path, result_record* records) {
   for (unsigned n = 0; n < RESULT_RECORDS; n++) {
     records[n].board = board;
     records[n].id = (uint8_t)n;
-    records[n].supported = case_flag(n);
+    records[n].supported = case_flag((case_id)n);
     records[n].result = RESULT_UNTESTED;
   }
   if (board) records[0].supported = 0;  // the LCD test is never a board test
@@ -304,7 +304,7 @@ int write_bin(const char* path) {
 
 // ---- recording ----
 
-void set_case_result(unsigned id, int result) {
+void set_case_result(case_id id, int result) {
   if (id >= RESULT_RECORDS || (result != RESULT_PASS && result != RESULT_FAIL)) return;
   result_record* records = pcba_phone == MODE_PCBA ? pcba_results : phone_results;
   records[id].result = (uint8_t)result;

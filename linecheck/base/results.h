@@ -7,10 +7,11 @@
 //
 // Thread rules: loading and saving take the result lock; set_case_result()
 // writes single bytes without it from the thread that runs the test.
-#ifndef LINECHECK_BASE_RESULTS_H
-#define LINECHECK_BASE_RESULTS_H
+#pragma once
 
 #include <stdint.h>
+
+#include "base/case_ids.h"
 
 #define PCBA_RESULT_PATH "/productinfo/PCBAtest.txt"
 #define PHONE_RESULT_PATH "/productinfo/wholephonetest.txt"
@@ -61,10 +62,11 @@ int read_bin(void);
 // nothing is written. Returns 0, or -1 (logged) when nothing was saved.
 int write_bin(const char* path);
 
-// Stores result 1 (pass) or 2 (fail) for case `id` in the array of the
-// active mode; OTG and Tel (CASE_OTG, CASE_TEL) also go to the board array. Other
-// results and ids of 64 and above are ignored. Nothing is saved here.
-void set_case_result(unsigned id, int result);
+// Stores RESULT_PASS or RESULT_FAIL for case `id` in the array of the active
+// mode; OTG and Tel (CASE_OTG, CASE_TEL) also go to the board array. Other
+// results (a key wait's UI_RESULT_PASS and UI_RESULT_FAIL are the same two)
+// and ids of 64 and above are ignored. Nothing is saved here.
+void set_case_result(case_id id, int result);
 
 // The overall verdict that `records` should carry, given the one it has.
 uint8_t result_verdict(const result_record* records, uint8_t previous);
@@ -79,5 +81,3 @@ int results_saved(const char* path);
 
 // Zeroes both arrays and marks them not loaded (start-up state).
 void results_reset(void);
-
-#endif

@@ -1,8 +1,7 @@
 // Whole-file replacement for files that must survive a crash or power loss
 // (result files, the recovery command): the new content goes to a temporary
 // file beside the target, is flushed, and is renamed over the target.
-#ifndef LINECHECK_BASE_SAFE_FILE_H
-#define LINECHECK_BASE_SAFE_FILE_H
+#pragma once
 
 #include <stddef.h>
 #include <sys/types.h>
@@ -17,5 +16,3 @@
 // on success, or REPLACE_OPEN_FAILED / REPLACE_WRITE_FAILED (logged, errno
 // set) on any failure, including a short write.
 int replace_file(const char* path, const void* data, size_t len, mode_t mode, int keep_existing);
-
-#endif

@@ -2,8 +2,7 @@
 // end of the enclosing block, so that every return path lets go of it; to
 // clang's thread-safety analysis it is that mutex's scoped lock. The mutex
 // stays reachable for condition waits (`mutex`).
-#ifndef LINECHECK_BASE_SCOPED_MUTEX_H
-#define LINECHECK_BASE_SCOPED_MUTEX_H
+#pragma once
 
 #include <pthread.h>
 
@@ -26,5 +25,3 @@ struct SCOPED_CAPABILITY scoped_mutex {
  private:
   lc_mutex* const held_;
 };
-
-#endif

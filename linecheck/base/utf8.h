@@ -1,7 +1,6 @@
 // UTF-8 cut helpers: byte lengths of text prefixes that end at a character
 // boundary, for texts cut to a buffer or to a number of screen characters.
-#ifndef LINECHECK_BASE_UTF8_H
-#define LINECHECK_BASE_UTF8_H
+#pragma once
 
 #include <stddef.h>
 
@@ -10,5 +9,3 @@ int utf8_prefix_bytes(const char* text, int n);
 // Byte length of the longest prefix of text that is at most `max_bytes`
 // long and ends at a character boundary.
 size_t utf8_cut_bytes(const char* text, size_t max_bytes);
-
-#endif

@@ -1,8 +1,7 @@
 // The audio test control pipe: text commands to the audio HAL, which plays
 // sample files and switches test routes and loops on them. A command is one
 // text of "key=value;" pairs, written without a terminating zero.
-#ifndef LINECHECK_CASES_AUDIO_PIPE_H
-#define LINECHECK_CASES_AUDIO_PIPE_H
+#pragma once
 
 #define AUDIO_PIPE "/dev/pipe/mmi.audio.ctrl"
 #define AUDIO_PIPE_FALLBACK "/data/local/media/mmi.audio.ctrl"
@@ -15,5 +14,3 @@
 // write's result when nothing was written. A write error, or a reader that
 // makes no room for AUDIO_PIPE_STALL_MS, ends the command early (logged).
 int SendAudioTestCmd(const unsigned char* cmd, int length);
-
-#endif

@@ -33,10 +33,10 @@ void draw_title() {
   ui_set_title("> Cali Info");
 }
 
-int item_style(const char* item) {
-  if (strstr(item, "Pass") != nullptr) return 4;
-  if (strstr(item, "Not") != nullptr) return 2;
-  return 0;
+ui_style item_style(const char* item) {
+  if (strstr(item, "Pass") != nullptr) return UI_STYLE_GREEN;
+  if (strstr(item, "Not") != nullptr) return UI_STYLE_RED;
+  return UI_STYLE_TEXT;
 }
 
 void log_item(int list, int row, int index, const char* item, int count) {

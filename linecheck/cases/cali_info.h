@@ -1,8 +1,7 @@
 // The calibration information screen's items: the modem's calibration texts
 // (read at start-up, each ending in "BIT") cut into at most 64 items of at
 // most 63 bytes.
-#ifndef LINECHECK_CASES_CALI_INFO_H
-#define LINECHECK_CASES_CALI_INFO_H
+#pragma once
 
 #include <stddef.h>
 
@@ -18,5 +17,3 @@ int replace_word(char* dest, size_t size, const char* text, const char* word,
 // number of items (at most max).
 int cali_split(const char* text, const char* word, const char* replacement,
                char items[][CALI_ITEM_BYTES], int max);
-
-#endif

@@ -2,9 +2,8 @@
 // screen, stores its verdict with set_case_result() and returns the result of
 // its final key wait (UI_RESULT_*), or its verdict where its case says so.
 // Pre-test handlers only check the hardware, store the verdict and draw
-// nothing; they return 1 for pass, anything else for fail.
-#ifndef LINECHECK_CASES_CASE_HANDLERS_H
-#define LINECHECK_CASES_CASE_HANDLERS_H
+// nothing; they return RESULT_PASS for pass, anything else for fail.
+#pragma once
 
 // Panel: LCD, keys, vibrator and backlight, LEDs.
 int test_lcd(void);
@@ -71,5 +70,3 @@ int gps_pretest(void);
 int test_cali_info(void);
 int test_version_show(void);
 int test_phone_info_show(void);
-
-#endif

@@ -14,8 +14,7 @@
 // sequences (start-up, the call test's stack commands); it is always taken
 // before a channel's own lock. The texts filled by start-up are read through
 // the modem_get_* accessors, from any thread.
-#ifndef LINECHECK_CASES_MODEM_H
-#define LINECHECK_CASES_MODEM_H
+#pragma once
 
 #include <pthread.h>
 #include <stddef.h>
@@ -101,5 +100,3 @@ void modem_get_imei(int sim, char* out, size_t size);
 int sim_check_one(int sim, const char* fn);
 // Worker of the SIM test.
 void* sim_check_thread(void* arg);
-
-#endif

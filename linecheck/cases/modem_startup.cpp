@@ -115,9 +115,9 @@ int open_sim_channel(int sim) {
 
 // Shows one SIM's verdict from `row`; returns the row after it.
 int draw_sim_result(int row, int sim, bool good) {
-  ui_set_style_colour(0);
+  ui_set_style_colour(UI_STYLE_TEXT);
   row = ui_draw_text_line(row, 0, kSimLabels[sim]);
-  ui_set_style_colour(good ? 4 : 2);
+  ui_set_style_colour(good ? UI_STYLE_GREEN : UI_STYLE_RED);
   row = ui_draw_text_line(row, 0, good ? "PASS" : "FAIL");
   return row + 1;
 }
@@ -194,7 +194,7 @@ int test_sim_pretest(void) {
   }
   good_sim_count = good;
   // A count the program does not serve never passes.
-  const int verdict = (count == 1 || count == 2) && good == count ? 1 : 2;
+  const int verdict = (count == 1 || count == 2) && good == count ? RESULT_PASS : RESULT_FAIL;
   set_case_result(CASE_SIM_CARD, verdict);
   return verdict;
 }
@@ -213,11 +213,11 @@ void* sim_check_thread(void*) {
   if (!sim_running) return nullptr;
   good_sim_count = good;
   const bool pass = served && good == count;
-  ui_set_style_colour(pass ? 4 : 2);
+  ui_set_style_colour(pass ? UI_STYLE_GREEN : UI_STYLE_RED);
   ui_draw_text_line(row, 0, pass ? "Test Pass!" : "Test Fail!");
   ui_push_result_key(pass ? RESULT_KEY_PASS : RESULT_KEY_FAIL);
   ui_clear_rows(4, 1);
-  ui_set_style_colour(0);
+  ui_set_style_colour(UI_STYLE_TEXT);
   ui_draw_text_line(4, 0, "SIM Testing Result:");
   gr_flip();
   clock_sleep_ms(1000);
@@ -227,7 +227,7 @@ void* sim_check_thread(void*) {
 int test_sim_card(void) {
   ui_clear_screen();
   ui_set_title("> Test SIM Card");
-  ui_set_style_colour(0);
+  ui_set_style_colour(UI_STYLE_TEXT);
   if (modem_is_lte() && !modem_ready) {
     ui_draw_text_line(2, 0, "SIM is Opening, Please Wait!");
     gr_flip();

@@ -1,7 +1,6 @@
 // Small text nodes of the kernel (sysfs and the like), read through the
 // kernel-call table so that tests can script them.
-#ifndef LINECHECK_CASES_NODE_TEXT_H
-#define LINECHECK_CASES_NODE_TEXT_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
@@ -32,5 +31,3 @@ int node_read_int(const char* path, size_t bytes, int* value);
 
 // Whether the device path exists (file or directory).
 bool node_exists(const char* path);
-
-#endif

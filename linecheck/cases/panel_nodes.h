@@ -1,7 +1,6 @@
 // Sysfs nodes of the panel tests: LCD and key backlights, the vibrator and
 // the three LEDs. Numbers are written and read as decimal text.
-#ifndef LINECHECK_CASES_PANEL_NODES_H
-#define LINECHECK_CASES_PANEL_NODES_H
+#pragma once
 
 #define LCD_BACKLIGHT_MAX "/sys/class/backlight/vlmr_backlight/max_brightness"
 #define LCD_BACKLIGHT "/sys/class/backlight/vlmr_backlight/brightness"
@@ -25,5 +24,3 @@ void LedSetValue(const char* path, int value);
 // Vibrates for `ms` milliseconds. Returns 0, or -1 when the node cannot be
 // opened.
 int enable_vibrator(int ms);
-
-#endif

@@ -126,7 +126,7 @@ int write_working_file(const char* path, const char* text) {
   return ok ? 0 : -1;
 }
 
-void add_item(info_item* items, int* n, int style, const char* text) {
+void add_item(info_item* items, int* n, ui_style style, const char* text) {
   if (*n >= INFO_MAX_ITEMS) return;
   items[*n].style = style;
   snprintf(items[*n].text, sizeof(items[*n].text), "%s", text);
@@ -255,26 +255,26 @@ void getSn2(const phase_record* rec, char* buf, size_t size) {
 int getTestsAndResult(const phase_record* rec, info_item* items, int n) {
   if (!rec->valid || rec->station_num <= 0 || rec->stations <= 0) {
     LOGD("%s: mmitest out of Result1\n", __func__);
-    add_item(items, &n, 2, "NOT TEST");
+    add_item(items, &n, UI_STYLE_RED, "NOT TEST");
     return n;
   }
   if (!is_alnum(rec->names[0][0])) {
     LOGD("%s: mmitest out of Result2 %d IN\n", __func__, 1);
-    add_item(items, &n, 2, "NOT TEST");
+    add_item(items, &n, UI_STYLE_RED, "NOT TEST");
     return n;
   }
   for (int i = 0; i < rec->stations; i++) {
     char text[INFO_ITEM_BYTES];
-    int style;
+    ui_style style;
     const char* word;
     if (!isStationTest(rec, i)) {
-      style = 0;
+      style = UI_STYLE_TEXT;
       word = "NOT TEST";
     } else if (!isStationPass(rec, i)) {
-      style = 2;
+      style = UI_STYLE_RED;
       word = "FAILED";
     } else {
-      style = 4;
+      style = UI_STYLE_GREEN;
       word = "PASS";
     }
     snprintf(text, sizeof(text), "%s %s\n", rec->names[i], word);
@@ -450,7 +450,7 @@ void generate_wifi_mac(uint8_t mac[6]) {
 int test_version_show(void) {
   ui_clear_screen();
   ui_set_title("=== Phone Software Version ===");
-  ui_set_style_colour(0);
+  ui_set_style_colour(UI_STYLE_TEXT);
   char value[PROPERTY_VALUE_MAX];
   char line[PROPERTY_VALUE_MAX + 32];
   property_get("ro.product.model", value, "");
@@ -504,26 +504,26 @@ int test_phone_info_show(void) {
   static info_item items[INFO_MAX_ITEMS];
   int n = 0;
   char imei[MODEM_IMEI_BYTES];
-  add_item(items, &n, 0, "SN:");
-  add_item(items, &n, strcmp(sn1, "Invalid sn1") == 0 ? 2 : 4, sn1);
-  add_item(items, &n, strcmp(sn2, "Invalid sn2") == 0 ? 2 : 4, sn2);
-  add_item(items, &n, 0, "IMEI:");
+  add_item(items, &n, UI_STYLE_TEXT, "SN:");
+  add_item(items, &n, strcmp(sn1, "Invalid sn1") == 0 ? UI_STYLE_RED : UI_STYLE_GREEN, sn1);
+  add_item(items, &n, strcmp(sn2, "Invalid sn2") == 0 ? UI_STYLE_RED : UI_STYLE_GREEN, sn2);
+  add_item(items, &n, UI_STYLE_TEXT, "IMEI:");
   modem_get_imei(0, imei, sizeof(imei));
-  add_item(items, &n, 4, imei);
+  add_item(items, &n, UI_STYLE_GREEN, imei);
   modem_get_imei(1, imei, sizeof(imei));
-  add_item(items, &n, 4, imei);
-  add_item(items, &n, 0, "Bluetooth Mac:");
-  add_item(items, &n, 4, bt_text);
-  add_item(items, &n, 0, "WIFI Mac:");
+  add_item(items, &n, UI_STYLE_GREEN, imei);
+  add_item(items, &n, UI_STYLE_TEXT, "Bluetooth Mac:");
+  add_item(items, &n, UI_STYLE_GREEN, bt_text);
+  add_item(items, &n, UI_STYLE_TEXT, "WIFI Mac:");
   if (wifi[0] & 1) {
-    add_item(items, &n, 2, "Invalid WIFI Mac");
+    add_item(items, &n, UI_STYLE_RED, "Invalid WIFI Mac");
   } else {
-    add_item(items, &n, 4, wifi_text);
+    add_item(items, &n, UI_STYLE_GREEN, wifi_text);
   }
-  add_item(items, &n, 0, "Phasecheck Result:");
+  add_item(items, &n, UI_STYLE_TEXT, "Phasecheck Result:");
   n = getTestsAndResult(&rec, items, n);
-  add_item(items, &n, 0, "UID:");
-  add_item(items, &n, 4, uid);
+  add_item(items, &n, UI_STYLE_TEXT, "UID:");
+  add_item(items, &n, UI_STYLE_GREEN, uid);
 
   const int h = gr_height();
   const int page_end = (h - h / 8) / 35;
@@ -535,7 +535,7 @@ int test_phone_info_show(void) {
       gr_flip();
       const int more = i + 1 < n;
       if (wait_on_page(more) == UI_RESULT_FAIL) return 0;
-      ui_set_style_colour(8);
+      ui_set_style_colour(UI_STYLE_TITLE_BAR);
       gr_fill(0, 0, gr_width(), h);
       ui_set_title("> Phone Info Test");
       row = kFirstRow;

@@ -4,11 +4,12 @@
 // address files, and the chip's UID.
 //
 // Thread rules: the screens and these helpers run on the UI thread.
-#ifndef LINECHECK_CASES_PHONE_INFO_H
-#define LINECHECK_CASES_PHONE_INFO_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include "display/menu.h"
 
 #define MISCDATA_PATH "/dev/block/platform/sdio_emmc/by-name/miscdata"
 #define BT_MAC_FACTORY "/productinfo/btmac.txt"
@@ -92,12 +93,10 @@ extern const uint8_t mac_prefix[3];
 #define INFO_MAX_ITEMS (11 + PHASE_MAX_STATIONS + 2)
 
 struct info_item {
-  int style;  // 0 white, 2 red, 4 green
+  ui_style style;  // UI_STYLE_TEXT, UI_STYLE_RED or UI_STYLE_GREEN
   char text[INFO_ITEM_BYTES];
 };
 
 // The per-station lines of the record (or a single red "NOT TEST"), appended
 // at items[n]. Returns the new count.
 int getTestsAndResult(const phase_record* rec, info_item* items, int n);
-
-#endif

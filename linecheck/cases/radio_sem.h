@@ -4,8 +4,7 @@
 // The mutex and condition are set up once and never torn down, so a late
 // post from a HAL thread after the scan gave up is harmless; "reset" sets the
 // count back to 0.
-#ifndef LINECHECK_CASES_RADIO_SEM_H
-#define LINECHECK_CASES_RADIO_SEM_H
+#pragma once
 
 #include <pthread.h>
 #include <time.h>
@@ -28,5 +27,3 @@ int radio_sem_timedwait(struct radio_sem* sem, const struct timespec* deadline);
 // Takes one count, waiting as long as it takes.
 void radio_sem_wait(struct radio_sem* sem);
 int radio_sem_value(struct radio_sem* sem);
-
-#endif

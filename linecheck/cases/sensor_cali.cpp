@@ -23,9 +23,9 @@
 #include "base/log.h"
 #include "base/results.h"
 #include "cases/case_handlers.h"
+#include "cases/sensor_cases.h"
 #include "cases/sensor_hal.h"
 #include "cases/sensor_reader.h"
-#include "cases/sensor_tests.h"
 #include "display/graphics.h"
 #include "display/keyqueue.h"
 #include "display/menu.h"
@@ -45,7 +45,7 @@ const int kHubProximity = 8;
 int draw(int row, int column, const char* text) { return ui_draw_text_line(row, column, text); }
 
 // One calibration at a time; shared with its display thread or worker.
-std::atomic<int> cali_verdict{0};
+std::atomic<int> cali_verdict{RESULT_UNTESTED};
 std::atomic<int> cali_running{0};
 int cali_row = 2;
 int cali_value_row = 0;
@@ -62,10 +62,10 @@ void show_open_failed(void) {
 }
 
 void draw_cali_verdict(int row, int verdict) {
-  if (verdict == 2) {
+  if (verdict == RESULT_FAIL) {
     ui_set_style_colour(UI_STYLE_RED);
     draw(row, 0, "Sensor Cali Failed！");
-  } else if (verdict == 1) {
+  } else if (verdict == RESULT_PASS) {
     ui_set_style_colour(UI_STYLE_GREEN);
     draw(row, 0, "Sensor Cali Success！");
   } else {
@@ -117,14 +117,14 @@ int read_answer(int* value) {
 int hub_exchange(int type, bool* refused) {
   write_step(1, type);
   int value = 0;
-  if (read_answer(&value) != 0) return 2;
+  if (read_answer(&value) != 0) return RESULT_FAIL;
   if (value != 2) {
     *refused = true;
-    return 2;
+    return RESULT_FAIL;
   }
   write_step(3, type);
-  if (read_answer(&value) != 0) return 2;
-  return value == 0 ? 1 : 2;
+  if (read_answer(&value) != 0) return RESULT_FAIL;
+  return value == 0 ? RESULT_PASS : RESULT_FAIL;
 }
 
 void value_display(sensor_reader* reader, const char* who, const char* const labels[3]) {
@@ -164,7 +164,7 @@ void draw_proximity_line(void) {
 }
 
 struct auto_cali {
-  int case_id;
+  case_id id;
   int hub_type;
   const char* title;
   const char* sensor;  // sensor line and name to switch on
@@ -182,7 +182,7 @@ void cali_off(void) {
 
 int run_auto_cali(const auto_cali& c) {
   bool proximity = c.hub_type == kHubProximity;
-  cali_verdict = 0;
+  cali_verdict = RESULT_UNTESTED;
   int64_t start = sensor_now_seconds();
   ui_clear_screen();
   ui_set_title(c.title);
@@ -228,7 +228,7 @@ int run_auto_cali(const auto_cali& c) {
   }
   if (!answered) {
     // Whatever the hub said: the sensor shown did not work.
-    cali_verdict = 2;
+    cali_verdict = RESULT_FAIL;
     ui_set_style_colour(UI_STYLE_RED);
     cali_row = draw(cali_row, 0, SENSOR_NO_ANSWER_TEXT);
     gr_flip();
@@ -246,7 +246,7 @@ int run_auto_cali(const auto_cali& c) {
   if (proximity) sensor_disable("Light Sensor");
   gr_flip();
   int verdict = cali_verdict;
-  set_case_result((unsigned)c.case_id, verdict);
+  set_case_result(c.id, verdict);
   if (!proximity) {
     LOGD("%s: mmitest casetime gsensor is %ld s\n", __func__, (long)(sensor_now_seconds() - start));
   }
@@ -268,16 +268,16 @@ void prosensor_cali(int distance) {
   int value = 0;
   // A failed step 1 ends the pass: step 3 must not turn it into a success.
   if (read_answer(&value) != 0 || value != 2) {
-    cali_verdict = 2;
+    cali_verdict = RESULT_FAIL;
     return;
   }
   snprintf(text, sizeof(text), "%d %d", 3, kHubProximity);
   write_cmd(text);
   if (read_answer(&value) != 0) {
-    cali_verdict = 2;
+    cali_verdict = RESULT_FAIL;
     return;
   }
-  cali_verdict = value == 0 ? 1 : 2;
+  cali_verdict = value == 0 ? RESULT_PASS : RESULT_FAIL;
 }
 
 // Shows a prompt and waits for Start; the pass key is no answer here.
@@ -352,7 +352,7 @@ void* prosensorcali_thread(void*) {
   if (result != UI_RESULT_NEXT) return nullptr;
   LOGD("%s: mmitest prosensor cali 1 of 2 start !\n", __func__);
   prosensor_cali(5);
-  if (cali_verdict == 2) return nullptr;
+  if (cali_verdict == RESULT_FAIL) return nullptr;
 
   LOGD("%s: mmitest prosensor cali 2 or 2 ready to start !\n", __func__);
   cali_row++;
@@ -389,7 +389,7 @@ int cali_auto_prosensor_start(void) {
 }
 
 int cali_manual_prosensor_start(void) {
-  cali_verdict = 0;
+  cali_verdict = RESULT_UNTESTED;
   ui_clear_screen();
   ui_set_title("> Proximity Manual Cali");
   ui_set_style_colour(UI_STYLE_TEXT);

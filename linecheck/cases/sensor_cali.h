@@ -2,8 +2,7 @@
 // one short text command, and a result node that holds the hub's answer (a
 // decimal number: 2 after step 1 lets the calibration go on, 0 after step 3
 // is success).
-#ifndef LINECHECK_CASES_SENSOR_CALI_H
-#define LINECHECK_CASES_SENSOR_CALI_H
+#pragma once
 
 #define SENSOR_CALI_CMD "/sys/class/vlmr_sensorhub/sensor_hub/calibrator_cmd"
 #define SENSOR_CALI_DATA "/sys/class/vlmr_sensorhub/sensor_hub/calibrator_data"
@@ -25,5 +24,3 @@ void gsensorcali_thread(struct sensor_reader* reader);
 void msensorcali_thread(struct sensor_reader* reader);
 void prosensorcali_auto_thread(struct sensor_reader* reader);
 void* prosensorcali_thread(void* arg);
-
-#endif

@@ -1,21 +1,12 @@
-// Sensor access: the sensors HAL, opened once for the life of the program,
-// and the input-device finder.
+// Sensor access: the sensors HAL, opened once for the life of the program.
 #include "cases/sensor_hal.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <linux/input.h>
-#include <stdio.h>
 #include <string.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 
 #include <atomic>
 
 #include "base/log.h"
-#include "platform/host/devpath.h"
-#include "platform/host/kernel.h"
 
 int sensor_hal_state = -1;
 struct sensors_poll_device_t* sensor_device = nullptr;
@@ -28,9 +19,6 @@ const struct sensors_module_t* g_module = nullptr;
 bool g_opened = false;
 
 std::atomic<int> g_polls_inside{0};
-
-const int kInputScanMax = 16;
-const int kDevNameBytes = 64;
 
 int activate(int index, int enable) {
   return sensor_device->activate(sensor_device, sensor_list[index].handle, enable);
@@ -161,43 +149,6 @@ int sensor_poll_logged(const char* who, sensors_event_t* buf, int count) {
 void sensor_log_event_version(const char* who, const sensors_event_t* event) {
   LOGD("%s: mmitestsensor incorrect event version (version=%d, expected=%d)!!\n", who,
        event->version, (int)sizeof(sensors_event_t));
-}
-
-int get_sensor_name(const char* pattern) {
-  for (int n = 0; n < kInputScanMax; n++) {
-    char device[64];
-    snprintf(device, sizeof(device), "/dev/input/event%d", n);
-    LOGD("%s: input evt name = %s\n", __func__, device);
-    char path[PATH_MAX];
-    struct stat st;
-    if (dev_path(path, sizeof(path), device) != 0 || stat(path, &st) != 0) {
-      LOGE("%s: stat '%s' error![%d][%s][%d]\n", __func__, device, errno, strerror(errno),
-           __LINE__);
-      return -1;
-    }
-    int fd = kdev_open(device, O_RDONLY);
-    if (fd < 0) {
-      LOGE("%s: Failed to open %s[%d][%s][%d]\n", __func__, device, errno, strerror(errno),
-           __LINE__);
-      continue;
-    }
-    // The kernel does not terminate a name that fills the buffer.
-    char name[kDevNameBytes + 1];
-    memset(name, 0, sizeof(name));
-    if (kdev_ioctl(fd, EVIOCGNAME(kDevNameBytes), name) >= 0 && pattern != nullptr &&
-        strstr(name, pattern) != nullptr) {
-      LOGD("%s: open '%s' OK, dev fd = %d\n", __func__, name, fd);
-      int flags = fcntl(fd, F_GETFL);
-      if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
-        LOGE("%s: fcntl: set to nonblock error![%d][%s][%d]\n", __func__, errno, strerror(errno),
-             __LINE__);
-      }
-      return fd;
-    }
-    LOGD("%s: input evt name = %s, dev name = %s\n", __func__, device, name);
-    kdev_close(fd);
-  }
-  return -1;
 }
 
 void sensor_hal_reset(void) {

@@ -1,13 +1,11 @@
 // Sensor access for the sensor tests and calibrations: the sensors HAL
-// (loaded and opened once, its sensor list, switching sensors on and off)
-// and the input-device finder that the accelerometer, light, proximity and
-// touch tests read directly.
+// (loaded and opened once, its sensor list, switching sensors on and off).
+// The sensors that are input devices are found through input_devices.h.
 //
 // Threads: sensor_load() and the switching calls run on the test's UI thread;
 // reader threads call sensor_poll(), one poll at a time. One test runs at a
 // time, so the state needs no lock.
-#ifndef LINECHECK_CASES_SENSOR_HAL_H
-#define LINECHECK_CASES_SENSOR_HAL_H
+#pragma once
 
 #include <hardware/sensors.h>
 
@@ -49,13 +47,6 @@ int sensor_poll_logged(const char* who, sensors_event_t* buf, int count);
 // The event-version line every HAL reader logs for each event it reads.
 void sensor_log_event_version(const char* who, const sensors_event_t* event);
 
-// An open, non-blocking descriptor of the first input device
-// ("/dev/input/event0", 1, ...) whose name contains pattern, or -1. The scan
-// ends at the first number that does not exist.
-int get_sensor_name(const char* pattern);
-
 // Forgets the HAL (closed, list dropped, state -1), for tests. The module
 // library stays loaded.
 void sensor_hal_reset(void);
-
-#endif

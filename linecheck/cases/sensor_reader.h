@@ -11,8 +11,7 @@
 //
 // Thread rules: sensor_reader_start(), sensor_reader_end() on the handler's
 // thread; sensor_reader_poll() on the reader's own.
-#ifndef LINECHECK_CASES_SENSOR_READER_H
-#define LINECHECK_CASES_SENSOR_READER_H
+#pragma once
 
 #include <hardware/sensors.h>
 #include <time.h>
@@ -56,5 +55,3 @@ int sensor_readers_running(void);
 
 // The line a handler shows in red when it gave up on its reader.
 #define SENSOR_NO_ANSWER_TEXT "The Sensor Does Not Answer!"
-
-#endif

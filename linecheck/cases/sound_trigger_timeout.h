@@ -3,8 +3,7 @@
 //
 // Thread rules: the sound trigger test sets the flag before it starts
 // tik_tok and clears it to end it; both threads advance the row.
-#ifndef LINECHECK_CASES_SOUND_TRIGGER_TIMEOUT_H
-#define LINECHECK_CASES_SOUND_TRIGGER_TIMEOUT_H
+#pragma once
 
 #include <atomic>
 
@@ -17,5 +16,3 @@ extern std::atomic<int> soundtrigger_row;      // next free text row of its scre
 // Thread body: returns as soon as soundtrigger_running is cleared; after 31
 // seconds it writes "Recognition Timeout!" and pushes the fail key.
 void* tik_tok(void* arg);
-
-#endif

@@ -12,8 +12,7 @@
 // first set), so one thread's colour never reaches another thread's
 // drawing. A drawing group holds the lock across several calls of one
 // thread, so that no other thread's flip shows them half done.
-#ifndef LINECHECK_DISPLAY_GRAPHICS_H
-#define LINECHECK_DISPLAY_GRAPHICS_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
@@ -90,5 +89,3 @@ void gr_set_flip_nocopy(int flag);
 // caller has clipped width and height to the destination.
 void gr_glyph_blend(const unsigned char* glyph, int glyph_row_bytes, unsigned char* destination,
                     int destination_row_bytes, int width, int height);
-
-#endif

@@ -6,8 +6,7 @@
 // the test and block there for keys. The UI lock guards the menu state and
 // menu drawing; test threads may end a wait with ui_push_result_key(). The
 // button flags are written by test threads and read here.
-#ifndef LINECHECK_DISPLAY_MENU_H
-#define LINECHECK_DISPLAY_MENU_H
+#pragma once
 
 #include <stddef.h>
 
@@ -140,5 +139,3 @@ void lcd_fill_colour(int red, int green, int blue);
 // terminated, cut at a character boundary). Returns 0, or -1 (dest empty)
 // when `text` holds no `ch`.
 int ui_text_after(const char* text, char ch, char* dest, size_t size);
-
-#endif

@@ -11,22 +11,9 @@
 
 #include <atomic>
 
-struct gr_surface {
-  int width;        // pixels
-  int height;       // pixels
-  int row_bytes;    // bytes from one row to the next (>= width * pixel_bytes)
-  int pixel_bytes;  // 4 for every surface that is drawn on
-  uint8_t* data;    // first pixel; byte 0 red, 1 green, 2 blue, 3 untouched
-};
-
-struct gr_backend {
-  // Returns the first draw surface, or NULL when the display cannot be used.
-  gr_surface* (*init)(gr_backend* backend);
-  // Shows the frame just drawn and returns the surface to draw next.
-  gr_surface* (*flip)(gr_backend* backend);
-  void (*blank)(gr_backend* backend, bool blank);
-  void (*exit)(gr_backend* backend);
-};
+// The records themselves, in the layout the camera library draws its preview
+// through.
+#include "vendor/draw_surface.h"
 
 // The no-copy flag of the graphics core (gr_set_flip_nocopy): while it is
 // set, a flip shows the draw buffer and drawing goes on in that same buffer.

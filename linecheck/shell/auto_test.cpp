@@ -12,9 +12,9 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/results.h"
-#include "cases/bt_test.h"
-#include "cases/gps_test.h"
-#include "cases/wifi_test.h"
+#include "cases/bt_case.h"
+#include "cases/gps_case.h"
+#include "cases/wifi_case.h"
 #include "display/graphics.h"
 #include "display/menu.h"
 #include "platform/host/clock.h"
@@ -45,7 +45,7 @@ const int kWifiStartDeadlineMs = WIFI_OPEN_TIMEOUT_MS + kStartMarginMs;
 const int kBtStartDeadlineMs = BT_SCAN_TIMEOUT_MS + kStartMarginMs;
 
 enum early_radio { EARLY_GPS, EARLY_WIFI, EARLY_BT, EARLY_RADIOS };
-const unsigned kEarlyCase[EARLY_RADIOS] = {CASE_GPS, CASE_WIFI, CASE_BLUETOOTH};
+const case_id kEarlyCase[EARLY_RADIOS] = {CASE_GPS, CASE_WIFI, CASE_BLUETOOTH};
 const char* const kEarlyName[EARLY_RADIOS] = {"GPS", "WiFi", "Bluetooth"};
 
 // Shared by the run and the two early-start threads, and freed by the last
@@ -160,7 +160,7 @@ void wait_early(early_starts* starts) {
   gr_flip();
 }
 
-bool is_pretest_case(const auto_test* test, unsigned id) {
+bool is_pretest_case(const auto_test* test, case_id id) {
   for (int i = 0; i < test->pretest_count; i++) {
     if (case_row_case(&test->pretests[i]) == id) return true;
   }
@@ -212,7 +212,7 @@ void show_summary_title(void) {
 }
 
 void show_multi_test_result(const case_row* pretests, int pretest_count, const case_row* titles,
-                            int title_count, const unsigned* failed, int failed_count) {
+                            int title_count, const case_id* failed, int failed_count) {
   ui_clear_screen();
   ui_set_title("> Multi Test Report");
   gr_flip();
@@ -224,7 +224,7 @@ void show_multi_test_result(const case_row* pretests, int pretest_count, const c
   }
   int row = kSummaryFirstRow;
   for (int i = 0; i < count; i++) {
-    unsigned id = case_row_case(rows[i]);
+    case_id id = case_row_case(rows[i]);
     bool judged_failed = false;
     for (int f = 0; f < failed_count; f++) judged_failed = judged_failed || failed[f] == id;
     // A radio that did not start in time is not asked: it failed.
@@ -272,7 +272,7 @@ int run_auto_test(const auto_test* test) {
 
   for (int i = 0; i < count; i++) {
     const case_row* row = run_list[i];
-    unsigned id = case_row_case(row);
+    case_id id = case_row_case(row);
     if (is_pretest_case(test, id)) {
       LOGD("%s: mmitest break, id=%d\n", test->caller, (int)id);
       continue;
@@ -280,7 +280,7 @@ int run_auto_test(const auto_test* test) {
     LOGD(test->do_format, test->caller, (int)id);
     time_t start = clock_wall();
     int result = row->handler();
-    gr_color(0, 0, 0, 255);
+    ui_set_style_colour(UI_STYLE_BLACK);
     gr_clear();
     LOGD("%s: mmitest select menu = <%s> consume time = %d\n", test->caller, row->title,
          (int)(clock_wall() - start));
@@ -295,7 +295,7 @@ int run_auto_test(const auto_test* test) {
 
   show_summary_title();
   wait_early(starts);
-  unsigned failed[EARLY_RADIOS];
+  case_id failed[EARLY_RADIOS];
   int failed_count = 0;
   for (int r = 0; r < EARLY_RADIOS; r++) {
     if (starts->missed[r]) failed[failed_count++] = kEarlyCase[r];

@@ -9,8 +9,7 @@
 // its deadline fails its radio, and its thread ends on its own, as the
 // threads of a run aborted by the operator do; they share only state that
 // the last of them frees.
-#ifndef LINECHECK_SHELL_AUTO_TEST_H
-#define LINECHECK_SHELL_AUTO_TEST_H
+#pragma once
 
 #include <stdint.h>
 
@@ -67,7 +66,7 @@ void show_summary_title(void);
 // second. The cases in `failed` (failed_count ids, radios that did not start
 // in time) are not run: they are stored and shown as failed.
 void show_multi_test_result(const case_row* pretests, int pretest_count, const case_row* titles,
-                            int title_count, const unsigned* failed, int failed_count);
+                            int title_count, const case_id* failed, int failed_count);
 
 // Runs, in order, the cases of the run list whose stored result in the
 // active mode's array is a failure; stops after a case that ends with 4 or 5.
@@ -76,5 +75,3 @@ void retest_failed_cases(const case_row* const* run_list, int count);
 // Root menu handlers ("> Board Auto Test", "> Phone Auto Test"); return 0.
 int PCBA_auto_all_test(void);
 int auto_all_test(void);
-
-#endif

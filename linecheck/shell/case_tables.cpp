@@ -192,7 +192,7 @@ const report_row report_table[REPORT_ROWS] = {
     {kProximityAutoCali, 0},
 };
 
-unsigned case_row_case(const case_row* row) { return (unsigned)row->id & 0xFFu; }
+case_id case_row_case(const case_row* row) { return (case_id)((unsigned)row->id & 0xFFu); }
 
 int collect_supported_rows(const case_row* table, int first, int last, const case_row** out,
                            int max) {

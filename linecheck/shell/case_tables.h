@@ -3,10 +3,11 @@
 //
 // A row is offered only when its case is supported by the configuration.
 // The tables are fixed; only the low byte of a row's id names its case.
-#ifndef LINECHECK_SHELL_CASE_TABLES_H
-#define LINECHECK_SHELL_CASE_TABLES_H
+#pragma once
 
 #include <stddef.h>
+
+#include "base/case_ids.h"
 
 // One row of a menu or case table: a case id, its title and its handler.
 struct case_row {
@@ -42,7 +43,7 @@ extern const case_row pretest_table[PRETEST_ROWS];
 extern const report_row report_table[REPORT_ROWS];
 
 // The case id a row names.
-unsigned case_row_case(const case_row* row);
+case_id case_row_case(const case_row* row);
 
 // Collects the supported rows table[first..last] in table order into `out`
 // (room for `max`). Returns the number collected.
@@ -51,5 +52,3 @@ int collect_supported_rows(const case_row* table, int first, int last, const cas
 
 // Handler of CASE_MTV ("test mtv"): nothing to test; returns 0.
 int test_mtv_start(void);
-
-#endif

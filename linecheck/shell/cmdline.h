@@ -1,7 +1,6 @@
 // The kernel command line: whether start-up must wait for the modem control
 // service ("modem=shutdown").
-#ifndef LINECHECK_SHELL_CMDLINE_H
-#define LINECHECK_SHELL_CMDLINE_H
+#pragma once
 
 #include <stddef.h>
 
@@ -12,5 +11,3 @@ int cmdline_modem_value(const char* text, const char** value, size_t* length);
 // Reads /proc/cmdline. Returns 1 when its "modem=" value is "shutdown", else
 // 0 (no file, empty, no "modem=", any other value).
 int factrory_parse_cmdline(void);
-
-#endif

@@ -1,8 +1,7 @@
 // The modem control service: when the kernel command line asks for it,
 // start-up waits on the "control_modem" socket until the service reports
 // "Modem Alive".
-#ifndef LINECHECK_SHELL_CONTROL_SOCKET_H
-#define LINECHECK_SHELL_CONTROL_SOCKET_H
+#pragma once
 
 #include <sys/types.h>
 
@@ -23,5 +22,3 @@ int detect_modem_control_on(const char* name, int max_connects);
 
 // As above on "control_modem", without a bound.
 int detect_modem_control(void);
-
-#endif

@@ -1,8 +1,7 @@
 // Log capture: keeps the device log of this run in
 // /data/trelog/linecheck_log/linecheck.log and the previous run's in
 // last_linecheck.log.
-#ifndef LINECHECK_SHELL_LOG_CAPTURE_H
-#define LINECHECK_SHELL_LOG_CAPTURE_H
+#pragma once
 
 #define LOG_CAPTURE_DIR "/data/trelog/linecheck_log"
 #define LOG_CAPTURE_FILE "linecheck.log"
@@ -18,5 +17,3 @@ int log_capture_start(void);
 
 // Thread body: detaches and runs log_capture_start() once.
 void* test_printlog_thread(void* arg);
-
-#endif

@@ -1,8 +1,7 @@
 // The three ways out of linecheck at the end of the root menu: a normal
 // restart, power off, and a factory reset through the recovery system.
 // Each returns only when the reboot call itself returns.
-#ifndef LINECHECK_SHELL_REBOOT_H
-#define LINECHECK_SHELL_REBOOT_H
+#pragma once
 
 #define RECOVERY_DIR "/cache/recovery/"
 #define RECOVERY_COMMAND_PATH "/cache/recovery/command"
@@ -17,5 +16,3 @@ int show_phone_poweroff(void);
 // it. Returns 0, or -1 (logged, no restart) when the command file could not
 // be written in full.
 int phone_shutdown(void);
-
-#endif

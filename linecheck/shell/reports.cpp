@@ -30,7 +30,7 @@ void build_items(const report_menu* menu, report_items* out) {
   out->count = 0;
   for (int i = menu->first; i <= menu->last && out->count < UI_MAX_ITEMS; i++) {
     const report_row* row = &menu->rows[i];
-    unsigned id = case_row_case(&row->row);
+    case_id id = case_row_case(&row->row);
     if (menu->mode == MODE_PROPOSED) {
       LOGD("%s: CASE_TEST_TEL = %d, ID = %d, NUM= %d\n", menu->caller, CASE_TEL, (int)id,
            REPORT_ROWS);

@@ -1,8 +1,7 @@
 // Report menus: the stored verdict of every supported case of the board, the
 // whole phone or the proposed items, from which any case can be run again.
 // They run on the main thread.
-#ifndef LINECHECK_SHELL_REPORTS_H
-#define LINECHECK_SHELL_REPORTS_H
+#pragma once
 
 #include <stdint.h>
 
@@ -37,5 +36,3 @@ int run_report(const report_menu* menu);
 int show_pcba_test_result(void);
 int show_phone_test_result(void);
 int show_suggestion_test_result(void);
-
-#endif

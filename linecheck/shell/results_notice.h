@@ -2,8 +2,7 @@
 // result file could not be read at start or written after a case, so what
 // the screens show lives only in memory and is lost at the next start.
 // Called on the main thread.
-#ifndef LINECHECK_SHELL_RESULTS_NOTICE_H
-#define LINECHECK_SHELL_RESULTS_NOTICE_H
+#pragma once
 
 #define RESULTS_NOT_SAVED "Results are not being saved!"
 
@@ -16,5 +15,3 @@ const char* results_notice(const char* const* files, int count);
 // result) when it applies, and leaves it there a while before the next
 // screen replaces it.
 void show_results_notice(const char* const* files, int count);
-
-#endif

@@ -1,7 +1,6 @@
 // The root menu of linecheck: the twelve entries the operator starts from,
 // and the loop that shows it for the life of the program.
-#ifndef LINECHECK_SHELL_ROOT_MENU_H
-#define LINECHECK_SHELL_ROOT_MENU_H
+#pragma once
 
 #include "shell/auto_test.h"
 #include "shell/case_tables.h"
@@ -34,5 +33,3 @@ int root_menu_iteration(const case_row* rows, int count, root_menu_state* state)
 
 // Runs the root menu for ever.
 void show_root_menu(void) __attribute__((noreturn));
-
-#endif

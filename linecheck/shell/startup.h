@@ -1,6 +1,5 @@
 // Start-up of linecheck: everything main does before the root menu.
-#ifndef LINECHECK_SHELL_STARTUP_H
-#define LINECHECK_SHELL_STARTUP_H
+#pragma once
 
 // Modem initialisation thread body and the auto-feedback AT channels.
 void* modem_init_func(void* arg);
@@ -15,5 +14,3 @@ void startup_read_config(void);
 // thread, the configuration, screen and input, the AT channels and the
 // result files; ends with the menus visible. No failure stops it.
 void linecheck_startup(void);
-
-#endif

@@ -1,8 +1,7 @@
 // The four test menus of the root menu: board single tests, phone single
 // tests, proposed items and phone information. Each runs its chosen case on
 // the calling (main) thread and returns 0 once the operator leaves it.
-#ifndef LINECHECK_SHELL_TEST_MENUS_H
-#define LINECHECK_SHELL_TEST_MENUS_H
+#pragma once
 
 struct case_row;
 
@@ -14,5 +13,3 @@ int show_phone_info_menu(void);
 // Runs a chosen row's handler with the menus' logs (the choice, the result
 // and the seconds spent, under the caller's name); returns its result.
 int run_menu_row(const char* caller, const case_row* row);
-
-#endif

@@ -30,8 +30,9 @@
 #include <thread>
 
 #include "base/config.h"
-#include "cases/charge_test.h"
-#include "cases/otg_test.h"
+#include "cases/charge_case.h"
+#include "cases/emmc_case.h"
+#include "cases/otg_case.h"
 #include "cases/panel_nodes.h"
 #include "cases/sensor_cali.h"
 #include "platform/host/operator_wait.h"

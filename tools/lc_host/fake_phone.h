@@ -13,8 +13,7 @@
 //
 // Thread rules: set-up, input and tear-down on the runner's main thread; the
 // drivers and the wait listener are called from linecheck's threads.
-#ifndef LC_HOST_FAKE_PHONE_H
-#define LC_HOST_FAKE_PHONE_H
+#pragma once
 
 #include <stddef.h>
 
@@ -96,5 +95,3 @@ int make_dirs(const std::string& path);
 
 // Frames written so far.
 int phone_frames(void);
-
-#endif

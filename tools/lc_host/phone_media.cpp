@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "cases/audio_pipe.h"
-#include "cases/headset_test.h"
-#include "cases/soundtrigger_test.h"
+#include "cases/headset_case.h"
+#include "cases/soundtrigger_case.h"
 #include "platform/host/testing/fake_audio.h"
 #include "platform/host/testing/fake_evdev.h"
 #include "platform/host/testing/fake_fm.h"

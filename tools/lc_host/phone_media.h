@@ -5,8 +5,7 @@
 // and the sample files.
 //
 // Thread rules: set-up and the script's steps on the runner's main thread.
-#ifndef LC_HOST_PHONE_MEDIA_H
-#define LC_HOST_PHONE_MEDIA_H
+#pragma once
 
 #include <string>
 
@@ -31,5 +30,3 @@ void media_node(const std::string& device_path, const std::string& text);
 int media_event(const std::string& device, int type, int code, int value);
 // The trigger chip reports a byte to its reader.
 void media_report(int byte);
-
-#endif

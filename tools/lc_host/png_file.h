@@ -1,7 +1,6 @@
 // PNG files of 4-byte RGBX frames: written by the host runner, read back by
 // its tests.
-#ifndef LC_HOST_PNG_FILE_H
-#define LC_HOST_PNG_FILE_H
+#pragma once
 
 #include <stdint.h>
 
@@ -16,5 +15,3 @@ int png_write_rgbx(const std::string& path, const uint8_t* pixels, int width, in
 // Reads an 8-bit RGB PNG into 4-byte RGBX pixels (byte 3 zero), rows
 // width * 4 bytes apart. Returns 0 or -1.
 int png_read_rgbx(const std::string& path, std::vector<uint8_t>* pixels, int* width, int* height);
-
-#endif

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Slot n of the case table, as the lookups take it.
+case_id slot(unsigned n) { return static_cast<case_id>(n); }
+
 TEST(ParseCaseEntries, AcceptsOnlyTabTerminatedShortNumbers) {
   struct Case {
     const char* line;
@@ -54,7 +57,7 @@ TEST_F(ParseConfig, MissingFileSupportsNothing) {
   g_case_config.cases[3].flag = 1;
   key_cnt = 2;
   EXPECT_EQ(-1, parse_config());
-  for (unsigned id = 0; id < CASE_COUNT; id++) EXPECT_FALSE(case_supported(id)) << id;
+  for (unsigned id = 0; id < CASE_COUNT; id++) EXPECT_FALSE(case_supported(slot(id))) << id;
   EXPECT_EQ(0, key_cnt);
   EXPECT_STREQ("", g_case_config.ts_dev_name);
 }
@@ -63,13 +66,13 @@ TEST_F(ParseConfig, EmptyFileIsNotAnError) { EXPECT_EQ(0, parse("")); }
 
 TEST_F(ParseConfig, CaseEntriesAreFilledByLinePosition) {
   EXPECT_EQ(0, parse("# cases\n0\t1\tlcd\n1\t0\ttp\n3\t2\tkey\n"));
-  EXPECT_EQ(1, case_flag(0));
-  EXPECT_EQ(0, case_flag(1));
-  EXPECT_EQ(2, case_flag(2));  // third line, written as id 3
+  EXPECT_EQ(1, case_flag(slot(0)));
+  EXPECT_EQ(0, case_flag(slot(1)));
+  EXPECT_EQ(2, case_flag(slot(2)));  // third line, written as id 3
   EXPECT_EQ(3, g_case_config.cases[2].id);
-  EXPECT_EQ(0, case_flag(3));
-  EXPECT_TRUE(case_supported(2));
-  EXPECT_FALSE(case_supported(64));
+  EXPECT_EQ(0, case_flag(slot(3)));
+  EXPECT_TRUE(case_supported(slot(2)));
+  EXPECT_FALSE(case_supported(slot(64)));
 }
 
 TEST_F(ParseConfig, MalformedLineEndsTheParseKeepingEarlierEntries) {
@@ -79,8 +82,8 @@ TEST_F(ParseConfig, MalformedLineEndsTheParseKeepingEarlierEntries) {
   for (const Case& c : cases) {
     config_reset();
     EXPECT_EQ(-1, parse(std::string("0\t1\t\n1\t1\t\n") + c.bad_line + "3\t1\t\n")) << c.bad_line;
-    EXPECT_EQ(1, case_flag(1)) << c.bad_line;
-    EXPECT_EQ(0, case_flag(3)) << c.bad_line;  // the line after it is not read
+    EXPECT_EQ(1, case_flag(slot(1))) << c.bad_line;
+    EXPECT_EQ(0, case_flag(slot(3))) << c.bad_line;  // the line after it is not read
   }
 }
 
@@ -141,7 +144,7 @@ TEST_F(ParseConfig, EntriesPastTheCapsAreIgnored) {
   std::string long_name(100, 'n');
   file += "sensor\tTs\t" + long_name + "\n";
   EXPECT_EQ(0, parse(file));
-  EXPECT_EQ(1, case_flag(63));
+  EXPECT_EQ(1, case_flag(slot(63)));
   EXPECT_EQ(8, key_cnt);
   EXPECT_EQ(207, key_info[7].key);
   EXPECT_EQ(std::string(63, 'n'), g_case_config.ts_dev_name);
@@ -153,21 +156,21 @@ TEST_F(ParseConfig, OverlongLineIsConsumedWhole) {
   std::string first = "0\t1\t" + std::string(251, 'c') + "1\t0\tx\n";
   ASSERT_GT(first.size(), 256u);
   EXPECT_EQ(0, parse(first + "1\t1\t\n"));
-  EXPECT_EQ(1, case_flag(0));
-  EXPECT_EQ(1, case_flag(1));
-  EXPECT_EQ(0, case_flag(2));
+  EXPECT_EQ(1, case_flag(slot(0)));
+  EXPECT_EQ(1, case_flag(slot(1)));
+  EXPECT_EQ(0, case_flag(slot(2)));
 
   // A NUL inside the line does not make its tail a line either.
   config_reset();
   std::string with_nul = "0\t1\t" + std::string(1, '\0') + std::string(250, 'c') + "1\t0\tx\n";
   EXPECT_EQ(0, parse(with_nul + "1\t1\t\n"));
-  EXPECT_EQ(1, case_flag(1));
-  EXPECT_EQ(0, case_flag(2));
+  EXPECT_EQ(1, case_flag(slot(1)));
+  EXPECT_EQ(0, case_flag(slot(2)));
 }
 
 TEST_F(ParseConfig, UnknownLinesAreSkipped) {
   EXPECT_EQ(0, parse("hello\n\n#0\t0\t\n0\t1\t\n"));
-  EXPECT_EQ(1, case_flag(0));
+  EXPECT_EQ(1, case_flag(slot(0)));
 }
 
 }  // namespace

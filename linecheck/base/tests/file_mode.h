@@ -1,7 +1,6 @@
 // File helpers for tests: the permission bits of a file in a fixture root,
 // and a file-size limit that makes writes fall short.
-#ifndef LINECHECK_BASE_TESTS_FILE_MODE_H
-#define LINECHECK_BASE_TESTS_FILE_MODE_H
+#pragma once
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -31,5 +30,3 @@ void with_file_size_limit(rlim_t bytes, F body) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, prev);
 }
-
-#endif

@@ -119,21 +119,37 @@ TEST_F(Results, DamagedFilesAreKeptAsideAndMadeAnew) {
 
   struct Case {
     const char* what;
-    std::string board;   // the board file as found
+    std::string board;  // the board file as found
     bool damaged;
     uint8_t verdict;  // after the save
   } cases[] = {
       {"128 bytes", passed_board.substr(0, 128), true, 2},
       {"empty", "", true, 2},
       {"256 x 0xFF", std::string(256, '\xff'), true, 2},
-      {"one record's id wrong", [&] { std::string b = passed_board; b[4 * 10 + 1] = 11; return b; }(),
+      {"one record's id wrong",
+       [&] {
+         std::string b = passed_board;
+         b[4 * 10 + 1] = 11;
+         return b;
+       }(),
        true, 2},
       {"one record's board flag wrong",
-       [&] { std::string b = passed_board; b[4 * 10] = 0; return b; }(), true, 2},
+       [&] {
+         std::string b = passed_board;
+         b[4 * 10] = 0;
+         return b;
+       }(),
+       true, 2},
       // What lies past 256 bytes, and unknown result and supported values,
       // are the file's own business.
       {"longer than 256 bytes", passed_board + "x", false, 2},
-      {"sound", [&] { std::string b = passed_board; b[4 * 7 + 3] = 3; return b; }(), false, 2},
+      {"sound",
+       [&] {
+         std::string b = passed_board;
+         b[4 * 7 + 3] = 3;
+         return b;
+       }(),
+       false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -373,7 +389,7 @@ TEST(SetCaseResult, WritesTheArrayOfTheActiveMode) {
   for (const Case& c : cases) {
     results_reset();
     pcba_phone = c.mode;
-    set_case_result(c.id, c.result);
+    set_case_result(static_cast<case_id>(c.id), c.result);
     EXPECT_EQ(c.board, pcba_results[c.id].result) << c.mode << "/" << c.id << "/" << c.result;
     EXPECT_EQ(c.phone, phone_results[c.id].result) << c.mode << "/" << c.id << "/" << c.result;
   }
@@ -381,8 +397,8 @@ TEST(SetCaseResult, WritesTheArrayOfTheActiveMode) {
   results_reset();
   result_record before[RESULT_RECORDS];
   memcpy(before, phone_results, sizeof(before));
-  set_case_result(64, 1);
-  set_case_result(256 + 3, 1);
+  set_case_result(static_cast<case_id>(64), 1);
+  set_case_result(static_cast<case_id>(256 + 3), 1);
   EXPECT_EQ(0, memcmp(before, phone_results, sizeof(before)));
   pcba_phone = MODE_PHONE;
 }

@@ -1,5 +1,5 @@
 // Bluetooth case and pre-test against the fake Bluetooth module.
-#include "cases/bt_test.h"
+#include "cases/bt_case.h"
 
 #include <android/log.h>
 #include <string.h>

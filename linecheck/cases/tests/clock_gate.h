@@ -6,8 +6,7 @@
 // reach a given point first (a reader waiting inside the HAL, a radio start
 // that has ended or hangs) says so in `settled`, so that what the waiting
 // code sees does not depend on how fast the machine is.
-#ifndef LINECHECK_CASES_TESTS_CLOCK_GATE_H
-#define LINECHECK_CASES_TESTS_CLOCK_GATE_H
+#pragma once
 
 #include <pthread.h>
 #include <time.h>
@@ -70,5 +69,3 @@ class ClockGate {
   const clock_ops* inner_;
   clock_ops ops_;
 };
-
-#endif

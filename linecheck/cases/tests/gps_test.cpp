@@ -1,5 +1,5 @@
 // GPS case and pre-test against the fake GPS module.
-#include "cases/gps_test.h"
+#include "cases/gps_case.h"
 
 #include <android/log.h>
 #include <math.h>

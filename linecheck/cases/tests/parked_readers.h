@@ -1,8 +1,7 @@
 // A clock gate for the sensor tests: time moves only once every running
 // sensor reader waits inside the fake HAL's poll (or none runs), when no
 // reader can end or reach its poll by itself.
-#ifndef LINECHECK_CASES_TESTS_PARKED_READERS_H
-#define LINECHECK_CASES_TESTS_PARKED_READERS_H
+#pragma once
 
 #include <functional>
 #include <utility>
@@ -19,5 +18,3 @@ class ParkedReaders : public ClockGate {
           return running == 0 || parked() >= running;
         }) {}
 };
-
-#endif

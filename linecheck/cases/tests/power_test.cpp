@@ -19,9 +19,10 @@
 
 #include "base/results.h"
 #include "cases/case_handlers.h"
-#include "cases/charge_test.h"
+#include "cases/charge_case.h"
+#include "cases/emmc_case.h"
 #include "cases/node_text.h"
-#include "cases/otg_test.h"
+#include "cases/otg_case.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "cases/tests/worker_first.h"
@@ -133,8 +134,7 @@ TEST_F(PowerTest, ChargeCurrentIsTheMeanOfTheMiddleReadings) {
       {"mean 200", repeat(50, "200"), 1, "Charging Current:200mA"},
       {"unreadable", repeat(50, ""), 2, "Charging Current:0mA"},
       // Texts that are no whole number count as unreadable (0).
-      {"not numbers", join({repeat(20, "400 mA"), repeat(30, "0x190")}), 2,
-       "Charging Current:0mA"},
+      {"not numbers", join({repeat(20, "400 mA"), repeat(30, "0x190")}), 2, "Charging Current:0mA"},
       // 30 of these overflow an int sum.
       {"sum beyond 32 bits", repeat(50, "143165577"), 1, "Charging Current:143165577mA"},
   };
@@ -165,8 +165,8 @@ TEST_F(PowerTest, ChargeCurrentIsTheMeanOfTheMiddleReadings) {
     EXPECT_TRUE(row_reads(f, 4, {{0, "Charging Type:USB", kWhite}}));
     EXPECT_TRUE(row_reads(f, 5, {{0, "Charging Voltage:5.01 V", kWhite}}));
     EXPECT_TRUE(row_reads(f, 6, {{0, c.current, kWhite}}));
-    EXPECT_TRUE(row_reads(f, 7, {{0, c.result == 1 ? "Test Pass!" : "Test Fail!",
-                                  c.result == 1 ? kGreen : kRed}}));
+    EXPECT_TRUE(row_reads(
+        f, 7, {{0, c.result == 1 ? "Test Pass!" : "Test Fail!", c.result == 1 ? kGreen : kRed}}));
     EXPECT_TRUE(rows_blank(f, 8, 30));
     EXPECT_TRUE(button_shows(f, kPassButton, kShown, kGreen));
     EXPECT_TRUE(button_shows(f, kNextButton, kHidden));
@@ -622,8 +622,8 @@ TEST_F(SdcardTest, CardSizesBeyond32Bits) {
     const char* sectors;
     const char* shown;
   } cases[] = {
-      {"4294967296\n", "2097152 MB"},      // 2 TiB
-      {"17179869184\n", "8388608 MB"},     // 8 TiB
+      {"4294967296\n", "2097152 MB"},   // 2 TiB
+      {"17179869184\n", "8388608 MB"},  // 8 TiB
       {"18446744073709551615\n", "9007199254740991 MB"},
   };
   for (const Case& c : cases) {
@@ -716,7 +716,8 @@ TEST_F(SdcardTest, TestFileThatIsNoRegularFileIsLeftAlone) {
                 lstat(r.path(std::string(kCard) + "/test.txt").c_str(), &st) == 0 &&
                 S_ISLNK(st.st_mode);
        }},
-      {"directory", [](const hosttest::FixtureRoot& r) { r.mkdirs(std::string(kCard) + "/test.txt/x"); },
+      {"directory",
+       [](const hosttest::FixtureRoot& r) { r.mkdirs(std::string(kCard) + "/test.txt/x"); },
        [](const hosttest::FixtureRoot& r) { return r.exists(std::string(kCard) + "/test.txt/x"); }},
       {"fifo",
        [](const hosttest::FixtureRoot& r) {

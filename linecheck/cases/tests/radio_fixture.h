@@ -1,8 +1,7 @@
 // Shared by the radio case tests: a fixture root with the UI harness, the
 // command runner and the log, and a fake HAL module library installed into
 // the root's module directory.
-#ifndef LINECHECK_CASES_TESTS_RADIO_FIXTURE_H
-#define LINECHECK_CASES_TESTS_RADIO_FIXTURE_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -96,5 +95,3 @@ class RadioTest : public ::testing::Test {
   hosttest::FakeCommands commands;
   hosttest::LogCapture log;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // Records every string the graphics core draws, with its colour, so that
 // tests can check the texts of a screen without reading pixels.
-#ifndef LINECHECK_CASES_TESTS_SCREEN_TEXT_H
-#define LINECHECK_CASES_TESTS_SCREEN_TEXT_H
+#pragma once
 
 #include <stdint.h>
 
@@ -49,7 +48,8 @@ class ScreenText {
     std::vector<Text> texts = all();
     for (size_t i = 0; i < texts.size(); i++) {
       std::string joined;
-      for (size_t j = i; j < texts.size() && texts[j].rgb == rgb && joined.size() < text.size(); j++) {
+      for (size_t j = i; j < texts.size() && texts[j].rgb == rgb && joined.size() < text.size();
+           j++) {
         joined += texts[j].text;
         if (joined == text) return true;
       }
@@ -90,5 +90,3 @@ class ScreenText {
   mutable std::mutex mutex_;
   std::vector<Text> texts_;
 };
-
-#endif

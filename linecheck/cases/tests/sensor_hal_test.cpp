@@ -1,17 +1,11 @@
 // Sensor access: loading the HAL once, finding sensors by name, switching
-// them, and finding input devices by name.
-#include <errno.h>
-#include <fcntl.h>
+// them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "cases/sensor_hal.h"
-#include "platform/host/kernel.h"
-#include "platform/host/testing/fake_evdev.h"
-#include "platform/host/testing/fake_kernel.h"
 #include "platform/host/testing/fake_sensors.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
@@ -187,63 +181,6 @@ TEST_F(SensorHalTest, PollHandsOnTheScriptedBatches) {
   EXPECT_FLOAT_EQ(events[0].data[0], 1013.25f);
   EXPECT_EQ(sensor_poll(events, 16), -22);
   EXPECT_EQ(sensor_poll(events, 16), -22);
-}
-
-// ---- input devices ----
-
-class InputFinderTest : public SensorHalTest {
- protected:
-  std::shared_ptr<hosttest::FakeEvdev> device(int n, const std::string& name) {
-    auto dev = hosttest::FakeEvdev::install(kernel, "/dev/input/event" + std::to_string(n));
-    dev->set_name(name);
-    return dev;
-  }
-  hosttest::FakeKernel kernel;
-};
-
-TEST_F(InputFinderTest, ReturnsTheFirstMatchOpenAndNonBlocking) {
-  device(0, "gpio-keys");
-  device(1, "fake goodix_ts panel");
-  device(2, "goodix_ts");
-  int fd = get_sensor_name("goodix_ts");
-  ASSERT_GE(fd, 0);
-  EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
-  EXPECT_EQ(kernel.opened(), (Record{"/dev/input/event0", "/dev/input/event1"}));
-  EXPECT_EQ(kernel.open_node_count(), 1) << "the device that did not match is closed";
-  EXPECT_TRUE(log.contains("open 'fake goodix_ts panel' OK")) << log.dump();
-  kdev_close(fd);
-}
-
-TEST_F(InputFinderTest, TheScanEndsAtTheFirstMissingNumber) {
-  for (int n = 0; n < 4; n++) device(n, "dev" + std::to_string(n));
-  device(5, "wanted");
-  EXPECT_EQ(get_sensor_name("wanted"), -1);
-  EXPECT_EQ(kernel.opened().size(), 4u);
-  EXPECT_EQ(kernel.open_node_count(), 0);
-  EXPECT_TRUE(log.contains("stat '/dev/input/event4' error!")) << log.dump();
-}
-
-TEST_F(InputFinderTest, AnOpenFailureSkipsToTheNextNumber) {
-  device(0, "wanted");
-  device(1, "wanted");
-  kernel.fail_open("/dev/input/event0", EACCES);
-  int fd = get_sensor_name("wanted");
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(kernel.opened().back(), "/dev/input/event1");
-  EXPECT_TRUE(log.contains("Failed to open /dev/input/event0[13]")) << log.dump();
-  kdev_close(fd);
-}
-
-TEST_F(InputFinderTest, ANameOfSixtyFourBytesIsTerminated) {
-  std::string name(64, 'n');
-  name.replace(60, 4, "tail");
-  device(0, name + "beyond");
-  device(1, "other");
-  int fd = get_sensor_name("tail");
-  ASSERT_GE(fd, 0) << "the 64 bytes read are the name";
-  kdev_close(fd);
-  EXPECT_EQ(get_sensor_name("tailb"), -1);
-  EXPECT_TRUE(log.contains("dev name = " + name + "\n")) << log.dump();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "base/results.h"
 #include "cases/case_handlers.h"
 #include "cases/sound_trigger_timeout.h"
-#include "cases/soundtrigger_test.h"
+#include "cases/soundtrigger_case.h"
 #include "cases/tests/screen_text.h"
 #include "cases/tests/ui_script.h"
 #include "display/input_internal.h"

@@ -1,5 +1,5 @@
 // WiFi case and pre-test against the fake supplicant.
-#include "cases/wifi_test.h"
+#include "cases/wifi_case.h"
 
 #include <android/log.h>
 #include <hardware_legacy/wifi.h>

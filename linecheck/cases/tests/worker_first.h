@@ -1,8 +1,7 @@
 // Holds a handler's short pause before its verdict wait until its worker has
 // queued a key, so that the worker's key always comes before the wait: a
 // case whose worker can finish early must keep that key.
-#ifndef LINECHECK_CASES_TESTS_WORKER_FIRST_H
-#define LINECHECK_CASES_TESTS_WORKER_FIRST_H
+#pragma once
 
 #include <pthread.h>
 #include <stdint.h>
@@ -50,5 +49,3 @@ class WorkerFirst {
   clock_ops ops_;
   std::atomic<bool> held_{false};
 };
-
-#endif

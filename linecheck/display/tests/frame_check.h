@@ -4,8 +4,7 @@
 // button's square. Text drawn over stale text, a half-cleared row or a
 // button left from an earlier screen all fail these checks, where a record
 // of the strings drawn would not.
-#ifndef LINECHECK_DISPLAY_TESTS_FRAME_CHECK_H
-#define LINECHECK_DISPLAY_TESTS_FRAME_CHECK_H
+#pragma once
 
 #include <gtest/gtest.h>
 #include <stdint.h>
@@ -230,5 +229,3 @@ inline ::testing::AssertionResult band_outside_buttons_blank(const frame& f) {
 }
 
 }  // namespace frametest
-
-#endif

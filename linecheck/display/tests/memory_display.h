@@ -1,7 +1,6 @@
 // A display in memory for tests and benchmarks: surfaces with guard bytes around them and
 // a backend over one or two of them.
-#ifndef LINECHECK_DISPLAY_TESTS_MEMORY_DISPLAY_H
-#define LINECHECK_DISPLAY_TESTS_MEMORY_DISPLAY_H
+#pragma once
 
 #include <stdint.h>
 #include <string.h>
@@ -65,5 +64,3 @@ struct memory_backend {
 };
 
 }  // namespace memtest
-
-#endif

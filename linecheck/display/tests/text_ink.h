@@ -1,8 +1,7 @@
 // Geometry checks for drawn screens: where a line of ASCII text must leave
 // ink, worked out from the font's own bitmaps and the position the screen is
 // specified to draw it at, and where a colour actually lies in a frame.
-#ifndef LINECHECK_DISPLAY_TESTS_TEXT_INK_H
-#define LINECHECK_DISPLAY_TESTS_TEXT_INK_H
+#pragma once
 
 #include <stdint.h>
 
@@ -109,5 +108,3 @@ inline int colour_count(const gr_surface* s, uint32_t rgb, int x0, int y0, int x
 }
 
 }  // namespace inktest
-
-#endif

@@ -5,8 +5,7 @@
 //
 // Handlers and radio calls may run on the early-start threads: the recorder
 // keeps everything under one lock.
-#ifndef LINECHECK_SHELL_TESTS_RECORDING_CASES_H
-#define LINECHECK_SHELL_TESTS_RECORDING_CASES_H
+#pragma once
 
 #include <chrono>
 #include <condition_variable>
@@ -90,7 +89,7 @@ class CaseRecorder {
         changed_.notify_all();
       }
     }
-    set_case_result(id, verdict);
+    set_case_result(static_cast<case_id>(id), verdict);
     return pretest ? verdict : result;
   }
 
@@ -244,5 +243,3 @@ inline auto_test recording_auto_test(uint8_t mode) {
   test.radio = recording_radio();
   return test;
 }
-
-#endif

@@ -1,6 +1,5 @@
 // The result files a run saved, in order, from write_bin's log lines.
-#ifndef LINECHECK_SHELL_TESTS_SAVED_FILES_H
-#define LINECHECK_SHELL_TESTS_SAVED_FILES_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -16,5 +15,3 @@ inline std::vector<std::string> saved_files(const hosttest::LogCapture& log) {
   }
   return files;
 }
-
-#endif

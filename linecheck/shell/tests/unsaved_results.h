@@ -1,7 +1,6 @@
 // Result files that cannot be read or written, and the notice the result
 // screens show for them, for the shell tests on the 720x1280 memory screen.
-#ifndef LINECHECK_SHELL_TESTS_UNSAVED_RESULTS_H
-#define LINECHECK_SHELL_TESTS_UNSAVED_RESULTS_H
+#pragma once
 
 #include <unistd.h>
 
@@ -32,5 +31,3 @@ inline bool notice_in_frame(const MemoryScreen& screen) {
   }
   return false;
 }
-
-#endif

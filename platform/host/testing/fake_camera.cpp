@@ -11,7 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "display/surface.h"
+#include "vendor/draw_surface.h"
 #include "vendor/eng_camera.h"
 
 namespace {

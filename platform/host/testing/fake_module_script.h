@@ -4,8 +4,7 @@
 //
 // Header only, and every function is internal to the module that includes it,
 // so that the address library_dir() looks up lies in that module's library.
-#ifndef PLATFORM_HOST_TESTING_FAKE_MODULE_SCRIPT_H
-#define PLATFORM_HOST_TESTING_FAKE_MODULE_SCRIPT_H
+#pragma once
 
 #include <dlfcn.h>
 
@@ -52,5 +51,3 @@ void for_each_script_line(const std::string& path, Handler handle) {
 }
 
 }  // namespace
-
-#endif  // PLATFORM_HOST_TESTING_FAKE_MODULE_SCRIPT_H
