@@ -46,8 +46,7 @@
 // open and ends when it has read the events; a sensor step ends when the
 // HAL has handed the event over (the test must have opened the HAL: follow
 // a log line of it first); a hub step only queues its answers.
-#ifndef LC_HOST_SCRIPT_H
-#define LC_HOST_SCRIPT_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -69,9 +68,9 @@ enum script_action {
 
 struct script_step {
   script_action action;
-  int a;                    // key code, x, milliseconds or reported byte
-  int b;                    // y
-  std::string text;         // log text; node: "PATH TEXT"; event, input, sensor: the kind
+  int a;             // key code, x, milliseconds or reported byte
+  int b;             // y
+  std::string text;  // log text; node: "PATH TEXT"; event, input, sensor: the kind
   // trace, pinch: x, y, x, y, ...; event: type, code, value; input: the
   // values; hub: the answers
   std::vector<int> points;
@@ -88,5 +87,3 @@ int script_key_code(const std::string& name);
 // Returns 0, or -1 with *error describing the first bad step (nothing is
 // appended then).
 int script_parse(const std::string& text, std::vector<script_step>* steps, std::string* error);
-
-#endif

@@ -26,6 +26,7 @@
 #include "platform/host/testing/fake_sensors.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
+#include "platform/host/testing/wait.h"
 
 using Texts = std::vector<std::string>;
 
@@ -217,7 +218,7 @@ TEST_F(CaliTest, CalibrationsEndInTheirBoundWhenThePollDoesNotReturn) {
     EXPECT_EQ(3u, hal.record("activate " + type + " 0").size()) << c.what;
     if (c.no_answer) {
       hal.release();
-      for (int i = 0; i < 10000 && sensor_readers_running() > 0; i++) usleep(1000);
+      EXPECT_TRUE(hosttest::poll_until([] { return sensor_readers_running() == 0; })) << c.what;
     }
     EXPECT_EQ(0, sensor_readers_running()) << c.what;
   }

@@ -3,8 +3,7 @@
 // headset in or sending a key event. A condition that does not come true
 // within hosttest::kWaitLimit fails the test, and the step acts anyway so
 // that a broken case ends.
-#ifndef LINECHECK_CASES_TESTS_STEP_THREAD_H
-#define LINECHECK_CASES_TESTS_STEP_THREAD_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -47,5 +46,3 @@ class StepThread {
   std::atomic<int> in_time_{0};
   std::thread thread_;
 };
-
-#endif

@@ -7,8 +7,7 @@
 // test. Nothing depends on thread timing, and keys queued before a screen
 // empties the queue are not lost. Time is a fake clock: sleeps and waits that
 // run out take no real time.
-#ifndef LINECHECK_CASES_TESTS_UI_SCRIPT_H
-#define LINECHECK_CASES_TESTS_UI_SCRIPT_H
+#pragma once
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -211,5 +210,3 @@ class OperatorScript {
   std::deque<step> steps_;
   std::atomic<int> idle_waits_{0};
 };
-
-#endif

@@ -391,14 +391,10 @@ TEST_F(MenuUi, MenuNoticeLiesInTheRowAboveTheButtons) {
     SCOPED_TRACE(notice != nullptr ? notice : "no notice");
     log.clear();
     std::thread t([&] { ui_show_menu_notice("* Menu ", items.data(), 0, 0, 20, notice); });
-    for (int i = 0; i < 60000 && !log.contains("uishow menu_change"); i++) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(log.wait_for("uishow menu_change"));
     // A redraw of the menu: its frame is the one to look at.
     key_queue_push(KEY_VOLUMEDOWN);
-    for (int i = 0; i < 60000 && !log.contains("uishow select=1"); i++) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(log.wait_for("uishow select=1"));
     const gr_surface* s = gr_get_draw_surface();
     const int band = 70 * (page_num + 1);  // 1050: under the 14th row
     ASSERT_EQ(1050, band);

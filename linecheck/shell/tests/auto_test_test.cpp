@@ -30,6 +30,7 @@
 #include "shell/tests/saved_files.h"
 #include "shell/tests/unsaved_results.h"
 #include "display/tests/text_ink.h"
+#include "platform/host/testing/wait.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ TEST_F(AutoTest, SummaryTitleAndStartingLineAreUpWhileASlowGpsStarts) {
   });
   // The start takes 3 s from the moment the summary says it still starts.
   recorder().script_gps_open([&] {
-    for (int i = 0; i < 30000 && !starting_shown; i++) usleep(1000);
+    EXPECT_TRUE(hosttest::poll_until([&] { return starting_shown.load(); }));
     clock_sleep_ms(3000);
   });
   op.press(KEY_VIRTUAL_FAIL);
@@ -378,7 +379,7 @@ TEST_F(AutoTest, AGpsStartThatNeverEndsFailsGpsAndTheRunGoesOn) {
   }
   cv.notify_all();
   EXPECT_TRUE(recorder().wait_for_radio("gps_open done"));
-  for (int i = 0; i < 10000 && recorder().radio_starts_running() > 0; i++) usleep(1000);
+  EXPECT_TRUE(hosttest::poll_until([] { return recorder().radio_starts_running() == 0; }));
   gps_start_parked = [] { return false; };
 }
 
