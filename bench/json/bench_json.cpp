@@ -106,10 +106,10 @@ const std::string& small_document() {
 // ---- the feed answer
 
 const char* const feed_words[] = {
-    "今天",     "天气",    "很好",     "我们",       "去公园",      "散步",      "周末",
-    "音乐会",   "咖啡",    "火车站",   "晚安",       "朋友们",      "新年快乐",  "照片",
-    "sunset",   "harbour", "coffee",   "train",      "weekend",     "photo",     "caf\\u00e9",
-    "\\\"nice\\\"", "line\\nbreak", "tab\\tafter", "a\\/b", "see you", "ok", "lol"};
+    "今天",         "天气",         "很好",        "我们",  "去公园",  "散步",     "周末",
+    "音乐会",       "咖啡",         "火车站",      "晚安",  "朋友们",  "新年快乐", "照片",
+    "sunset",       "harbour",      "coffee",      "train", "weekend", "photo",    "caf\\u00e9",
+    "\\\"nice\\\"", "line\\nbreak", "tab\\tafter", "a\\/b", "see you", "ok",       "lol"};
 
 // Words drawn from the first `choices` of feed_words (the first fourteen are
 // the Chinese ones, which need no escapes).
@@ -129,8 +129,8 @@ std::string feed_sentence(std::mt19937_64& random, int count,
 
 // A decimal with six digits after the point, as the service writes them.
 std::string six_decimals(std::mt19937_64& random, long long whole_range, bool signed_value) {
-  long long micro = static_cast<long long>(random() % static_cast<unsigned long long>(
-                                               whole_range * 1000000));
+  long long micro =
+      static_cast<long long>(random() % static_cast<unsigned long long>(whole_range * 1000000));
   if (signed_value && random() % 2 == 0) micro = -micro;
   char buf[40];
   std::snprintf(buf, sizeof buf, "%s%lld.%06lld", micro < 0 ? "-" : "",
@@ -142,9 +142,11 @@ std::string six_decimals(std::mt19937_64& random, long long whole_range, bool si
 // come in one fixed order whatever the compiler.
 std::string feed_post(std::mt19937_64& random) {
   const std::string group = std::to_string(random() % 100000);
-  const std::string token = std::to_string(1000000000000000000ULL + random() % 8000000000000000000ULL);
-  std::string out = "{\"type\": 1, \"data\": {\"groupId\": \"g" + group + "\", \"groupUri\": \"pg:" +
-                    group + "\", \"creatorIcn\": \"icn" + group + "\", \"groupName\": \"";
+  const std::string token =
+      std::to_string(1000000000000000000ULL + random() % 8000000000000000000ULL);
+  std::string out = "{\"type\": 1, \"data\": {\"groupId\": \"g" + group +
+                    "\", \"groupUri\": \"pg:" + group + "\", \"creatorIcn\": \"icn" + group +
+                    "\", \"groupName\": \"";
   out += feed_sentence(random, 1 + static_cast<int>(random() % 2));
   out += "\", \"seq\": " + std::to_string(random() % 100000);
   out += ", \"tok\": \"" + token + "\", \"date\": ";

@@ -297,7 +297,7 @@ class SensorInput : public hosttest::FakeEvdev {
     // again every few milliseconds.
     while ((reader = test_reader_locked()) < 0) {
       if (changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
-                                                         std::chrono::milliseconds(5))) ==
+                                                           std::chrono::milliseconds(5))) ==
               std::cv_status::timeout &&
           std::chrono::steady_clock::now() >= deadline) {
         return -1;
@@ -917,7 +917,8 @@ int phone_input(const std::string& kind, const std::vector<int>& values, long li
   if (it == g_phone.sensor_inputs.end()) return -1;
   std::vector<input_event> events;
   if (kind == "accelerometer") {
-    for (int axis = 0; axis < 3; axis++) events.push_back(event(EV_ABS, ABS_X + axis, values[axis]));
+    for (int axis = 0; axis < 3; axis++)
+      events.push_back(event(EV_ABS, ABS_X + axis, values[axis]));
   } else {
     events.push_back(event(EV_ABS, kind == "light" ? ABS_MISC : ABS_DISTANCE, values[0]));
   }

@@ -41,7 +41,7 @@ TEST(HwGetModule, ReportsWhatCannotBeLoadedAsNegativeErrno) {
     const char* id;
     int result;
   } cases[] = {
-      {"missing", -ENOENT}, {"garbage", -ENOENT}, {"norecord", -EINVAL},
+      {"missing", -ENOENT}, {"garbage", -ENOENT},    {"norecord", -EINVAL},
       {"other", -EINVAL},   {"../testmod", -EINVAL}, {"", -EINVAL},
   };
   for (const Case& c : cases) {

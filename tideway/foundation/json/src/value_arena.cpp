@@ -70,8 +70,8 @@ class ChunkCache {
 
   static ValueArena::Chunk* take(std::size_t capacity) {
     ChunkStacks& stacks = chunk_stacks();
-    ValueArena::Chunk* chunk = capacity == ValueArena::largest_chunk_size ? stacks.largest.pop()
-                                                                          : stacks.first.pop();
+    ValueArena::Chunk* chunk =
+        capacity == ValueArena::largest_chunk_size ? stacks.largest.pop() : stacks.first.pop();
 #ifdef TIDEJSON_ARENA_POISON
     if (chunk != nullptr) ASAN_UNPOISON_MEMORY_REGION(chunk->data(), chunk->m_capacity);
 #endif

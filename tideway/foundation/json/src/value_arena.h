@@ -140,9 +140,8 @@ class ValueArena {
 
   void next_chunk() {
     if (m_chunk != nullptr) m_chunk->close();
-    m_chunk = m_next_size == largest_chunk || m_next_size == first_chunk
-                  ? Chunk::reuse(m_next_size)
-                  : nullptr;
+    m_chunk = m_next_size == largest_chunk || m_next_size == first_chunk ? Chunk::reuse(m_next_size)
+                                                                         : nullptr;
     if (m_chunk == nullptr) m_chunk = Chunk::create(m_next_size);
     if (m_next_size < largest_chunk) m_next_size *= 2;
   }

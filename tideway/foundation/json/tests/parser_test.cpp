@@ -368,7 +368,8 @@ TEST(JsonParser, OrdersKeysByTheirBytes) {
        "{\"\": 4, \"a\": 2, \"a\\u0000\": 1, \"a\\u0000\\u0000\": 3}"},
       {R"({"b":1,"\u0061":2,"a":3})", R"({"a": 3, "b": 1})"},
       {R"({"a":1,"b":2,"\u0061":3})", R"({"a": 3, "b": 2})"},
-      {R"({"\u00e9t\u00e9":1,"zz":2,"\u00e9":3})", "{\"zz\": 2, \"\xC3\xA9\": 3, \"\xC3\xA9t\xC3\xA9\": 1}"},
+      {R"({"\u00e9t\u00e9":1,"zz":2,"\u00e9":3})",
+       "{\"zz\": 2, \"\xC3\xA9\": 3, \"\xC3\xA9t\xC3\xA9\": 1}"},
       {R"({"\u0062":{"\u0064":1,"c":2},"a\nb":{"y":1,"x":2}})",
        R"({"a\nb": {"x": 2, "y": 1}, "b": {"c": 2, "d": 1}})"},
       {"{\"\xFF\":1,\"\x7F\":2,\"\xC3\xA9\":3}", "{\"\x7F\": 2, \"\xC3\xA9\": 3, \"\xFF\": 1}"},
@@ -382,7 +383,8 @@ TEST(JsonParser, OrdersKeysByTheirBytes) {
 
   // More members than the small sort takes, in falling order, with repeats.
   std::string text = "{";
-  for (int i = 99; i >= 0; --i) text += "\"key" + std::to_string(i % 40) + "\":" + std::to_string(i) + ",";
+  for (int i = 99; i >= 0; --i)
+    text += "\"key" + std::to_string(i % 40) + "\":" + std::to_string(i) + ",";
   text += "\"key\\u0030\":1000}";
   std::string err;
   Json value = parse(text, err);
@@ -404,8 +406,9 @@ TEST(JsonParser, ThreadsParseAndReleaseAtTheSameTime) {
   std::string text = "{\"feed\": [";
   for (int i = 0; i < 2000; ++i) {
     if (i) text += ", ";
-    text += "{\"txt\": \"post number " + std::to_string(i) + " \\u00e9\", \"seq\": " +
-            std::to_string(i) + ", \"geo\": {\"lng\": 1.5, \"lat\": -2.25}}";
+    text += "{\"txt\": \"post number " + std::to_string(i) +
+            " \\u00e9\", \"seq\": " + std::to_string(i) +
+            ", \"geo\": {\"lng\": 1.5, \"lat\": -2.25}}";
   }
   text += "]}";
   std::string err;
