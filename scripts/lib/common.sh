@@ -21,8 +21,8 @@ ARMHF_PACKAGES=(android-liblog-dev:armhf android-libcutils-dev:armhf
 # looks there, and the emulator's LD_LIBRARY_PATH points there).
 ARMHF_UNPACKED=(libgoogle-glog0v6:armhf libgoogle-glog-dev:armhf libgflags2.2:armhf libgflags-dev:armhf)
 ARMHF_ROOT="$ROOT/build/armhf-root"
-# The fuzz smoke run.
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The fuzz smoke run, the lock-annotation build and the layout check.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev clang-format)
 
 _apt_updated=0
 _sudo() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -83,4 +83,19 @@ configure() {
   local dir=$1
   shift
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJDK_HOME="$JDK_HOME" "$@"
+}
+
+# format_check: lists every tracked C and C++ source that differs from
+# .clang-format and fails when there is one.
+format_check() {
+  local differ
+  differ=$(git -C "$ROOT" ls-files -z '*.c' '*.cc' '*.cpp' '*.h' |
+    (cd "$ROOT" && xargs -0 clang-format --dry-run 2>&1) |
+    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
+  if [ -n "$differ" ]; then
+    echo "These files differ from .clang-format (clang-format -i FILE lays them out):"
+    printf '  %s\n' $differ
+    return 1
+  fi
+  echo "every C and C++ source is laid out as .clang-format says"
 }
