@@ -464,16 +464,21 @@ TEST_F(PowerTest, OtgHostWithAUsbDisk) {
     root.write(OTG_TYPEC_STATUS, "host");
     root.write(OTG_UDISK_SIZE, c.sectors);
     // The size is drawn just before PASS is offered: wait until both show.
-    // The worker redraws the screen over and over; the handler's one flip may
-    // come in the middle of a redraw, so wait for a whole one.
+    // The worker clears and redraws its rows over and over, and another
+    // thread's flip may come between two of them: wait for a frame in which
+    // every row reads as a whole redraw leaves it.
+    auto whole = [&](const frametest::frame& f) {
+      using namespace frametest;
+      return row_reads(f, 2, {{0, "OTG Testing Start:", kWhite}}) &&
+             row_reads(f, 3, {{0, "OTG Inserted!", kGreen}}) &&
+             row_reads(f, 4, {{0, "OTG Host!", kGreen}}) &&
+             row_reads(f, 5, {{0, "OTG Udisk Test Ok!", kGreen}}) &&
+             row_reads(f, 6, {{0, c.shown, kGreen}}) && rows_blank(f, 7, 30) &&
+             button_shows(f, kPassButton, kShown, kGreen);
+    };
     frametest::frame shown;
     op.press_when(KEY_VOLUMEDOWN, [&] {
-      shown = screen.frame_when([&](const frametest::frame& f) {
-        return frametest::row_reads(f, 3, {{0, "OTG Inserted!", frametest::kGreen}}) &&
-               frametest::row_reads(f, 6, {{0, c.shown, frametest::kGreen}}) &&
-               frametest::button_shows(f, frametest::kPassButton, frametest::kShown,
-                                       frametest::kGreen);
-      });
+      shown = screen.frame_when(whole);
       return text.has(c.shown) && pass_locked == 0;
     });
     EXPECT_EQ(1, test_otg_start()) << text.dump();
