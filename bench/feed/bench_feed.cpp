@@ -93,23 +93,30 @@ void OfflineRead(benchmark::State& state) {
 }
 BENCHMARK(OfflineRead)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Reads a record file and parses each piece between its separators as
+// JSON, nothing more; returns the number of pieces.
+__attribute__((noinline)) size_t parse_record_pieces(const std::string& path) {
+  std::string content;
+  feed::read_record_file(path, content);
+  const std::string sep = feed::kRecordSeparator;
+  size_t start = 0, pieces = 0;
+  for (;;) {
+    const size_t end = content.find(sep, start);
+    std::string err;
+    auto value = tidejson::from_text(
+        content.substr(start, end == std::string::npos ? end : end - start), err);
+    benchmark::DoNotOptimize(value);
+    ++pieces;
+    if (end == std::string::npos) break;
+    start = end + sep.size();
+  }
+  return pieces;
+}
+
 void OfflineReadBare(benchmark::State& state) {
   StoredFeed stored(static_cast<int>(state.range(0)));
-  const std::string sep = feed::kRecordSeparator;
   for (auto _ : state) {
-    std::string content;
-    feed::read_record_file(stored.store.file_path(), content);
-    size_t start = 0, pieces = 0;
-    for (;;) {
-      const size_t end = content.find(sep, start);
-      std::string err;
-      auto value = tidejson::from_text(
-          content.substr(start, end == std::string::npos ? end : end - start), err);
-      benchmark::DoNotOptimize(value);
-      ++pieces;
-      if (end == std::string::npos) break;
-      start = end + sep.size();
-    }
+    const size_t pieces = parse_record_pieces(stored.store.file_path());
     if (pieces != static_cast<size_t>(state.range(0))) state.SkipWithError("pieces lost");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -239,23 +246,7 @@ struct RealisticStart {
 
   // The same file read and split, each piece parsed as JSON and nothing
   // more.
-  __attribute__((noinline)) size_t bare_parse() {
-    std::string content;
-    feed::read_record_file(store.file_path(), content);
-    const std::string sep = feed::kRecordSeparator;
-    size_t start = 0, pieces = 0;
-    for (;;) {
-      const size_t end = content.find(sep, start);
-      std::string err;
-      auto value = tidejson::from_text(
-          content.substr(start, end == std::string::npos ? end : end - start), err);
-      benchmark::DoNotOptimize(value);
-      ++pieces;
-      if (end == std::string::npos) break;
-      start = end + sep.size();
-    }
-    return pieces;
-  }
+  __attribute__((noinline)) size_t bare_parse() { return parse_record_pieces(store.file_path()); }
 
   std::string dir;
   feed::FeedPostsOfflineProvider store;

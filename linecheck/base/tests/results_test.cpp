@@ -31,6 +31,12 @@ std::string fresh_file(uint8_t board, const uint8_t* flags) {
   return s;
 }
 
+// `file` with byte `at` set to `value`.
+std::string with_byte(std::string file, size_t at, char value) {
+  file[at] = value;
+  return file;
+}
+
 class Results : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,30 +132,12 @@ TEST_F(Results, DamagedFilesAreKeptAsideAndMadeAnew) {
       {"128 bytes", passed_board.substr(0, 128), true, 2},
       {"empty", "", true, 2},
       {"256 x 0xFF", std::string(256, '\xff'), true, 2},
-      {"one record's id wrong",
-       [&] {
-         std::string b = passed_board;
-         b[4 * 10 + 1] = 11;
-         return b;
-       }(),
-       true, 2},
-      {"one record's board flag wrong",
-       [&] {
-         std::string b = passed_board;
-         b[4 * 10] = 0;
-         return b;
-       }(),
-       true, 2},
+      {"one record's id wrong", with_byte(passed_board, 4 * 10 + 1, 11), true, 2},
+      {"one record's board flag wrong", with_byte(passed_board, 4 * 10, 0), true, 2},
       // What lies past 256 bytes, and unknown result and supported values,
       // are the file's own business.
       {"longer than 256 bytes", passed_board + "x", false, 2},
-      {"sound",
-       [&] {
-         std::string b = passed_board;
-         b[4 * 7 + 3] = 3;
-         return b;
-       }(),
-       false, 2},
+      {"sound", with_byte(passed_board, 4 * 7 + 3, 3), false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -28,6 +28,12 @@ namespace {
 const char kSim1[] = "/dev/stty_lte1";
 const char kCall[] = "/dev/stty_lte2";
 
+// `r`, sent only `ms` after the command came.
+ModemReply delayed(ModemReply r, int64_t ms) {
+  r.delay_ms = ms;
+  return r;
+}
+
 class ModemAtTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,13 +93,8 @@ TEST_F(ModemAtTest, ExchangeResultsAsATable) {
       {"silence, default time-out", modem_silent(), 1024, 0, -1, "", "mmitest select time out",
        5000},
       {"silence, 2 s", modem_silent(), 1024, 2, -1, "", "mmitest select time out", 2000},
-      {"answer within the time-out",
-       [] {
-         ModemReply r = modem_ok({"late"});
-         r.delay_ms = 3000;
-         return r;
-       }(),
-       1024, 4, 4, "late", nullptr, 3000},
+      {"answer within the time-out", delayed(modem_ok({"late"}), 3000), 1024, 4, 4, "late", nullptr,
+       3000},
   };
   // Each case's command gets the next reply of the sequence, on a channel of
   // its own: a case that times out leaves its channel out of step.
@@ -176,16 +177,8 @@ TEST_F(ModemAtTest, ExchangeAfterOneThatEndedEarlyGetsOnlyItsOwnAnswer) {
     int64_t took_ms;  // both exchanges
   } cases[] = {
       {"a late OK due after the next command would have gone out",
-       [] {
-         ModemReply r = modem_ok();
-         r.delay_ms = 5500;
-         return r;
-       }(),
-       [] {
-         ModemReply r = modem_error();
-         r.delay_ms = 1000;
-         return r;
-       }(),
+       delayed(modem_ok(), 5500),
+       delayed(modem_error(), 1000),
        -1,
        "",
        {"AT+FIRST", "AT+SECOND"},
@@ -196,11 +189,7 @@ TEST_F(ModemAtTest, ExchangeAfterOneThatEndedEarlyGetsOnlyItsOwnAnswer) {
          r.final_delay_ms = 500;
          return r;
        }(),
-       [] {
-         ModemReply r = modem_error();
-         r.delay_ms = 1000;
-         return r;
-       }(),
+       delayed(modem_error(), 1000),
        -1,
        "",
        {"AT+FIRST", "AT+SECOND"},

@@ -18,6 +18,7 @@
 #include "display/font.h"
 #include "display/graphics.h"
 #include "display/surface.h"
+#include "expanded_font.h"
 
 namespace frametest {
 
@@ -54,24 +55,6 @@ struct text {
   uint32_t rgb;
 };
 
-// Every glyph of the built-in font, expanded once.
-inline const std::vector<const unsigned char*>& glyphs() {
-  static std::vector<unsigned char> block(GR_FONT_PIXELS);
-  static const std::vector<const unsigned char*> all = [] {
-    std::vector<unsigned char*> bitmaps(GR_GLYPH_COUNT);
-    size_t offset = 0;
-    for (int i = 0; i < GR_GLYPH_COUNT; i++) {
-      bitmaps[i] = block.data() + offset;
-      offset +=
-          i < GR_ASCII_GLYPHS ? GR_ASCII_WIDTH * GR_CELL_HEIGHT : GR_WIDE_WIDTH * GR_CELL_HEIGHT;
-    }
-    gr_font_expand(g_glyph_font.stream, GR_GLYPH_COUNT, GR_ASCII_GLYPHS, GR_ASCII_WIDTH,
-                   GR_CELL_HEIGHT, GR_WIDE_WIDTH, GR_CELL_HEIGHT, bitmaps.data());
-    return std::vector<const unsigned char*>(bitmaps.begin(), bitmaps.end());
-  }();
-  return all;
-}
-
 // Text row r of a test screen holds the glyph cells from y = 35 r - 1 (its
 // text bottom edge is 35 (r - 1) + 69) for 35 rows; ui_clear_rows clears
 // from y = 35 r. A row is checked from 35 r for 34 lines: the cells' top
@@ -99,7 +82,7 @@ inline std::vector<uint32_t> clean_row(int width, const std::vector<text>& texts
       if (used < 1) break;
       const int g = gr_glyph_index(cp);
       const int cell = g < GR_ASCII_GLYPHS ? GR_ASCII_WIDTH : GR_WIDE_WIDTH;
-      const unsigned char* bitmap = glyphs()[g];
+      const unsigned char* bitmap = fonttest::glyph_bitmaps()[g];
       for (int r = 0; r < GR_CELL_HEIGHT; r++) {
         for (int c = 0; c < cell; c++) {
           if (x + c >= 0 && x + c < width && bitmap[r * cell + c] != 0) {

@@ -12,6 +12,7 @@
 #include "display/font.h"
 #include "display/graphics.h"
 #include "display/surface.h"
+#include "expanded_font.h"
 
 namespace inktest {
 
@@ -42,38 +43,18 @@ inline std::ostream& operator<<(std::ostream& os, const box& b) {
   return os << "x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
 }
 
-// The built-in font's ASCII glyphs, expanded once.
-inline const std::vector<unsigned char>& ascii_bitmaps() {
-  static const std::vector<unsigned char> all = [] {
-    std::vector<unsigned char> block(GR_FONT_PIXELS);
-    std::vector<unsigned char*> bitmaps(GR_GLYPH_COUNT);
-    size_t offset = 0;
-    for (int i = 0; i < GR_GLYPH_COUNT; i++) {
-      bitmaps[i] = block.data() + offset;
-      offset +=
-          i < GR_ASCII_GLYPHS ? GR_ASCII_WIDTH * GR_CELL_HEIGHT : GR_WIDE_WIDTH * GR_CELL_HEIGHT;
-    }
-    gr_font_expand(g_glyph_font.stream, GR_GLYPH_COUNT, GR_ASCII_GLYPHS, GR_ASCII_WIDTH,
-                   GR_CELL_HEIGHT, GR_WIDE_WIDTH, GR_CELL_HEIGHT, bitmaps.data());
-    block.resize((size_t)GR_ASCII_GLYPHS * GR_ASCII_WIDTH * GR_CELL_HEIGHT);
-    return block;
-  }();
-  return all;
-}
-
 // The ink of printable ASCII text whose first cell starts at x and whose
 // cells end above `bottom` (the text line's bottom edge): 18-pixel cells side
 // by side, 35 pixels high.
 inline box text_box(const std::string& text, int x, int bottom) {
-  const std::vector<unsigned char>& glyphs = ascii_bitmaps();
-  const int area = GR_ASCII_WIDTH * GR_CELL_HEIGHT;
+  const std::vector<const unsigned char*>& glyphs = fonttest::glyph_bitmaps();
   box b;
   for (size_t i = 0; i < text.size(); i++) {
     const int g = (unsigned char)text[i] - 0x20;
     if (g < 0 || g >= GR_ASCII_GLYPHS) continue;
     for (int r = 0; r < GR_CELL_HEIGHT; r++) {
       for (int c = 0; c < GR_ASCII_WIDTH; c++) {
-        if (glyphs[(size_t)g * area + r * GR_ASCII_WIDTH + c] != 0)
+        if (glyphs[g][r * GR_ASCII_WIDTH + c] != 0)
           b.add(x + (int)i * GR_ASCII_WIDTH + c, bottom - GR_CELL_HEIGHT + r);
       }
     }

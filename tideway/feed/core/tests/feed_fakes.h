@@ -2,15 +2,18 @@
 // foundation's fakes: each can be told to throw from one of its calls.
 #pragma once
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,21 @@ class FeedServiceProvider final : public feed_gen::FeedServiceProvider {
 // A fresh directory under the test's temporary directory.
 inline std::string make_temp_dir() {
   return testsupport::make_temp_dir(::testing::TempDir() + "feed_XXXXXX");
+}
+
+// The names in a directory but "." and "..", sorted; none when it cannot
+// be opened.
+inline std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The whole file, or "" when it does not exist.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <dirent.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@ namespace {
 using feed::AdsLikesOfflineProvider;
 using feed::LikesOfflineProvider;
 using feed::PublicChatPostsLikesOfflineProvider;
+using feed_fakes::files_in;
 
 const std::string kSep = feed::kRecordSeparator;
 const std::string kCats =
@@ -32,18 +32,6 @@ int64_t test_clock() { return g_now.load(); }
 
 void write_file(const std::string& path, const std::string& text) {
   ASSERT_TRUE(feed::replace_record_file(path, text));
-}
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  return names;
 }
 
 class LikesTest : public testing::Test {

@@ -8,7 +8,6 @@
 // thread.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -39,19 +38,7 @@
 namespace {
 
 using feed::PublicChatPostsLikesOfflineProvider;
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using feed_fakes::files_in;
 
 // The pieces of a record file's text.
 std::vector<std::string> pieces_of(const std::string& text) {
