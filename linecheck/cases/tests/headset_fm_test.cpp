@@ -482,8 +482,11 @@ TEST_F(FmTest, HeadsetOutIsShownAtOnceAndTheNodeIsReadEveryTenthOfASecond) {
        }},
       {[&] { return ms_of(op.clock().now()) - start_ms >= 3000; },
        [&] {
-         elapsed_ms = ms_of(op.clock().now()) - start_ms;
+         // The worker reads on while this thread looks: the time is taken
+         // before the first count and after the last, so that the reads
+         // counted never outrun the time they are held against.
          reads = switch_node->reads() - start_reads;
+         elapsed_ms = ms_of(op.clock().now()) - start_ms;
          out_lines = log.count("mmitest headset out");
          plug("1");
        }},

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cases/sensor_hal.h"
 #include "platform/host/testing/fake_sensors.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/log_capture.h"
+#include "platform/host/testing/wait.h"
 
 using Record = std::vector<std::string>;
 
@@ -181,6 +183,45 @@ TEST_F(SensorHalTest, PollHandsOnTheScriptedBatches) {
   EXPECT_FLOAT_EQ(events[0].data[0], 1013.25f);
   EXPECT_EQ(sensor_poll(events, 16), -22);
   EXPECT_EQ(sensor_poll(events, 16), -22);
+}
+
+// Tests let time move only while every reader waits in the HAL, so a poll
+// that has been woken must stop counting as waiting at once, not only once
+// its thread runs again, which a loaded machine may put off.
+TEST_F(SensorHalTest, AWokenPollNoLongerCountsAsWaiting) {
+  hosttest::FakeSensors hal;
+  struct Case {
+    const char* what;
+    const char* script;
+    void (*wake)(const hosttest::FakeSensors& hal);
+    int waiting;  // right after the wake
+  } cases[] = {
+      {"idle, switched off", "idle block\n",
+       [](const hosttest::FakeSensors&) { sensor_disable("Accelerometer"); }, 0},
+      {"idle, an event pushed", "idle block\n",
+       [](const hosttest::FakeSensors& h) { h.push(SENSOR_TYPE_ACCELEROMETER, 0, 0, 0); }, 0},
+      {"pollblock, switched off", "pollblock\n",
+       [](const hosttest::FakeSensors&) { sensor_disable("Accelerometer"); }, 0},
+      {"pollhang, switched off", "pollhang\n",
+       [](const hosttest::FakeSensors&) { sensor_disable("Accelerometer"); }, 1},
+      {"pollhang, released", "pollhang\n", [](const hosttest::FakeSensors& h) { h.release(); }, 0},
+  };
+  for (const Case& c : cases) {
+    sensor_hal_reset();
+    hal.script(std::string(kList) + c.script);
+    ASSERT_EQ(sensor_load(), 0) << c.what;
+    std::thread reader([] {
+      sensors_event_t events[16];
+      sensor_poll(events, 16);
+    });
+    EXPECT_TRUE(hosttest::poll_until([] { return hosttest::FakeSensors::waiting() == 1; }))
+        << c.what;
+    c.wake(hal);
+    EXPECT_EQ(c.waiting, hosttest::FakeSensors::waiting()) << c.what;
+    hal.release();
+    reader.join();
+    EXPECT_EQ(0, hosttest::FakeSensors::waiting()) << c.what;
+  }
 }
 
 }  // namespace

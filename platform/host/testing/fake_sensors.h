@@ -32,8 +32,10 @@ class FakeSensors {
   void push(int type, float v0, float v1, float v2) const;
   // Ends every poll waiting in a "pollblock" or "pollhang" entry, for good.
   void release() const;
-  // Polls waiting now, in such an entry or idle under "idle block" (0
-  // before the module was loaded under the current device root).
+  // Polls waiting now, in such an entry or idle under "idle block", that
+  // nothing has woken yet (0 before the module was loaded under the current
+  // device root). A poll woken by a switch-off, a push or the release stops
+  // counting at once, before its thread runs again.
   static int waiting();
   // Batches the HAL has not delivered yet; -1 when the module is not loaded.
   int pending() const;

@@ -99,8 +99,53 @@ static int g_polls;
 static pthread_cond_t g_wake = PTHREAD_COND_INITIALIZER;
 static long g_switch_offs;
 static int g_released;
-static int g_inside; /* polls waiting in a pollblock or pollhang entry, or idle */
+static int g_inside; /* polls inside a pollblock or pollhang entry, or idle */
 static int g_idle_block;
+
+/* A poll waiting inside the module, with what ends its wait. A poll that has
+ * been woken but has not run again yet is no longer waiting: a test that lets
+ * time move only while every reader waits must not take a reader that is
+ * about to return for one that waits. */
+struct waiter {
+  int hang;              /* HANG_UNTIL_OFF, HANG_FOR_EVER, or 0 for an idle wait */
+  long offs;             /* switch-offs when it began */
+  int batches;           /* batches when it began (idle waits) */
+  int timed;             /* an idle wait until a batch is due at `until` */
+  struct timespec until; /* CLOCK_REALTIME */
+  struct waiter* next;
+};
+static struct waiter* g_waiters;
+
+static void waiter_add(struct waiter* w) {
+  w->next = g_waiters;
+  g_waiters = w;
+  g_inside++;
+}
+
+static void waiter_remove(struct waiter* w) {
+  struct waiter** p = &g_waiters;
+  while (*p != NULL && *p != w) p = &(*p)->next;
+  if (*p != NULL) *p = w->next;
+  g_inside--;
+}
+
+/* Whether nothing has ended w's wait yet. */
+static int waiter_still_waits(const struct waiter* w) {
+  if (g_released) return 0;
+  if (w->hang == HANG_FOR_EVER) return 1;
+  if (g_switch_offs != w->offs) return 0;
+  if (w->hang == HANG_UNTIL_OFF) return 1;
+  if (g_batch_count != w->batches) return 0;
+  if (w->timed) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec > w->until.tv_sec ||
+        (now.tv_sec == w->until.tv_sec && now.tv_nsec >= w->until.tv_nsec)) {
+      return 0;
+    }
+  }
+  return 1;
+}
 
 static void record(const char* format, ...) {
   va_list ap;
@@ -290,11 +335,12 @@ static int poll_events(struct sensors_poll_device_t* dev, sensors_event_t* data,
       int hang = b->hang;
       long offs = g_switch_offs;
       record("poll %d waits", count);
-      g_inside++;
+      struct waiter w = {hang, offs, 0, 0, {0, 0}, NULL};
+      waiter_add(&w);
       while (!g_released && (hang == HANG_FOR_EVER || g_switch_offs == offs)) {
         pthread_cond_wait(&g_wake, &g_lock);
       }
-      g_inside--;
+      waiter_remove(&w);
       if (g_next_batch < g_batch_count && &g_batches[g_next_batch] == b) g_next_batch++;
       clock_gettime(CLOCK_MONOTONIC, &g_last_delivery);
       record("poll %d -> 0", count);
@@ -347,13 +393,14 @@ static int poll_events(struct sensors_poll_device_t* dev, sensors_event_t* data,
         until.tv_nsec -= 1000000000L;
       }
     }
-    g_inside++;
+    struct waiter w = {0, offs, batches, wait_ms >= 0, until, NULL};
+    waiter_add(&w);
     int rc = 0;
     while (!g_released && g_switch_offs == offs && g_batch_count == batches && rc == 0) {
       rc = wait_ms >= 0 ? pthread_cond_timedwait(&g_wake, &g_lock, &until)
                         : pthread_cond_wait(&g_wake, &g_lock);
     }
-    g_inside--;
+    waiter_remove(&w);
     pthread_mutex_unlock(&g_lock);
     return 0;
   }
@@ -468,10 +515,12 @@ EXPORT void fake_sensors_release(void) {
   pthread_mutex_unlock(&g_lock);
 }
 
-/* Polls waiting now: in a pollblock or pollhang entry, or idle. */
+/* Polls waiting now: in a pollblock or pollhang entry, or idle, and not
+ * woken yet by a switch-off, a push, the release or their due batch. */
 EXPORT int fake_sensors_waiting(void) {
   pthread_mutex_lock(&g_lock);
-  int n = g_inside;
+  int n = 0;
+  for (const struct waiter* w = g_waiters; w != NULL; w = w->next) n += waiter_still_waits(w);
   pthread_mutex_unlock(&g_lock);
   return n;
 }
