@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            g_case_config.pxy_dev_name, g_case_config.ts_dev_name};
   for (const char* name : devices) require_terminated(name, DEV_NAME_LEN);
   for (unsigned id = 0; id < CASE_COUNT + 8; id++) {
-    const uint8_t flag = case_flag(id);
+    const uint8_t flag = case_flag(static_cast<case_id>(id));
     if (id >= CASE_COUNT && flag != 0) abort();
     if (id < CASE_COUNT && flag != g_case_config.cases[id].flag) abort();
-    if ((case_supported(id) != 0) != (flag != 0)) abort();
+    if ((case_supported(static_cast<case_id>(id)) != 0) != (flag != 0)) abort();
   }
   config_has_menu_key();
   return 0;
