@@ -43,6 +43,7 @@
 #include "platform/host/testing/fake_sensors.h"
 #include "platform/host/testing/fixture.h"
 #include "platform/host/testing/modem_sim.h"
+#include "platform/host/testing/wait.h"
 #include "shell/case_tables.h"
 #include "shell/root_menu.h"
 #include "tools/lc_host/phone_media.h"
@@ -936,14 +937,11 @@ int phone_sensor(int type, const std::vector<float>& values, long limit_ms, std:
   for (size_t i = 0; i < values.size() && i < 3; i++) v[i] = values[i];
   sensors.push(type, v[0], v[1], v[2]);
   // The module hands batches over as it is polled and says nothing: it is
-  // asked every few milliseconds.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-  while (sensors.pending() > 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      *error = "the HAL was not polled for the event";
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  // asked until it has none left.
+  if (!hosttest::poll_until([&] { return sensors.pending() <= 0; },
+                            std::chrono::milliseconds(limit_ms))) {
+    *error = "the HAL was not polled for the event";
+    return -1;
   }
   return 0;
 }
